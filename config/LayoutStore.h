@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace vozaroz {
+
+class Prompter;
+
+inline constexpr int BankCount = 16;
+inline constexpr int ChequeTypeCount = 2;
+inline constexpr int FieldCount = 12;
+inline constexpr int ParamCount = 5;
+
+// Captions of the bank and cheque-type option buttons, by index.
+const QStringList &BankNames();
+const QStringList &ChequeTypeNames();
+
+// The twelve printable fields, in grid order (row 1 = CapitalDate).
+enum class PrintField {
+    CapitalDate,
+    PayerBankName,
+    Payee,
+    DrawerAccount,
+    AmountInWords,
+    AmountInFigures,
+    Purpose,
+    AdditionalInfo,
+    StubIssueDate,
+    StubPayee,
+    StubAmount,
+    StubPurpose,
+};
+
+// The five parameters P1..P5 of one row, each the decoded text exactly as stored.
+struct FieldLayout
+{
+    std::array<QString, ParamCount> p;
+    bool operator==(const FieldLayout &) const = default;
+};
+
+struct LayoutProfile
+{
+    qint16 offsetRight = 0;
+    qint16 offsetDown = 0;
+    std::array<FieldLayout, FieldCount> rows;
+    bool operator==(const LayoutProfile &) const = default;
+
+    FieldLayout &row(PrintField f) { return rows[static_cast<int>(f)]; }
+    const FieldLayout &row(PrintField f) const { return rows[static_cast<int>(f)]; }
+};
+
+// Section names of a layout; bank, type and row (1..12) as plain decimal numbers.
+QString OffsetSection(int bank, int type);          // printchange-b-t-all
+QString RowSection(int bank, int type, int row);    // option-b-t-r
+inline const char *const DefaultSection = "defaultload";
+
+// The current selection and the loaded layout: one instance for the whole run.
+class LayoutStore final
+{
+public:
+    LayoutStore(QString programFolder, Prompter &prompter);
+    LayoutStore(const LayoutStore &) = delete;
+    LayoutStore &operator=(const LayoutStore &) = delete;
+
+    // Reads the layout of the current bank and type; while no selection was made yet it first
+    // takes the start-up default. Creates an empty settings file when there is none. On a
+    // failure the user is told ("描述:" + description, title "系统配置文件有错误"), values read
+    // before it are kept, and the result is false.
+    bool LoadLayoutProfile();
+
+    // Counts one bank or cheque-type choice; stops at 32767 and never wraps back to 0.
+    void countSelection();
+
+    QString programFolder() const { return m_folder; }
+    QString settingsPath() const;
+
+    qint16 BankIndex = 0;
+    qint16 ChequeType = 0;
+    qint16 SelectionCount = 0;
+    LayoutProfile profile;
+
+private:
+    QString m_folder;
+    Prompter &m_prompter;
+};
+
+} // namespace vozaroz

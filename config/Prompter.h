@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace vozaroz {
+
+enum class MessageIcon { None, Information, Warning, Critical };
+
+// Every message box and input box of the program goes through a Prompter, so that tests can
+// script the answers instead of waiting on a modal dialog.
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+
+    // A modal message with an OK button. An empty title means the application's default title.
+    virtual void showMessage(const QString &text, const QString &title, MessageIcon icon) = 0;
+
+    // A modal input box with OK and Cancel; returns the text on OK and "" on Cancel.
+    virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
+};
+
+} // namespace vozaroz

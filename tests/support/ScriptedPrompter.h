@@ -1,0 +1,43 @@
+#pragma once
+
+#include "config/Prompter.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace vozaroz::test {
+
+// Records every message and input box and answers input boxes from a queue. An input box with
+// no queued answer is answered with its pre-filled text, as a user pressing Enter would.
+class ScriptedPrompter final : public Prompter
+{
+public:
+    struct Message
+    {
+        QString text;
+        QString title;
+        MessageIcon icon;
+    };
+    struct Input
+    {
+        QString prompt;
+        QString title;
+        QString defaultText;
+    };
+
+    void showMessage(const QString &text, const QString &title, MessageIcon icon) override
+    {
+        messages.append({text, title, icon});
+    }
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        inputs.append({prompt, title, defaultText});
+        return answers.isEmpty() ? defaultText : answers.takeFirst();
+    }
+
+    QList<Message> messages;
+    QList<Input> inputs;
+    QStringList answers; // queued answers; "" stands for Cancel
+};
+
+} // namespace vozaroz::test
