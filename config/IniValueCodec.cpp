@@ -1,9 +1,157 @@
 #include "config/IniValueCodec.h"
 
-// Placeholder until the codec lands.
+#include "config/ProfileFile.h"
+#include "config/Prompter.h"
+
+#include <algorithm>
+
 namespace vozaroz {
-std::optional<QString> ComplementDigits(const QString &) { return std::nullopt; }
-std::optional<QString> EncodeValue(const QString &, QString *) { return std::nullopt; }
-std::optional<QString> EncodeValue(const QString &, Prompter &) { return std::nullopt; }
-QString DecodeValue(const QString &) { return {}; }
+
+namespace {
+
+// The code of one character in code page 936 as a signed 16-bit number: the byte value of a
+// single-byte character, lead * 256 + trail - 65536 of a double-byte one.
+std::optional<int> charCode(QStringView ch)
+{
+    const auto bytes = ToGbk(ch.toString());
+    if (!bytes)
+        return std::nullopt;
+    if (bytes->size() == 1)
+        return static_cast<unsigned char>(bytes->at(0));
+    if (bytes->size() == 2)
+        return static_cast<unsigned char>(bytes->at(0)) * 256 + static_cast<unsigned char>(bytes->at(1)) - 65536;
+    return std::nullopt;
+}
+
+std::optional<QString> characterOfCode(int code)
+{
+    QByteArray bytes;
+    if (code >= 0 && code <= 255) {
+        bytes.append(static_cast<char>(code));
+    } else if (code < 0 && code >= -32768) {
+        const int u = code + 65536;
+        bytes.append(static_cast<char>(u >> 8));
+        bytes.append(static_cast<char>(u & 0xFF));
+    } else {
+        return std::nullopt;
+    }
+    QString s = FromGbk(bytes);
+    if (s.isEmpty() || s.contains(QChar(QChar::ReplacementCharacter)))
+        return std::nullopt;
+    return s;
+}
+
+std::optional<int> hexValue(const QString &s)
+{
+    if (s.isEmpty() || s.size() > 4)
+        return std::nullopt;
+    int v = 0;
+    for (QChar c : s) {
+        const int d = QStringLiteral("0123456789ABCDEF").indexOf(c);
+        if (d < 0)
+            return std::nullopt;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+} // namespace
+
+std::optional<QString> ComplementDigits(const QString &digits)
+{
+    QString out;
+    out.reserve(digits.size());
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        out.append(QChar(u'9' - (c.unicode() - u'0')));
+    }
+    return out;
+}
+
+std::optional<QString> EncodeValue(const QString &plain, QString *error)
+{
+    if (plain.isEmpty())
+        return std::nullopt;
+    QString marker;
+    marker.reserve(plain.size() * 5);
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const qsizetype len = plain[i].isHighSurrogate() && i + 1 < plain.size() ? 2 : 1;
+        const QStringView ch = QStringView(plain).sliced(i, len);
+        i += len - 1;
+        const auto code = charCode(ch);
+        if (!code) {
+            if (error)
+                *error = QStringLiteral("字符“%1”无法以 GBK 编码保存").arg(ch.toString());
+            return std::nullopt;
+        }
+        const int c = *code;
+        if (c == 13)
+            marker += QStringLiteral("ISYHC");
+        else if (c == 10)
+            marker += QStringLiteral("ISRHC");
+        else if (c >= 0) // control characters too get two digits, so every piece has five characters
+            marker += QStringLiteral("%1ZRG").arg(c, 2, 16, QChar(u'0')).toUpper();
+        else
+            marker += QStringLiteral("%1J").arg(-c, 4, 16, QChar(u'0')).toUpper();
+    }
+    QString decimal;
+    decimal.reserve(marker.size() * 2);
+    for (QChar c : marker)
+        decimal += QString::number(c.unicode());
+    std::reverse(decimal.begin(), decimal.end());
+    return ComplementDigits(decimal);
+}
+
+std::optional<QString> EncodeValue(const QString &plain, Prompter &prompter)
+{
+    QString error;
+    auto stored = EncodeValue(plain, &error);
+    if (!stored && !error.isEmpty())
+        prompter.showMessage(QStringLiteral("错误：5,") + error, QString(), MessageIcon::Critical);
+    return stored;
+}
+
+QString DecodeValue(const QString &stored)
+{
+    auto decimal = ComplementDigits(stored);
+    if (!decimal)
+        return {};
+    std::reverse(decimal->begin(), decimal->end());
+
+    QString marker;
+    marker.reserve(decimal->size() / 2);
+    for (qsizetype i = 0; i + 1 < decimal->size(); i += 2)
+        marker.append(QChar(decimal->mid(i, 2).toInt()));
+
+    QString out;
+    // Groups of five from the start, while the start is not beyond the second-to-last character.
+    for (qsizetype start = 0; start + 1 < marker.size(); start += 5) {
+        QString g = marker.mid(start, 5);
+        int code = 0;
+        if (g.contains(QStringLiteral("ZRG")))
+            g = g.left(2);
+        if (g.contains(QStringLiteral("ISYHC"))) {
+            code = 13;
+        } else if (g.contains(QStringLiteral("ISRHC"))) {
+            code = 10;
+        } else {
+            if (g.contains(u'J'))
+                g = u'-' + g.left(4);
+            if (g.contains(u'L'))
+                g = g.left(4);
+            const bool negative = g.startsWith(u'-');
+            const auto v = hexValue(negative ? g.mid(1) : g);
+            if (!v)
+                return {};
+            code = negative ? -*v : *v;
+        }
+        const auto ch = characterOfCode(code);
+        if (!ch)
+            return {};
+        out += *ch;
+    }
+    return out;
+}
+
 } // namespace vozaroz

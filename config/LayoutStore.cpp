@@ -1,8 +1,12 @@
 #include "config/LayoutStore.h"
 
+#include "config/IniValueCodec.h"
+#include "config/NumericText.h"
 #include "config/ProfileFile.h"
+#include "config/Prompter.h"
 
-// Placeholder loader until the layout store lands.
+#include <QFile>
+#include <QFileInfo>
 namespace vozaroz {
 
 const QStringList &BankNames()
@@ -46,6 +50,67 @@ void LayoutStore::countSelection()
         ++SelectionCount;
 }
 
-bool LayoutStore::LoadLayoutProfile() { return true; }
+bool LayoutStore::LoadLayoutProfile()
+{
+    const QString path = settingsPath();
+    const auto failWith = [this](const QString &description) {
+        m_prompter.showMessage(QStringLiteral("描述:") + description, QStringLiteral("系统配置文件有错误"),
+                               MessageIcon::Critical);
+        return false;
+    };
+
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return failWith(QStringLiteral("无法创建配置文件 %1：%2").arg(path, file.errorString()));
+    }
+
+    // The whole file is read once per load: every value comes from the same moment.
+    const IniSnapshot ini = IniSnapshot::read(path);
+    const auto readInt16 = [&](const QString &section, const QString &key, bool encoded, qint16 *target) {
+        const QString raw = ini.value(section, key);
+        const QString text = encoded ? DecodeValue(raw) : raw;
+        const auto value = RoundToInt16(NumericValue(text));
+        if (!value) {
+            failWith(QStringLiteral("[%1] %2 的值 %3 超出 -32768 到 32767 的范围").arg(section, key, text));
+            return false;
+        }
+        *target = *value;
+        return true;
+    };
+
+    if (SelectionCount == 0) {
+        const QString section = QString::fromLatin1(DefaultSection);
+        if (!readInt16(section, QStringLiteral("bank"), false, &BankIndex)
+            || !readInt16(section, QStringLiteral("chaquetype"), false, &ChequeType))
+            return false;
+        // A default outside the buttons would leave the selection, the layout and a later save
+        // disagreeing: it is reported and the first bank or type takes its place.
+        if (BankIndex < 0 || BankIndex >= BankCount) {
+            m_prompter.showMessage(QStringLiteral("描述:启动默认银行 %1 不在 0 到 %2 之间，改用 %3")
+                                       .arg(BankIndex).arg(BankCount - 1).arg(BankNames().first()),
+                                   QStringLiteral("系统配置文件有错误"), MessageIcon::Critical);
+            BankIndex = 0;
+        }
+        if (ChequeType < 0 || ChequeType >= ChequeTypeCount) {
+            m_prompter.showMessage(QStringLiteral("描述:启动默认支票类型 %1 不在 0 到 %2 之间，改用 %3")
+                                       .arg(ChequeType).arg(ChequeTypeCount - 1).arg(ChequeTypeNames().first()),
+                                   QStringLiteral("系统配置文件有错误"), MessageIcon::Critical);
+            ChequeType = 0;
+        }
+    }
+
+    const QString offsets = OffsetSection(BankIndex, ChequeType);
+    if (!readInt16(offsets, QStringLiteral("right"), true, &profile.offsetRight)
+        || !readInt16(offsets, QStringLiteral("down"), true, &profile.offsetDown))
+        return false;
+
+    for (int r = 1; r <= FieldCount; ++r) {
+        const QString section = RowSection(BankIndex, ChequeType, r);
+        for (int k = 1; k <= ParamCount; ++k)
+            profile.rows[r - 1].p[k - 1] = DecodeValue(ini.value(section, QStringLiteral("p%1").arg(k)));
+    }
+    return true;
+}
 
 } // namespace vozaroz

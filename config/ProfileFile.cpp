@@ -1,12 +1,358 @@
 #include "config/ProfileFile.h"
 
-// Placeholder until the profile reader and writer land.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 namespace vozaroz {
-QString ReadIniValue(const QString &, const QString &, const QString &) { return {}; }
-bool WriteIniValue(const QString &, const QString &, const QString &, const std::optional<QString> &, QString *)
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+QByteArray trimBlanks(QByteArrayView v)
 {
+    qsizetype b = 0;
+    qsizetype e = v.size();
+    while (b < e && isBlank(v[b]))
+        ++b;
+    while (e > b && isBlank(v[e - 1]))
+        --e;
+    return v.sliced(b, e - b).toByteArray();
+}
+
+// One physical line of the file: [begin, end) is its text, [end, next) its line end.
+struct Line
+{
+    qsizetype begin;
+    qsizetype end;
+    qsizetype next;
+};
+
+enum class LineKind { Other, Section, Entry };
+
+// The content of a settings file split into lines; lookups by section and key.
+class IniDocument
+{
+public:
+    explicit IniDocument(QByteArray data) : m_data(std::move(data)) { split(); }
+
+    const QByteArray &data() const { return m_data; }
+
+    // Calls f(section, key, value) for every entry of the file, in file order; a section name
+    // seen a second time is skipped, as lookups only ever see the first section of a name.
+    template<typename F>
+    void forEachEntry(F f) const
+    {
+        QByteArray name;
+        QByteArray section;
+        bool skipping = true;
+        QSet<QByteArray> seen;
+        for (const Line &l : m_lines) {
+            const LineKind k = kind(l, &name);
+            if (k == LineKind::Section) {
+                section = name.toLower();
+                skipping = seen.contains(section);
+                if (!skipping)
+                    seen.insert(section);
+            } else if (k == LineKind::Entry && !skipping) {
+                const QByteArrayView text(m_data.constData() + l.begin, l.end - l.begin);
+                f(section, name, trimBlanks(text.sliced(text.indexOf('=') + 1)));
+            }
+        }
+    }
+
+    // Sets (or with nullopt removes) one key; returns whether the content changed.
+    bool set(const QByteArray &section, const QByteArray &key, const std::optional<QByteArray> &value)
+    {
+        const Found f = find(section, key);
+        if (f.keyLine >= 0) {
+            const Line l = m_lines[f.keyLine];
+            if (!value) {
+                m_data.remove(l.begin, l.next - l.begin);
+            } else {
+                const qsizetype valueStart = l.begin + QByteArrayView(m_data).sliced(l.begin, l.end - l.begin).indexOf('=') + 1;
+                const QByteArray old = m_data.mid(valueStart, l.end - valueStart);
+                if (old == *value)
+                    return false;
+                m_data.replace(valueStart, l.end - valueStart, *value);
+            }
+            split();
+            return true;
+        }
+        if (!value)
+            return false;
+        const QByteArray entry = key + '=' + *value + eol();
+        if (f.sectionLine >= 0) {
+            const Line &last = m_lines[f.lastContentLine];
+            if (last.next == last.end) // the section ends the file without a line end
+                m_data.insert(last.end, eol() + entry.left(entry.size() - eol().size()));
+            else
+                m_data.insert(last.next, entry);
+        } else {
+            if (!m_data.isEmpty() && !m_data.endsWith('\n') && !m_data.endsWith('\r'))
+                m_data.append(eol());
+            m_data.append('[' + section + ']' + eol() + entry);
+        }
+        split();
+        return true;
+    }
+
+private:
+    struct Found
+    {
+        qsizetype sectionLine = -1;
+        qsizetype lastContentLine = -1; // last non-blank line of the section (its header at least)
+        qsizetype keyLine = -1;
+    };
+
+    LineKind kind(const Line &l, QByteArray *name) const
+    {
+        const QByteArrayView text(m_data.constData() + l.begin, l.end - l.begin);
+        qsizetype b = 0;
+        if (l.begin == 0 && text.startsWith("\xEF\xBB\xBF")) // a UTF-8 byte order mark
+            b = 3;
+        while (b < text.size() && isBlank(text[b]))
+            ++b;
+        if (b < text.size() && text[b] == '[') {
+            qsizetype close = text.indexOf(']', b + 1);
+            if (close < 0)
+                close = text.size();
+            *name = trimBlanks(text.sliced(b + 1, close - b - 1));
+            return LineKind::Section;
+        }
+        const qsizetype eq = text.indexOf('=');
+        if (eq < 0)
+            return LineKind::Other;
+        *name = trimBlanks(text.first(eq));
+        return LineKind::Entry;
+    }
+
+    Found find(QByteArrayView section, QByteArrayView key) const
+    {
+        Found f;
+        QByteArray name;
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const LineKind k = kind(m_lines[i], &name);
+            if (k == LineKind::Section) {
+                if (f.sectionLine >= 0)
+                    break; // the first section of that name ends here
+                if (name.compare(section, Qt::CaseInsensitive) == 0) {
+                    f.sectionLine = i;
+                    f.lastContentLine = i;
+                }
+                continue;
+            }
+            if (f.sectionLine < 0)
+                continue;
+            if (!trimBlanks(QByteArrayView(m_data).sliced(m_lines[i].begin, m_lines[i].end - m_lines[i].begin)).isEmpty())
+                f.lastContentLine = i;
+            if (k == LineKind::Entry && f.keyLine < 0 && name.compare(key, Qt::CaseInsensitive) == 0)
+                f.keyLine = i;
+        }
+        return f;
+    }
+
+    void split()
+    {
+        m_lines.clear();
+        const qsizetype n = m_data.size();
+        const char *d = m_data.constData();
+        qsizetype pos = 0;
+        while (pos < n) {
+            qsizetype end = pos;
+            while (end < n && d[end] != '\n' && d[end] != '\r')
+                ++end;
+            qsizetype next = end;
+            if (next < n && d[next] == '\r')
+                ++next;
+            if (next < n && d[next] == '\n')
+                ++next;
+            m_lines.append({pos, end, next});
+            pos = next;
+        }
+    }
+
+    // The file's own line-end style; a file without any line end gets CRLF.
+    QByteArray eol() const
+    {
+        const qsizetype lf = m_data.indexOf('\n');
+        if (lf >= 0)
+            return (lf > 0 && m_data[lf - 1] == '\r') ? QByteArray("\r\n") : QByteArray("\n");
+        return QByteArray("\r\n");
+    }
+
+    QByteArray m_data;
+    QList<Line> m_lines;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QString finishValue(const QByteArray &raw)
+{
+    QString v = FromGbk(raw);
+    v.remove(QChar(u'\0'));
+    qsizetype b = 0;
+    qsizetype e = v.size();
+    while (b < e && v[b] == u' ')
+        ++b;
+    while (e > b && v[e - 1] == u' ')
+        --e;
+    return v.mid(b, e - b);
+}
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
     return false;
 }
-bool WriteIniValues(const QString &, const QList<IniWrite> &, QString *) { return false; }
-QString SettingsFilePath(const QString &programFolder) { return programFolder + QStringLiteral("/chaqueconfig.ini"); }
+
+// Refuses to write where the user has marked the file or its folder read-only, even when the
+// process could override it (as root can).
+bool writable(const QString &path, QString *error)
+{
+    const QFileInfo file(path);
+    const QFileInfo dir(file.absolutePath());
+    if (!dir.exists())
+        return fail(error, QStringLiteral("文件夹不存在：%1").arg(dir.absoluteFilePath()));
+    if (!(dir.permissions() & QFileDevice::WriteOwner) || !dir.isWritable())
+        return fail(error, QStringLiteral("文件夹是只读的：%1").arg(dir.absoluteFilePath()));
+    if (file.exists() && (!(file.permissions() & QFileDevice::WriteOwner) || !file.isWritable()))
+        return fail(error, QStringLiteral("文件是只读的：%1").arg(file.absoluteFilePath()));
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> ToGbk(const QString &text, QString *bad)
+{
+    QStringEncoder enc("GBK");
+    QByteArray out = enc.encode(text);
+    if (!enc.hasError())
+        return out;
+    if (bad) {
+        // Find the first character that does not convert, for the message.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            QStringEncoder one("GBK");
+            const QByteArray converted = one.encode(QStringView(text).sliced(i, len));
+            if (one.hasError()) {
+                *bad = text.mid(i, len);
+                break;
+            }
+            i += len - 1;
+        }
+    }
+    return std::nullopt;
+}
+
+QString FromGbk(const QByteArray &bytes)
+{
+    QStringDecoder dec("GBK");
+    return dec.decode(bytes);
+}
+
+IniSnapshot::IniSnapshot(const QByteArray &content)
+{
+    const IniDocument doc(content);
+    doc.forEachEntry([this](const QByteArray &section, const QByteArray &key, const QByteArray &value) {
+        auto &keys = m_values[section.toLower()];
+        const QByteArray k = key.toLower();
+        if (!keys.contains(k))
+            keys.insert(k, value);
+    });
+}
+
+QString IniSnapshot::value(const QString &section, const QString &key) const
+{
+    const auto s = m_values.constFind(ToGbk(section).value_or(QByteArray()).toLower());
+    if (s == m_values.cend())
+        return {};
+    const auto v = s->constFind(ToGbk(key).value_or(QByteArray()).toLower());
+    return v == s->cend() ? QString() : finishValue(*v);
+}
+
+IniSnapshot IniSnapshot::read(const QString &path) { return IniSnapshot(readAll(path)); }
+
+QString ReadIniValue(const QString &path, const QString &section, const QString &key)
+{
+    return IniSnapshot::read(path).value(section, key);
+}
+
+bool WriteIniValue(const QString &path, const QString &section, const QString &key,
+                   const std::optional<QString> &value, QString *error)
+{
+    return WriteIniValues(path, {IniWrite{section, key, value}}, error);
+}
+
+bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString *error)
+{
+    if (!writable(path, error))
+        return false;
+    QFile in(path);
+    QByteArray data;
+    if (in.exists()) {
+        if (!in.open(QIODevice::ReadOnly))
+            return fail(error, QStringLiteral("无法读取 %1：%2").arg(path, in.errorString()));
+        data = in.readAll();
+        in.close();
+    }
+    IniDocument doc(std::move(data));
+    bool changed = !QFileInfo::exists(path);
+    for (const IniWrite &w : writes) {
+        QString bad;
+        const auto section = ToGbk(w.section, &bad);
+        const auto key = ToGbk(w.key, &bad);
+        if (!section || !key || w.section.contains(u']') || w.key.contains(u'='))
+            return fail(error, QStringLiteral("名称无效：[%1] %2").arg(w.section, w.key));
+        std::optional<QByteArray> value;
+        if (w.value) {
+            if (w.value->contains(u'\r') || w.value->contains(u'\n') || w.value->contains(QChar(u'\0')))
+                return fail(error, QStringLiteral("值不能含有换行符：[%1] %2").arg(w.section, w.key));
+            value = ToGbk(*w.value, &bad);
+            if (!value)
+                return fail(error, QStringLiteral("字符“%1”无法以 GBK 编码保存").arg(bad));
+        }
+        changed |= doc.set(*section, *key, value);
+    }
+    if (!changed)
+        return true;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
+    if (out.write(doc.data()) != doc.data().size()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, why));
+    }
+    if (!out.commit())
+        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
+    return true;
+}
+
+QString SettingsFilePath(const QString &programFolder)
+{
+    const QString wanted = QStringLiteral("chaqueconfig.ini");
+    const QDir dir(programFolder);
+    if (dir.exists(wanted))
+        return dir.filePath(wanted);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : entries) {
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    }
+    return dir.filePath(wanted);
+}
+
 } // namespace vozaroz

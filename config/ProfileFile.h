@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -15,6 +17,21 @@ namespace vozaroz {
 // Anything missing reads as "". Never creates the file.
 QString ReadIniValue(const QString &path, const QString &section, const QString &key);
 
+// The file as read at one moment, for a caller that reads many values in one go (the loader).
+class IniSnapshot final
+{
+public:
+    static IniSnapshot read(const QString &path);
+    explicit IniSnapshot(const QByteArray &content);
+
+    // As ReadIniValue, on the content read.
+    QString value(const QString &section, const QString &key) const;
+
+private:
+    // Lower-case section and key names to the raw value of their first occurrence.
+    QHash<QByteArray, QHash<QByteArray, QByteArray>> m_values;
+};
+
 // One entry to write; an absent value (nullopt) deletes the key.
 struct IniWrite
 {
@@ -24,7 +41,8 @@ struct IniWrite
 };
 
 // Writes one value (nullopt deletes the key). Returns false, with the reason in *error when
-// given, when the file cannot be written or a text cannot be represented in code page 936.
+// given, when the file cannot be written, when a text cannot be represented in code page 936,
+// or when a value holds a line break.
 bool WriteIniValue(const QString &path, const QString &section, const QString &key,
                    const std::optional<QString> &value, QString *error = nullptr);
 
@@ -34,5 +52,10 @@ bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString 
 // The settings file of a program folder: an existing file whose name matches "chaqueconfig.ini"
 // without regard to case, else <folder>/chaqueconfig.ini.
 QString SettingsFilePath(const QString &programFolder);
+
+// Code page 936 bytes of a text; nullopt when a character cannot be represented, with that
+// character in *bad when given.
+std::optional<QByteArray> ToGbk(const QString &text, QString *bad = nullptr);
+QString FromGbk(const QByteArray &bytes);
 
 } // namespace vozaroz
