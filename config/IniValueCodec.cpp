@@ -3,42 +3,50 @@
 #include "config/ProfileFile.h"
 #include "config/Prompter.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace vozaroz {
 
 namespace {
 
-// The code of one character in code page 936 as a signed 16-bit number: the byte value of a
-// single-byte character, lead * 256 + trail - 65536 of a double-byte one.
-std::optional<int> charCode(QStringView ch)
+// The codes of the characters of a text in code page 936, each a signed 16-bit number: the byte
+// value of a single-byte character, lead * 256 + trail - 65536 of a double-byte one. nullopt
+// when a character cannot be represented, with that character in *bad.
+std::optional<QList<int>> charCodes(const QString &text, QString *bad)
 {
-    const auto bytes = ToGbk(ch.toString());
+    const auto bytes = ToGbk(text, bad);
     if (!bytes)
         return std::nullopt;
-    if (bytes->size() == 1)
-        return static_cast<unsigned char>(bytes->at(0));
-    if (bytes->size() == 2)
-        return static_cast<unsigned char>(bytes->at(0)) * 256 + static_cast<unsigned char>(bytes->at(1)) - 65536;
-    return std::nullopt;
+    QList<int> codes;
+    codes.reserve(bytes->size());
+    for (qsizetype i = 0; i < bytes->size(); ++i) {
+        const int b = static_cast<unsigned char>(bytes->at(i));
+        if (b > 0x80 && i + 1 < bytes->size()) { // a lead byte: 0x80 alone is the euro sign
+            codes.append(b * 256 + static_cast<unsigned char>(bytes->at(i + 1)) - 65536);
+            ++i;
+        } else {
+            codes.append(b);
+        }
+    }
+    return codes;
 }
 
-std::optional<QString> characterOfCode(int code)
+// Appends the bytes of the character with that code.
+bool appendCharacterBytes(int code, QByteArray *bytes)
 {
-    QByteArray bytes;
     if (code >= 0 && code <= 255) {
-        bytes.append(static_cast<char>(code));
-    } else if (code < 0 && code >= -32768) {
-        const int u = code + 65536;
-        bytes.append(static_cast<char>(u >> 8));
-        bytes.append(static_cast<char>(u & 0xFF));
-    } else {
-        return std::nullopt;
+        bytes->append(static_cast<char>(code));
+        return true;
     }
-    QString s = FromGbk(bytes);
-    if (s.isEmpty() || s.contains(QChar(QChar::ReplacementCharacter)))
-        return std::nullopt;
-    return s;
+    if (code < 0 && code >= -32768) {
+        const int u = code + 65536;
+        bytes->append(static_cast<char>(u >> 8));
+        bytes->append(static_cast<char>(u & 0xFF));
+        return true;
+    }
+    return false;
 }
 
 std::optional<int> hexValue(const QString &s)
@@ -73,19 +81,16 @@ std::optional<QString> EncodeValue(const QString &plain, QString *error)
 {
     if (plain.isEmpty())
         return std::nullopt;
+    QString bad;
+    const auto codes = charCodes(plain, &bad);
+    if (!codes) {
+        if (error)
+            *error = QStringLiteral("字符“%1”无法以 GBK 编码保存").arg(bad);
+        return std::nullopt;
+    }
     QString marker;
-    marker.reserve(plain.size() * 5);
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        const qsizetype len = plain[i].isHighSurrogate() && i + 1 < plain.size() ? 2 : 1;
-        const QStringView ch = QStringView(plain).sliced(i, len);
-        i += len - 1;
-        const auto code = charCode(ch);
-        if (!code) {
-            if (error)
-                *error = QStringLiteral("字符“%1”无法以 GBK 编码保存").arg(ch.toString());
-            return std::nullopt;
-        }
-        const int c = *code;
+    marker.reserve(codes->size() * 5);
+    for (const int c : *codes) {
         if (c == 13)
             marker += QStringLiteral("ISYHC");
         else if (c == 10)
@@ -124,7 +129,7 @@ QString DecodeValue(const QString &stored)
     for (qsizetype i = 0; i + 1 < decimal->size(); i += 2)
         marker.append(QChar(decimal->mid(i, 2).toInt()));
 
-    QString out;
+    QByteArray bytes;
     // Groups of five from the start, while the start is not beyond the second-to-last character.
     for (qsizetype start = 0; start + 1 < marker.size(); start += 5) {
         QString g = marker.mid(start, 5);
@@ -146,11 +151,13 @@ QString DecodeValue(const QString &stored)
                 return {};
             code = negative ? -*v : *v;
         }
-        const auto ch = characterOfCode(code);
-        if (!ch)
+        if (!appendCharacterBytes(code, &bytes))
             return {};
-        out += *ch;
     }
+    QStringDecoder decoder("GBK");
+    const QString out = decoder.decode(bytes);
+    if (decoder.hasError() || out.contains(QChar(QChar::ReplacementCharacter)))
+        return {};
     return out;
 }
 

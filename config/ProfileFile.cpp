@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <cstring>
 
 namespace vozaroz {
 
@@ -42,29 +43,6 @@ public:
     explicit IniDocument(QByteArray data) : m_data(std::move(data)) { split(); }
 
     const QByteArray &data() const { return m_data; }
-
-    // Calls f(section, key, value) for every entry of the file, in file order; a section name
-    // seen a second time is skipped, as lookups only ever see the first section of a name.
-    template<typename F>
-    void forEachEntry(F f) const
-    {
-        QByteArray name;
-        QByteArray section;
-        bool skipping = true;
-        QSet<QByteArray> seen;
-        for (const Line &l : m_lines) {
-            const LineKind k = kind(l, &name);
-            if (k == LineKind::Section) {
-                section = name.toLower();
-                skipping = seen.contains(section);
-                if (!skipping)
-                    seen.insert(section);
-            } else if (k == LineKind::Entry && !skipping) {
-                const QByteArrayView text(m_data.constData() + l.begin, l.end - l.begin);
-                f(section, name, trimBlanks(text.sliced(text.indexOf('=') + 1)));
-            }
-        }
-    }
 
     // Sets (or with nullopt removes) one key; returns whether the content changed.
     bool set(const QByteArray &section, const QByteArray &key, const std::optional<QByteArray> &value)
@@ -263,24 +241,56 @@ QString FromGbk(const QByteArray &bytes)
     return dec.decode(bytes);
 }
 
-IniSnapshot::IniSnapshot(const QByteArray &content)
+IniSnapshot::IniSnapshot(const QByteArray &content) : m_data(content)
 {
-    const IniDocument doc(content);
-    doc.forEachEntry([this](const QByteArray &section, const QByteArray &key, const QByteArray &value) {
-        auto &keys = m_values[section.toLower()];
-        const QByteArray k = key.toLower();
-        if (!keys.contains(k))
-            keys.insert(k, value);
-    });
+    const char *d = m_data.constData();
+    const qsizetype n = m_data.size();
+    QByteArray open; // the section whose range is being measured
+    qsizetype openBegin = 0;
+    const auto close = [&](qsizetype end) {
+        if (!open.isNull() && !m_sections.contains(open))
+            m_sections.insert(open, {openBegin, end});
+    };
+    for (qsizetype pos = 0; pos < n;) {
+        const char *nl = static_cast<const char *>(std::memchr(d + pos, '\n', n - pos));
+        const qsizetype next = nl ? (nl - d) + 1 : n;
+        qsizetype b = pos;
+        if (pos == 0 && m_data.startsWith("\xEF\xBB\xBF"))
+            b = 3;
+        while (b < next && isBlank(d[b]))
+            ++b;
+        if (b < next && d[b] == '[') {
+            close(pos);
+            qsizetype e = b + 1;
+            while (e < next && d[e] != ']' && d[e] != '\r' && d[e] != '\n')
+                ++e;
+            open = trimBlanks(QByteArrayView(d + b + 1, e - b - 1)).toLower();
+            openBegin = next;
+        }
+        pos = next;
+    }
+    close(n);
 }
 
 QString IniSnapshot::value(const QString &section, const QString &key) const
 {
-    const auto s = m_values.constFind(ToGbk(section).value_or(QByteArray()).toLower());
-    if (s == m_values.cend())
+    const auto s = m_sections.constFind(ToGbk(section).value_or(QByteArray()).toLower());
+    if (s == m_sections.cend())
         return {};
-    const auto v = s->constFind(ToGbk(key).value_or(QByteArray()).toLower());
-    return v == s->cend() ? QString() : finishValue(*v);
+    const QByteArray wanted = ToGbk(key).value_or(QByteArray());
+    const char *d = m_data.constData();
+    const qsizetype end = s->second;
+    for (qsizetype pos = s->first; pos < end;) {
+        qsizetype lineEnd = pos;
+        while (lineEnd < end && d[lineEnd] != '\n' && d[lineEnd] != '\r')
+            ++lineEnd;
+        const QByteArrayView line(d + pos, lineEnd - pos);
+        const qsizetype eq = line.indexOf('=');
+        if (eq >= 0 && trimBlanks(line.first(eq)).compare(wanted, Qt::CaseInsensitive) == 0)
+            return finishValue(trimBlanks(line.sliced(eq + 1)));
+        pos = lineEnd + 1;
+    }
+    return {};
 }
 
 IniSnapshot IniSnapshot::read(const QString &path) { return IniSnapshot(readAll(path)); }

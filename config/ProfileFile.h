@@ -28,8 +28,9 @@ public:
     QString value(const QString &section, const QString &key) const;
 
 private:
-    // Lower-case section and key names to the raw value of their first occurrence.
-    QHash<QByteArray, QHash<QByteArray, QByteArray>> m_values;
+    QByteArray m_data;
+    // Lower-case section name to the byte range of the first section of that name.
+    QHash<QByteArray, std::pair<qsizetype, qsizetype>> m_sections;
 };
 
 // One entry to write; an absent value (nullopt) deletes the key.

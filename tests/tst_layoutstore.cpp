@@ -1,0 +1,204 @@
+#include "config/IniValueCodec.h"
+#include "config/LayoutStore.h"
+#include "config/ProfileFile.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vozaroz;
+
+namespace {
+
+void writeEncoded(const QString &path, const QString &section, const QString &key, const QString &plain)
+{
+    QVERIFY(WriteIniValue(path, section, key, EncodeValue(plain)));
+}
+
+} // namespace
+
+class TestLayoutStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void missingFileIsCreatedEmpty();
+    void readsSectionsOfTheCurrentPair();
+    void offsetsAreRounded_data();
+    void offsetsAreRounded();
+    void offsetOutOfRangeFailsAndKeepsRows();
+    void defaultIsReadOnlyBeforeTheFirstSelection();
+    void defaultOutsideTheButtonsIsReplaced_data();
+    void defaultOutsideTheButtonsIsReplaced();
+    void folderThatCannotHoldTheFile();
+    void selectionCountSaturates();
+    void sectionNames();
+
+private:
+    test::ScriptedPrompter m_prompter;
+};
+
+void TestLayoutStore::missingFileIsCreatedEmpty()
+{
+    QTemporaryDir dir;
+    LayoutStore store(dir.path(), m_prompter);
+    QVERIFY(store.LoadLayoutProfile());
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("chaqueconfig.ini"))));
+    QCOMPARE(QFile(dir.filePath(QStringLiteral("chaqueconfig.ini"))).size(), 0);
+    QCOMPARE(store.BankIndex, 0);
+    QCOMPARE(store.ChequeType, 0);
+    QCOMPARE(store.profile, LayoutProfile{});
+    QVERIFY(m_prompter.messages.isEmpty());
+}
+
+void TestLayoutStore::readsSectionsOfTheCurrentPair()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ChaqueConfig.INI"));
+    QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("Bank"), QStringLiteral("10")));
+    QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("Chaquetype"), QStringLiteral("1")));
+    writeEncoded(path, QStringLiteral("printchange-10-1-all"), QStringLiteral("right"), QStringLiteral("-3"));
+    writeEncoded(path, QStringLiteral("printchange-10-1-all"), QStringLiteral("down"), QStringLiteral("4"));
+    writeEncoded(path, QStringLiteral("option-10-1-12"), QStringLiteral("P5"), QStringLiteral("stub purpose"));
+    writeEncoded(path, QStringLiteral("option-10-1-2"), QStringLiteral("P3"), QStringLiteral(" 中国建设银行北京分行 "));
+    writeEncoded(path, QStringLiteral("option-10-1-1"), QStringLiteral("P1"), QString(30, u'长'));
+    // Neighbours that must not be read.
+    writeEncoded(path, QStringLiteral("option-10-0-12"), QStringLiteral("P5"), QStringLiteral("wrong type"));
+    writeEncoded(path, QStringLiteral("option-1-1-12"), QStringLiteral("P5"), QStringLiteral("wrong bank"));
+
+    LayoutStore store(dir.path(), m_prompter);
+    QVERIFY(store.LoadLayoutProfile());
+    QCOMPARE(store.BankIndex, 10);
+    QCOMPARE(store.ChequeType, 1);
+    QCOMPARE(store.profile.offsetRight, -3);
+    QCOMPARE(store.profile.offsetDown, 4);
+    QCOMPARE(store.profile.row(PrintField::StubPurpose).p[4], QStringLiteral("stub purpose"));
+    QCOMPARE(store.profile.row(PrintField::PayerBankName).p[2], QStringLiteral(" 中国建设银行北京分行 "));
+    QCOMPARE(store.profile.row(PrintField::CapitalDate).p[0], QString(30, u'长'));
+    QCOMPARE(store.profile.row(PrintField::Payee).p[0], QString());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("chaqueconfig.ini")))); // the same file, not a second one
+}
+
+void TestLayoutStore::offsetsAreRounded_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("loaded");
+    QTest::newRow("1.5") << "1.5" << 2;
+    QTest::newRow("2.5") << "2.5" << 2;
+    QTest::newRow("-0.5") << "-0.5" << 0;
+    QTest::newRow("abc") << "abc" << 0;
+    QTest::newRow("-32768") << "-32768" << -32768;
+}
+
+void TestLayoutStore::offsetsAreRounded()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, loaded);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chaqueconfig.ini"));
+    writeEncoded(path, QStringLiteral("printchange-0-0-all"), QStringLiteral("Right"), stored);
+    writeEncoded(path, QStringLiteral("printchange-0-0-all"), QStringLiteral("Down"), stored);
+    LayoutStore store(dir.path(), m_prompter);
+    QVERIFY(store.LoadLayoutProfile());
+    QCOMPARE(int(store.profile.offsetRight), loaded);
+    QCOMPARE(int(store.profile.offsetDown), loaded);
+}
+
+void TestLayoutStore::offsetOutOfRangeFailsAndKeepsRows()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chaqueconfig.ini"));
+    writeEncoded(path, QStringLiteral("option-0-0-3"), QStringLiteral("P1"), QStringLiteral("first"));
+    writeEncoded(path, QStringLiteral("printchange-0-1-all"), QStringLiteral("right"), QStringLiteral("7"));
+    writeEncoded(path, QStringLiteral("printchange-0-1-all"), QStringLiteral("down"), QStringLiteral("40000"));
+    writeEncoded(path, QStringLiteral("option-0-1-3"), QStringLiteral("P1"), QStringLiteral("second"));
+
+    test::ScriptedPrompter prompter;
+    LayoutStore store(dir.path(), prompter);
+    QVERIFY(store.LoadLayoutProfile());
+    store.ChequeType = 1;
+    store.countSelection();
+    QVERIFY(!store.LoadLayoutProfile());
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY(prompter.messages[0].text.startsWith(QStringLiteral("描述:")));
+    QVERIFY(prompter.messages[0].text.contains(QStringLiteral("40000")));
+    QCOMPARE(prompter.messages[0].title, QStringLiteral("系统配置文件有错误"));
+    QCOMPARE(prompter.messages[0].icon, MessageIcon::Critical);
+    QCOMPARE(store.profile.offsetRight, 7);                                // read before the failure
+    QCOMPARE(store.profile.offsetDown, 0);                                 // kept
+    QCOMPARE(store.profile.row(PrintField::Payee).p[0], QStringLiteral("first")); // rows not read
+}
+
+void TestLayoutStore::defaultIsReadOnlyBeforeTheFirstSelection()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chaqueconfig.ini"));
+    QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("bank"), QStringLiteral("2.5")));
+    LayoutStore store(dir.path(), m_prompter);
+    QVERIFY(store.LoadLayoutProfile());
+    QCOMPARE(store.BankIndex, 2); // halves to even
+
+    QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("bank"), QStringLiteral("9")));
+    store.BankIndex = 5;
+    store.countSelection();
+    QVERIFY(store.LoadLayoutProfile());
+    QCOMPARE(store.BankIndex, 5);
+}
+
+void TestLayoutStore::defaultOutsideTheButtonsIsReplaced_data()
+{
+    QTest::addColumn<QString>("bank");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("bank 16") << "16" << "1" << 1;
+    QTest::newRow("bank -1") << "-1" << "0" << 1;
+    QTest::newRow("type 2") << "3" << "2" << 1;
+    QTest::newRow("both") << "99" << "-5" << 2;
+}
+
+void TestLayoutStore::defaultOutsideTheButtonsIsReplaced()
+{
+    QFETCH(QString, bank);
+    QFETCH(QString, type);
+    QFETCH(int, messages);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chaqueconfig.ini"));
+    QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("Bank"), bank));
+    QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("Chaquetype"), type));
+    test::ScriptedPrompter prompter;
+    LayoutStore store(dir.path(), prompter);
+    QVERIFY(store.LoadLayoutProfile());
+    QVERIFY(store.BankIndex >= 0 && store.BankIndex < BankCount);
+    QVERIFY(store.ChequeType >= 0 && store.ChequeType < ChequeTypeCount);
+    QCOMPARE(prompter.messages.size(), messages);
+}
+
+void TestLayoutStore::folderThatCannotHoldTheFile()
+{
+    QTemporaryDir dir;
+    test::ScriptedPrompter prompter;
+    LayoutStore store(dir.filePath(QStringLiteral("no/such/folder")), prompter);
+    QVERIFY(!store.LoadLayoutProfile());
+    QCOMPARE(prompter.messages.size(), 1);
+    QCOMPARE(prompter.messages[0].title, QStringLiteral("系统配置文件有错误"));
+}
+
+void TestLayoutStore::selectionCountSaturates()
+{
+    LayoutStore store(QString(), m_prompter);
+    store.SelectionCount = 32766;
+    store.countSelection();
+    store.countSelection();
+    QCOMPARE(store.SelectionCount, 32767);
+}
+
+void TestLayoutStore::sectionNames()
+{
+    QCOMPARE(OffsetSection(10, 1), QStringLiteral("printchange-10-1-all"));
+    QCOMPARE(RowSection(10, 1, 12), QStringLiteral("option-10-1-12"));
+    QCOMPARE(RowSection(3, 0, 1), QStringLiteral("option-3-0-1"));
+}
+
+QTEST_GUILESS_MAIN(TestLayoutStore)
+#include "tst_layoutstore.moc"
