@@ -1,11 +1,16 @@
+#include "window/MainWindow.h"
+#include "window/QtPrompter.h"
+#include "window/SystemPrinterService.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vozaroz"));
-    QMainWindow window; // the cheque window takes its place
-    window.show();
+    vozaroz::QtPrompter prompter;
+    vozaroz::SystemPrinterService printers;
+    const auto window = vozaroz::OpenMainWindow(prompter, printers);
+    prompter.setParent(window.get());
     return app.exec();
 }

@@ -1,0 +1,317 @@
+#include "window/Frminput.h"
+
+#include "config/Prompter.h"
+#include "printing/PrinterService.h"
+#include "window/FrminputForm.h"
+#include "window/StartupHooks.h"
+#include "window/WindowBehaviour.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+
+namespace vozaroz {
+
+namespace {
+
+QFont windowFont()
+{
+    // A Song face first, as on the cheque; 12 pixels is the form's design size (9 points at 96 dpi).
+    QFont font;
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
+                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(12);
+    return font;
+}
+
+void defaultOpenFile(const QString &path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// The file `name` of `folder`, found without regard to case (a folder brought from Windows may
+// hold "para.JPG"); "" when there is none.
+QString findFileIgnoringCase(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return {};
+}
+
+} // namespace
+
+Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions options, QWidget *parent)
+    : QWidget(parent), m_prompter(prompter), m_printers(printers),
+      m_folder(options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                               : options.programFolder),
+      m_today(options.today ? std::move(options.today) : std::function<QDate()>(&QDate::currentDate)),
+      m_openFile(options.openFile ? std::move(options.openFile)
+                                  : std::function<void(const QString &)>(&defaultOpenFile)),
+      m_store(m_folder, prompter)
+{
+    setObjectName(QStringLiteral("Frminput"));
+    setFont(windowFont());
+    m_controls = BuildFrminputForm(this);
+    resize(TwipsToPixels(FormWidthTwips), TwipsToPixels(FormHeightTwips));
+    centreFooter();
+    AttachWindowBehaviour(*this);
+}
+
+Frminput::~Frminput() = default;
+
+void Frminput::reportStartupFailure(int code, const QString &description)
+{
+    m_prompter.showMessage(QStringLiteral("错误的代码:") + QString::number(code) + QStringLiteral(",描述:") +
+                               description,
+                           QStringLiteral("提示："), MessageIcon::Critical);
+}
+
+void Frminput::runStartup()
+{
+    if (m_startupDone)
+        return;
+    m_startupDone = true;
+
+    // 1. Key preview: the window sees every key before the focused control.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    installEventFilter(this);
+
+    // 2. Title with the program's version.
+    setWindowTitle(QStringLiteral("岚禾软件 实用工具 vozaroz Ver:%1.%2.%3")
+                       .arg(VOZAROZ_VERSION_MAJOR)
+                       .arg(VOZAROZ_VERSION_MINOR)
+                       .arg(VOZAROZ_VERSION_PATCH));
+    // 3. The default printer's name.
+    showDefaultPrinter();
+    // 4. The printer list takes the parameter panel's place.
+    panel(QStringLiteral("Frame3"))->move(panel(QStringLiteral("Frame1"))->pos());
+    // 5. to 7. Today's date into the date boxes, the capital date and the stub's date line.
+    fillIssueDate();
+    MirrorIssueDate(*this);
+    setStubDate();
+    // 8. The layout loader; on this first run it also takes the start-up bank and cheque type.
+    m_store.LoadLayoutProfile();
+    // 9. and 10. The option buttons and titles of that pair.
+    selectStartupBank();
+    selectStartupType();
+    // 11. The loaded layout into the grid.
+    ShowLayoutProfile();
+    // 12. The installed printers.
+    fillPrinterList();
+    // 13. The payee dictionary and the purpose list.
+    LoadPayeeDictionary(*this);
+    FillPurposeList();
+    // 14. Last: the panel positions for the simple mode.
+    RememberPanelPositions();
+}
+
+void Frminput::showDefaultPrinter()
+{
+    const std::optional<QString> name = m_printers.defaultPrinterName();
+    if (!name) {
+        reportStartupFailure(StartupErrorPrinter, QStringLiteral("打印机错误：系统没有默认打印机"));
+        return;
+    }
+    label(QStringLiteral("Labdefaultp"))->setText(*name);
+}
+
+void Frminput::fillIssueDate()
+{
+    const QDate today = m_today();
+    if (!today.isValid()) {
+        reportStartupFailure(StartupErrorInvalidValue, QStringLiteral("无法读取今天的日期"));
+        return;
+    }
+    textBox(QStringLiteral("Text1(0)"))->setText(QString::number(today.year()));
+    textBox(QStringLiteral("Text1(1)"))->setText(QString::number(today.month()));
+    textBox(QStringLiteral("Text1(2)"))->setText(QString::number(today.day()));
+}
+
+void Frminput::setStubDate()
+{
+    label(QStringLiteral("Labdate2"))
+        ->setText(QStringLiteral("出票日期：") + textBox(QStringLiteral("Text1(0)"))->text() +
+                  QStringLiteral("年") + textBox(QStringLiteral("Text1(1)"))->text() + QStringLiteral("月") +
+                  textBox(QStringLiteral("Text1(2)"))->text() + QStringLiteral("日"));
+}
+
+void Frminput::selectStartupBank()
+{
+    const int index = m_store.BankIndex;
+    QRadioButton *button = bankButton(index);
+    if (!button) {
+        reportStartupFailure(StartupErrorNoElement,
+                             QStringLiteral("控件数组元素 Optionbank(%1) 不存在").arg(index));
+        return;
+    }
+    button->setChecked(true); // raises bankChosen when the selection changes
+    setBankTitles(index);
+}
+
+void Frminput::selectStartupType()
+{
+    const int index = m_store.ChequeType;
+    QRadioButton *button = typeButton(index);
+    if (!button) {
+        reportStartupFailure(StartupErrorNoElement,
+                             QStringLiteral("控件数组元素 Optionctype(%1) 不存在").arg(index));
+        return;
+    }
+    label(QStringLiteral("Labtype"))->setText(button->text());
+    button->setChecked(true); // raises chequeTypeChosen when the selection changes
+}
+
+void Frminput::fillPrinterList()
+{
+    QListWidget *list = listBox(QStringLiteral("List1"));
+    const QStringList names = m_printers.printerNames();
+    for (const QString &name : names)
+        list->addItem(name);
+}
+
+void Frminput::SetTextBeyondLimit(QLineEdit *box, const QString &text, int limit)
+{
+    box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+    box->setText(text);
+}
+
+void Frminput::ShowLayoutProfile()
+{
+    const LayoutProfile &profile = m_store.profile;
+    for (int r = 1; r <= GridRowCount; ++r) {
+        for (int k = 1; k <= ParamCount; ++k)
+            gridCell(r, k)->setText(profile.rows[r - 1].p[k - 1]);
+    }
+    textBox(QStringLiteral("Txtright"))->setText(QString::number(profile.offsetRight));
+    textBox(QStringLiteral("Txtdown"))->setText(QString::number(profile.offsetDown));
+
+    const QString bankName = profile.row(PrintField::PayerBankName).p[2];
+    label(QStringLiteral("Labsubbank"))->setText(QStringLiteral("付款行名称：") + bankName);
+    SetTextBeyondLimit(textBox(QStringLiteral("Text2(0)")), bankName, PayerBankBoxLimit);
+    const QString account = profile.row(PrintField::DrawerAccount).p[2];
+    label(QStringLiteral("Labsubbankno"))->setText(QStringLiteral("出票人账号：") + account);
+    textBox(QStringLiteral("Text2(2)"))->setText(account);
+}
+
+void Frminput::FillPurposeList()
+{
+    QListWidget *purposes = listBox(QStringLiteral("Listusefor"));
+    purposes->clear();
+    purposes->addItems({QStringLiteral("差旅费"), QStringLiteral("备用金"), QStringLiteral("货款")});
+    QListWidget *numbers = listBox(QStringLiteral("Listusefor2"));
+    numbers->clear();
+    numbers->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+}
+
+void Frminput::openParameterGuide()
+{
+    // Failures are ignored: without the picture nothing happens and nothing is shown.
+    const QString path = findFileIgnoringCase(m_folder, QStringLiteral("Para.jpg"));
+    if (!path.isEmpty())
+        m_openFile(path);
+}
+
+bool Frminput::event(QEvent *event)
+{
+    // The window becomes active once, when it is first shown: the caret goes to the payee box.
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
+        textBox(QStringLiteral("Text2(1)"))->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return QWidget::event(event);
+}
+
+bool Frminput::eventFilter(QObject *watched, QEvent *event)
+{
+    // Key preview: a key goes first to the focused control and then, when ignored, to its
+    // containers; the window handles it once, on its first delivery. F2 is not consumed.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        QWidget *first = QApplication::focusWidget();
+        if (!first || first->window() != this)
+            first = this;
+        if (watched == first)
+            openParameterGuide();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Frminput::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    centreFooter();
+}
+
+void Frminput::centreFooter()
+{
+    QLabel *footer = label(QStringLiteral("LabDesignCompany"));
+    footer->move((width() - footer->width()) / 2, footer->y());
+}
+
+QWidget *Frminput::control(const QString &name) const
+{
+    return m_controls.value(name);
+}
+QLineEdit *Frminput::textBox(const QString &name) const
+{
+    return controlAs<QLineEdit>(name);
+}
+QLabel *Frminput::label(const QString &name) const
+{
+    return controlAs<QLabel>(name);
+}
+QPushButton *Frminput::button(const QString &name) const
+{
+    return controlAs<QPushButton>(name);
+}
+QCheckBox *Frminput::checkBox(const QString &name) const
+{
+    return controlAs<QCheckBox>(name);
+}
+QRadioButton *Frminput::optionButton(const QString &name) const
+{
+    return controlAs<QRadioButton>(name);
+}
+QListWidget *Frminput::listBox(const QString &name) const
+{
+    return controlAs<QListWidget>(name);
+}
+QGroupBox *Frminput::panel(const QString &name) const
+{
+    return controlAs<QGroupBox>(name);
+}
+QWidget *Frminput::frame(const QString &name) const
+{
+    return control(name);
+}
+
+QLineEdit *Frminput::gridCell(int row, int cell) const
+{
+    return textBox(GridCellName(row, cell));
+}
+QRadioButton *Frminput::bankButton(int index) const
+{
+    return optionButton(ElementName(u"Optionbank", index));
+}
+QRadioButton *Frminput::typeButton(int index) const
+{
+    return optionButton(ElementName(u"Optionctype", index));
+}
+
+} // namespace vozaroz

@@ -1,0 +1,144 @@
+#pragma once
+
+// Frminput, the program's one window.
+//
+// How data flows through it: runStartup() fills the date boxes, runs the layout loader of the one
+// LayoutStore and shows the loaded layout in the parameter grid (ShowLayoutProfile). From then on
+// the grid and the two offset boxes are the working copy of the layout; choosing a bank or cheque
+// type reloads it. The entry boxes mirror their values into the labels of the cheque drawing when
+// they lose the focus; printing reads the boxes, the drawing's labels and the grid.
+//
+// The controls are built from the form tables (FrminputForm.cpp) and found by their names:
+// control("Text1(0)"), textBox(ElementName(u"Text2", 1)), gridCell(3, 5). Behaviour is attached
+// from separate files through AttachWindowBehaviour (WindowBehaviour.cpp), one line per feature.
+
+#include "config/LayoutStore.h"
+#include "window/PanelModes.h"
+
+#include <QDate>
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace vozaroz {
+
+class Prompter;
+class PrinterService;
+
+struct FrminputOptions
+{
+    QString programFolder;                         // "" → the folder that holds the executable
+    std::function<QDate()> today;                  // empty → QDate::currentDate
+    std::function<void(const QString &)> openFile; // opens a file with its viewer; empty → QDesktopServices
+};
+
+// Error numbers of the start-up messages ("错误的代码:" + number + ",描述:" + description).
+enum StartupError : int
+{
+    StartupErrorInvalidValue = 380, // a value outside its range (today's date)
+    StartupErrorNoElement = 340,    // no option button for the current bank or type
+    StartupErrorPrinter = 482,      // no default printer
+};
+
+class Frminput final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Frminput)
+
+public:
+    Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions options = {},
+             QWidget *parent = nullptr);
+    ~Frminput() override;
+
+    // The start-up sequence; runs once, before the window is first shown.
+    void runStartup();
+    bool startupDone() const { return m_startupDone; }
+
+    // Shows a failing start-up action: critical message, title "提示：". Start-up then goes on.
+    void reportStartupFailure(int code, const QString &description);
+
+    // Controls by name; nullptr when there is no such control (or it has another type).
+    QWidget *control(const QString &name) const;
+    template <class T> T *controlAs(const QString &name) const { return qobject_cast<T *>(control(name)); }
+    QLineEdit *textBox(const QString &name) const;
+    QLabel *label(const QString &name) const;
+    QPushButton *button(const QString &name) const;
+    QCheckBox *checkBox(const QString &name) const;
+    QRadioButton *optionButton(const QString &name) const;
+    QListWidget *listBox(const QString &name) const;
+    QGroupBox *panel(const QString &name) const;
+    QWidget *frame(const QString &name) const;    // Frame4, Frame6, Frame2, Frame7 and the panels
+    QLineEdit *gridCell(int row, int cell) const; // Txtset<row>(cell), row 1..12, cell 0..5
+    QRadioButton *bankButton(int index) const;    // Optionbank(index)
+    QRadioButton *typeButton(int index) const;    // Optionctype(index)
+    const QHash<QString, QWidget *> &controls() const { return m_controls; }
+
+    LayoutStore &layoutStore() { return m_store; }
+    Prompter &prompter() { return m_prompter; }
+    PrinterService &printerService() { return m_printers; }
+    QString programFolder() const { return m_folder; }
+
+    // Copies the current LayoutProfile into the grid, the offset boxes, the drawing's payer-bank and
+    // account lines and the payer-bank and account boxes.
+    void ShowLayoutProfile();
+
+    // Puts a text whole into a box that limits typing to `limit` characters, as a program's own
+    // assignment does: the typing limit then stretches to the text's length. (setText alone would
+    // cut a long payer-bank name that printing later reads from the box.)
+    static void SetTextBeyondLimit(QLineEdit *box, const QString &text, int limit);
+    static constexpr int PayerBankBoxLimit = 12; // Text2(0)
+
+    // Records the panel positions for the simple mode; the last step of start-up.
+    void RememberPanelPositions();
+    const PanelPositions &panelPositions() const { return m_positions; }
+
+    // Fills the purpose list and its number list.
+    void FillPurposeList();
+
+    // The handlers of the selection and panel switches, as a click raises them.
+    void bankChosen(int index);
+    void chequeTypeChosen(int index);
+    void bankPanelsSwitched(bool shown);      // Chkopen
+    void parameterPanelsSwitched(bool shown); // Check1
+    void simpleModeSwitched(bool on);         // ChkSimple
+
+    // F2: opens "Para.jpg" of the program folder with its viewer; nothing when it is missing.
+    void openParameterGuide();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showDefaultPrinter();
+    void fillIssueDate();
+    void setStubDate();
+    void selectStartupBank();
+    void selectStartupType();
+    void fillPrinterList();
+    void setBankTitles(int index);
+    void centreFooter();
+    void focusPayeeAtEnd();
+
+    Prompter &m_prompter;
+    PrinterService &m_printers;
+    QString m_folder;
+    std::function<QDate()> m_today;
+    std::function<void(const QString &)> m_openFile;
+    LayoutStore m_store;
+    QHash<QString, QWidget *> m_controls;
+    PanelPositions m_positions;
+    bool m_startupDone = false;
+    bool m_activated = false;
+};
+
+} // namespace vozaroz

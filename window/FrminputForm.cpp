@@ -1,0 +1,557 @@
+#include "window/FrminputForm.h"
+
+#include "config/LayoutStore.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+
+// The window is described by the tables below and built by one loop, the way the form was drawn:
+// every control with its name, container, design caption and place in twips. Positions the form
+// leaves open (inside the input, fine-tune, printer and parameter panels) were chosen on a pixel
+// grid and are written as px(n).
+
+namespace vozaroz {
+
+int TwipsToPixels(int twips)
+{
+    // Every design figure is a whole number of pixels; round half away from zero for the rest.
+    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
+                      : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+}
+
+QString ElementName(QStringView array, int index)
+{
+    return array.toString() + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+QString GridCellName(int row, int cell)
+{
+    return ElementName(QStringLiteral("Txtset%1").arg(row), cell);
+}
+
+namespace {
+
+constexpr int px(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
+
+enum class Kind
+{
+    Panel,
+    Frame,
+    Label,
+    TextBox,
+    Button,
+    CheckBox,
+    Option,
+    List
+};
+
+enum Flag : unsigned
+{
+    Hidden = 1u << 0,
+    ReadOnly = 1u << 1,
+    WordWrap = 1u << 2,
+    Centred = 1u << 3,
+    VCentre = 1u << 4,  // labels beside a box; others draw their text from the top
+    BlueText = 1u << 5, // the capital date on the drawing
+    Title = 1u << 6,    // the drawing's titles
+    BoldText = 1u << 7,
+    CellBlue = 1u << 8,      // white on blue: the spacing cells of rows 6 and 8
+    CellGrey = 1u << 9,      // white on grey: the characters-per-line cell of row 8
+    HeadPaleBlue = 1u << 10, // the head "间距"
+    CaptionText = 1u << 11,  // text in the system's caption colour: bank name and account cells
+};
+
+struct ControlSpec
+{
+    Kind kind;
+    const char *name;
+    const char *parent; // "" for the window itself
+    const char *caption;
+    int left, top, width, height; // twips
+    unsigned flags = 0;
+    int maxLength = 0;
+    const char *toolTip = nullptr;
+};
+
+// A line from (x1, y1) to (x2, y2) in twips; horizontal or vertical, one pixel wide.
+struct LineSpec
+{
+    const char *name;
+    const char *parent;
+    int x1, y1, x2, y2;
+};
+
+// In creation order: containers before their controls, and later controls lie above earlier ones
+// (the fine-tune panel covers the default-printer label, the bank panels the title label).
+const ControlSpec FormControls[] = {
+    // The cheque drawing: stub left of Line3, body right of it.
+    {Kind::Frame, "Frame4", "", "", 60, -60, 14775, 3795},
+    {Kind::Label, "Labbankleft", "Frame4", "支票存根", 180, 300, px(180), px(18), BoldText},
+    {Kind::Label, "Label20", "Frame4", "№", 660, 660, px(20), px(16)},
+    {Kind::Label, "Labinfoadd", "Frame4", "附加信息：", 180, 960, 2715, 1575, WordWrap},
+    {Kind::Label, "Labdate2", "Frame4", "出票日期      年   月   日 ", 240, 2100, px(178), px(16)},
+    {Kind::Label, "Labforman2", "Frame4", "收款人：", 240, 2460, px(178), px(16)},
+    {Kind::Label, "Labxxje2", "Frame4", "金  额：", 240, 2760, px(178), px(16)},
+    {Kind::Label, "Labuserfor2", "Frame4", "用  途：", 240, 3120, px(178), px(16)},
+    {Kind::Label, "Label26", "Frame4", "单位主管     会计", 240, 3480, px(178), px(16)},
+    {Kind::Label, "Labbank", "Frame4", "银行", 3900, 240, px(220), px(26), Title},
+    {Kind::Label, "Labtype", "Frame4", "支票", 7260, 240, px(140), px(26), Title},
+    {Kind::Label, "Labno", "Frame4", "№", 9540, 300, px(20), px(16)},
+    {Kind::Label, "Labdate", "Frame4", "出票日期（大写）", 3900, 720, px(98), px(16)},
+    {Kind::Label, "Labyear", "Frame4", "YYYY", 5400, 660, px(58), px(16), BlueText},
+    {Kind::Label, "Label14", "Frame4", "年", 6300, 660, px(16), px(16)},
+    {Kind::Label, "Labmonth", "Frame4", "MM", 6600, 660, px(46), px(16), BlueText},
+    {Kind::Label, "Label15", "Frame4", "月", 7320, 660, px(16), px(16)},
+    {Kind::Label, "Labday", "Frame4", "DD", 7560, 660, px(42), px(16), BlueText},
+    {Kind::Label, "Label16", "Frame4", "日", 8220, 660, px(16), px(16)},
+    {Kind::Label, "Labsubbank", "Frame4", "付款行名称：", 9540, 720, px(345), px(16)},
+    {Kind::Label, "Labsubbankno", "Frame4", "出票人账号：", 9540, 1020, px(345), px(16)},
+    {Kind::Label, "Labforman", "Frame4", "收款人：", 3900, 1020, px(370), px(16)},
+    {Kind::Label, "Labdayslimited", "Frame4", "本支票限期十天", 3240, 1380, 315, 1335, WordWrap | Centred},
+    {Kind::Frame, "Frame6", "Frame4", "", 3900, 1200, 10215, 1035},
+    {Kind::Label, "Labdxjetitle", "Frame6", "人民币 (大写)", 120, 240, px(42), px(36), WordWrap},
+    {Kind::Label, "Labdxje", "Frame6", "", 780, 360, px(320), px(18)},
+    {Kind::Frame, "Frame2", "Frame6", "", 5640, 120, 3615, 875},
+    {Kind::Label, "Labusefor", "Frame4", "用途：", 3900, 2340, px(380), px(16)},
+    {Kind::Label, "Label10", "Frame4", "上列款项从我账户支付", 3900, 2700, px(130), px(16)},
+    {Kind::Label, "Label11", "Frame4", "出票人盖章", 3900, 3240, px(70), px(16)},
+    {Kind::Label, "Label12", "Frame4", "复核", 10440, 3060, px(30), px(16)},
+    {Kind::Label, "Label13", "Frame4", "记账", 11760, 3060, px(30), px(16)},
+    {Kind::Label, "Labxxje", "Frame4", "", 6660, 3360, px(100), px(16), Hidden},
+    {Kind::Frame, "Frame7", "Frame4", "", 9780, 2280, 4335, 555},
+    {Kind::List, "Listman2", "Frame4", "", px(930), px(80), px(40), px(80), Hidden},
+    {Kind::List, "Listusefor2", "Frame4", "", px(930), px(164), px(40), px(60), Hidden},
+
+    // The title label that the bank panels cover, the default printer's name and the footer.
+    {Kind::Label, "Labortantitle", "", "岚禾软件 简单方便", 1260, 4440, 1695, 435, BoldText | VCentre},
+    {Kind::Label, "Labdefaultp", "", "Labdefaultp", 3120, 7200, 5655, 495},
+    {Kind::Label, "LabDesignCompany", "", "岚禾软件 设计制作", px(420), 7980, px(152), px(17),
+     Centred | VCentre},
+
+    // Input panel.
+    {Kind::Panel, "FraWritein", "", "输入框", 3120, 3780, 5715, 3375},
+    {Kind::Label, "Label3", "FraWritein", "出票日期：", px(8), px(20), px(62), px(20), VCentre},
+    {Kind::TextBox, "Text1(0)", "FraWritein", "2009", px(72), px(20), px(44), px(20), 0, 8},
+    {Kind::Label, "Label4", "FraWritein", "年", px(118), px(20), px(14), px(20), VCentre},
+    {Kind::TextBox, "Text1(1)", "FraWritein", "10", px(134), px(20), px(26), px(20), 0, 2},
+    {Kind::Label, "Label5", "FraWritein", "月", px(162), px(20), px(14), px(20), VCentre},
+    {Kind::TextBox, "Text1(2)", "FraWritein", "15", px(178), px(20), px(26), px(20), 0, 2},
+    {Kind::Label, "Label6", "FraWritein", "日", px(206), px(20), px(14), px(20), VCentre},
+    {Kind::TextBox, "Text5(0)", "FraWritein", "", px(232), px(20), px(26), px(20), Hidden},
+    {Kind::TextBox, "Text5(1)", "FraWritein", "", px(260), px(20), px(26), px(20), Hidden},
+    {Kind::TextBox, "Text5(2)", "FraWritein", "", px(288), px(20), px(26), px(20), Hidden},
+    {Kind::TextBox, "Text6(0)", "FraWritein", "", px(232), px(20), px(26), px(20), Hidden},
+    {Kind::TextBox, "Text6(1)", "FraWritein", "", px(260), px(20), px(26), px(20), Hidden},
+    {Kind::TextBox, "Text6(2)", "FraWritein", "", px(288), px(20), px(26), px(20), Hidden},
+    {Kind::Label, "Label27", "FraWritein", "收 款 人：", px(8), px(46), px(62), px(20), VCentre},
+    {Kind::TextBox, "Text2(1)", "FraWritein", "", px(72), px(46), px(180), px(20)},
+    {Kind::Button, "Cmdselectman", "FraWritein", "↑<", px(254), px(46), px(28), px(20), Hidden},
+    {Kind::Label, "Label2", "FraWritein", "金    额：", px(8), px(72), px(62), px(20), VCentre},
+    {Kind::TextBox, "Text3(0)", "FraWritein", "", px(72), px(72), px(88), px(20), 0, 12},
+    {Kind::TextBox, "Text3(1)", "FraWritein", "", px(72), px(72), px(88), px(20), Hidden},
+    {Kind::TextBox, "Text3(2)", "FraWritein", "", px(72), px(72), px(88), px(20), Hidden},
+    {Kind::CheckBox, "Chkisinlistman", "FraWritein", "存新收款人入词库", px(166), px(72), px(120), px(20)},
+    {Kind::Label, "Label7", "FraWritein", ">>用  途：", px(8), px(98), px(62), px(20), VCentre},
+    {Kind::TextBox, "Text4(0)", "FraWritein", "", px(72), px(98), px(180), px(20), 0, 20},
+    {Kind::TextBox, "Text4(2)", "FraWritein", "", px(224), px(98), px(26), px(20), Hidden, 2, ".9帮助"},
+    {Kind::Button, "Cmdusefor", "FraWritein", "<<", px(254), px(98), px(28), px(20), Hidden},
+    {Kind::Label, "Label9", "FraWritein", "附加信息：", px(8), px(124), px(62), px(20), VCentre},
+    {Kind::TextBox, "Text4(1)", "FraWritein", "", px(72), px(124), px(300), px(20), 0, 100},
+    {Kind::Label, "Label1", "FraWritein", "付款行名：", px(8), px(150), px(62), px(20), Hidden | VCentre},
+    {Kind::TextBox, "Text2(0)", "FraWritein", "", px(72), px(150), px(150), px(20), Hidden, 12},
+    {Kind::Label, "Label28", "FraWritein", "账号：", px(228), px(150), px(38), px(20), Hidden | VCentre},
+    {Kind::TextBox, "Text2(2)", "FraWritein", "", px(266), px(150), px(106), px(20), Hidden},
+    {Kind::CheckBox, "Check1", "FraWritein", "参数", px(8), px(176), px(50), px(20)},
+    {Kind::CheckBox, "Chkopen", "FraWritein", "选银行", px(60), px(176), px(64), px(20)},
+    {Kind::CheckBox, "ChkSimple", "FraWritein", "切换", px(126), px(176), px(52), px(20)},
+    {Kind::Button, "Cmddefaultload", "FraWritein", "设默认银行", px(8), px(199), px(90), px(22)},
+    {Kind::Button, "CMDPRINT", "FraWritein", "默认机打印↓", px(184), px(176), px(96), px(45), BoldText},
+    {Kind::Button, "Cmdselectp", "FraWritein", "选择机打印", px(284), px(176), px(90), px(45)},
+    {Kind::List, "Listman", "FraWritein", "", px(286), px(44), px(90), px(102), Hidden},
+    {Kind::List, "Listusefor", "FraWritein", "", px(286), px(96), px(90), px(62), Hidden},
+
+    // Parameter panel; its grid rows are built from GridRows below.
+    {Kind::Panel, "Frame1", "", "参数[F2参考参数]>>>", 8880, 3780, 5835, 4095, Hidden},
+    {Kind::TextBox, "Txtleft", "Frame1", "左边距", px(99), px(16), px(90), px(17), ReadOnly | Centred},
+    {Kind::TextBox, "Txttop", "Frame1", "上距", px(189), px(16), px(34), px(17), ReadOnly | Centred},
+    {Kind::TextBox, "Text7", "Frame1", "间距", px(223), px(16), px(34), px(17),
+     ReadOnly | Centred | HeadPaleBlue},
+    {Kind::TextBox, "Text8", "Frame1", "内容", px(257), px(16), px(62), px(17), ReadOnly | Centred},
+    {Kind::TextBox, "Text9", "Frame1", "字号", px(319), px(16), px(32), px(17), ReadOnly | Centred, 0,
+     "附加信息特别填写的是字数不是字号"},
+    {Kind::TextBox, "Text10", "Frame1", "印否", px(351), px(16), px(32), px(17), ReadOnly | Centred},
+    {Kind::Label, "Label8", "Frame1", "支  票  存  根 ", px(3), px(158), px(17), px(80),
+     WordWrap | Centred | VCentre},
+    {Kind::Button, "Cmdpreprint", "Frame1", "预览", px(319), px(245), px(64), px(23)},
+
+    // Printer list; start-up moves it onto the parameter panel.
+    {Kind::Panel, "Frame3", "", "打印机列表", 9000, 3900, 4455, 3855, Hidden},
+    {Kind::List, "List1", "Frame3", "", px(8), px(20), px(281), px(229)},
+
+    // Bank and cheque-type panels; their option buttons are built from the bank and type names.
+    {Kind::Panel, "Frabank", "", "支票所属银行", 60, 3780, 2955, 3135, Hidden},
+    {Kind::Panel, "Frabanktype", "", "支票类型", 60, 6960, 2955, 615, Hidden},
+
+    // Fine-tune panel, over the default printer's name.
+    {Kind::Panel, "Frasmall", "", "打印整体微调", 3120, 7200, 5715, 675, Hidden},
+    {Kind::Button, "Cmdleft", "Frasmall", "向左", px(8), px(18), px(38), px(22)},
+    {Kind::TextBox, "Txtright", "Frasmall", "0", px(48), px(18), px(40), px(22)},
+    {Kind::Button, "Cmdright", "Frasmall", "向右", px(90), px(18), px(38), px(22)},
+    {Kind::Button, "Cmdup", "Frasmall", "向上", px(136), px(18), px(38), px(22)},
+    {Kind::TextBox, "Txtdown", "Frasmall", "0", px(176), px(18), px(40), px(22)},
+    {Kind::Button, "Cmddown", "Frasmall", "向下", px(218), px(18), px(38), px(22)},
+    {Kind::Button, "Cmdsave", "Frasmall", "微调和参数保存", px(264), px(18), px(110), px(22)},
+};
+
+const LineSpec FormLines[] = {
+    {"Line3", "Frame4", 2940, 0, 2940, 3795},
+    {"Line29", "", 60, 4140, 3000, 4140},
+    {"Line30", "", 3000, 4140, 3000, 4980},
+    {"Line1", "", 60, 7920, 14820, 7920},
+    {"Line31", "Frame1", px(3), px(155), px(383), px(155)},
+    {"Line2", "Frame1", px(21), px(155), px(21), px(240)},
+};
+
+// The parameter grid. Columns in pixels within Frame1: three places under "左边距", then
+// "上距", "间距", "内容", "字号" and "印否".
+struct GridColumn
+{
+    int left, width;
+};
+constexpr GridColumn ColCaption{23, 76};
+constexpr GridColumn ColLeft1{99, 30}, ColLeft2{129, 30}, ColLeft3{159, 30}, ColLeftAll{99, 90};
+constexpr GridColumn ColTop{189, 34}, ColSpacing{223, 34}, ColContent{257, 62}, ColSize{319, 32},
+    ColPrint{351, 32};
+constexpr GridColumn ColSpacingContent{223, 96};
+
+struct GridCell
+{
+    GridColumn column;
+    unsigned flags;
+    const char *toolTip;
+};
+
+struct GridRow
+{
+    const char *caption;
+    GridCell cells[5]; // cells 1..5
+};
+
+constexpr GridCell DateCells[5] = {{ColLeft1, 0, "年首字左距"},
+                                   {ColTop, 0, nullptr},
+                                   {ColLeft2, 0, "月首字左距"},
+                                   {ColSize, 0, nullptr},
+                                   {ColLeft3, 0, "日首字左距"}};
+
+#define VOZAROZ_WIDE_ROW(caption, contentFlags)                                                              \
+    {                                                                                                        \
+        caption,                                                                                             \
+        {                                                                                                    \
+            {ColLeftAll, 0, nullptr}, {ColTop, 0, nullptr}, {ColSpacingContent, contentFlags, nullptr},      \
+                {ColSize, 0, nullptr},                                                                       \
+            {                                                                                                \
+                ColPrint, 0, nullptr                                                                         \
+            }                                                                                                \
+        }                                                                                                    \
+    }
+#define VOZAROZ_TEXT_ROW(caption)                                                                            \
+    {                                                                                                        \
+        caption,                                                                                             \
+        {                                                                                                    \
+            {ColLeftAll, 0, nullptr}, {ColTop, 0, nullptr}, {ColContent, 0, nullptr}, {ColSize, 0, nullptr}, \
+            {                                                                                                \
+                ColPrint, 0, nullptr                                                                         \
+            }                                                                                                \
+        }                                                                                                    \
+    }
+
+const GridRow GridRows[GridRowCount] = {
+    {"大写日期:", {DateCells[0], DateCells[1], DateCells[2], DateCells[3], DateCells[4]}},
+    VOZAROZ_WIDE_ROW("付款行名称:", CaptionText),
+    VOZAROZ_WIDE_ROW("收款人:", 0u),
+    VOZAROZ_WIDE_ROW("出票人账号:", CaptionText),
+    VOZAROZ_TEXT_ROW("人民币大写:"),
+    {"人民币小写:",
+     {{ColLeftAll, 0, "[亿]列左距"},
+      {ColTop, 0, nullptr},
+      {ColSpacing, CellBlue, "列间隔"},
+      {ColSize, 0, nullptr},
+      {ColPrint, 0, nullptr}}},
+    VOZAROZ_TEXT_ROW("用途:"),
+    {"附加信息:",
+     {{ColLeftAll, 0, nullptr},
+      {ColTop, 0, nullptr},
+      {ColSpacing, CellBlue, "行间距"},
+      {ColSize, CellGrey, "本格特别填写每行字数，而不是字号。"},
+      {ColPrint, 0, nullptr}}},
+    {"出票日期:", {DateCells[0], DateCells[1], DateCells[2], DateCells[3], DateCells[4]}},
+    VOZAROZ_TEXT_ROW("收款人:"),
+    VOZAROZ_TEXT_ROW("金额:"),
+    VOZAROZ_TEXT_ROW("用途:"),
+};
+
+#undef VOZAROZ_WIDE_ROW
+#undef VOZAROZ_TEXT_ROW
+
+constexpr int GridHeadTop = 16;
+constexpr int GridRowHeight = 17;
+
+int gridRowTop(int row)
+{
+    // A small gap above the stub rows (8..12) leaves room for Line31.
+    return GridHeadTop + row * GridRowHeight + (row >= 8 ? 3 : 0);
+}
+
+const QColor Blue(0, 0, 255);
+const QColor LineGrey(128, 128, 128);
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+}
+
+void applyFlags(QWidget *w, unsigned flags)
+{
+    if (flags & (BlueText | CellBlue | CellGrey | HeadPaleBlue | CaptionText)) {
+        QPalette palette = w->palette();
+        if (flags & BlueText)
+            palette.setColor(QPalette::WindowText, Blue);
+        if (flags & CellBlue) {
+            palette.setColor(QPalette::Base, Blue);
+            palette.setColor(QPalette::Text, Qt::white);
+        }
+        if (flags & CellGrey) {
+            palette.setColor(QPalette::Base, QColor(128, 128, 128));
+            palette.setColor(QPalette::Text, Qt::white);
+        }
+        if (flags & HeadPaleBlue)
+            palette.setColor(QPalette::Base, QColor(204, 232, 255));
+        if (flags & CaptionText)
+            palette.setColor(QPalette::Text, palette.color(QPalette::Active, QPalette::Highlight));
+        w->setPalette(palette);
+    }
+    if (flags & (Title | BoldText)) {
+        QFont font = w->font();
+        font.setBold(true);
+        if (flags & Title)
+            font.setPixelSize(18);
+        w->setFont(font);
+    }
+    if (flags & Hidden)
+        w->setVisible(false);
+}
+
+QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
+{
+    const QString caption = QString::fromUtf8(spec.caption);
+    QWidget *w = nullptr;
+    switch (spec.kind) {
+    case Kind::Panel:
+        // Panels are opaque: the fine-tune panel covers the default printer's name, and in the
+        // simple mode the moved panels cover the bank panels and the title.
+        w = new QGroupBox(caption, parent);
+        w->setAutoFillBackground(true);
+        break;
+    case Kind::Frame: {
+        auto *frame = new QFrame(parent);
+        frame->setFrameShape(QFrame::Box);
+        frame->setFrameShadow(QFrame::Sunken);
+        w = frame;
+        break;
+    }
+    case Kind::Label: {
+        auto *label = new QLabel(caption, parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(spec.flags & WordWrap);
+        Qt::Alignment align = (spec.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
+        align |= (spec.flags & VCentre) ? Qt::AlignVCenter : Qt::AlignTop;
+        label->setAlignment(align);
+        w = label;
+        break;
+    }
+    case Kind::TextBox: {
+        auto *box = new QLineEdit(caption, parent);
+        if (spec.maxLength > 0)
+            box->setMaxLength(spec.maxLength);
+        box->setReadOnly(spec.flags & ReadOnly);
+        if (spec.flags & Centred)
+            box->setAlignment(Qt::AlignCenter);
+        box->setTextMargins(0, 0, 0, 0);
+        w = box;
+        break;
+    }
+    case Kind::Button:
+        w = new QPushButton(caption, parent);
+        break;
+    case Kind::CheckBox:
+        w = new QCheckBox(caption, parent);
+        break;
+    case Kind::Option:
+        w = new QRadioButton(caption, parent);
+        break;
+    case Kind::List:
+        w = new QListWidget(parent);
+        break;
+    }
+    w->setObjectName(QString::fromLatin1(spec.name));
+    w->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+    if (spec.toolTip)
+        w->setToolTip(QString::fromUtf8(spec.toolTip));
+    applyFlags(w, spec.flags);
+    return w;
+}
+
+QWidget *makeLine(const LineSpec &spec, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setObjectName(QString::fromLatin1(spec.name));
+    const int x1 = TwipsToPixels(spec.x1), y1 = TwipsToPixels(spec.y1);
+    const int x2 = TwipsToPixels(spec.x2), y2 = TwipsToPixels(spec.y2);
+    line->setGeometry(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, LineGrey);
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
+    return line;
+}
+
+QWidget *parentOf(const char *name, QWidget *window, const QHash<QString, QWidget *> &controls)
+{
+    if (!*name)
+        return window;
+    QWidget *parent = controls.value(QString::fromLatin1(name));
+    Q_ASSERT_X(parent, "BuildFrminputForm", name);
+    return parent;
+}
+
+void addControl(QHash<QString, QWidget *> &controls, QWidget *w)
+{
+    Q_ASSERT_X(!controls.contains(w->objectName()), "BuildFrminputForm", qPrintable(w->objectName()));
+    controls.insert(w->objectName(), w);
+}
+
+void buildDigitGrid(QHash<QString, QWidget *> &controls)
+{
+    // Column heads and digit cells, place 0 (分) on the right to place 10 (亿) on the left, with a
+    // line between neighbouring columns.
+    static const char *const heads[11] = {"分", "角", "元", "十", "百", "千", "万", "十", "百", "千", "亿"};
+    QWidget *frame2 = controls.value(QStringLiteral("Frame2"));
+    for (int i = 0; i <= 10; ++i) {
+        const int left = 3120 - 300 * i;
+        auto *head = new QLabel(QString::fromUtf8(heads[i]), frame2);
+        head->setObjectName(ElementName(u"Labsmallnum", i));
+        head->setGeometry(twipsRect(left, 180, 240, 240));
+        head->setAlignment(Qt::AlignCenter);
+        addControl(controls, head);
+
+        auto *digit = new QLabel(frame2);
+        digit->setObjectName(ElementName(u"Labsmallnum2", i));
+        digit->setGeometry(twipsRect(i == 0 ? 3180 : left, 540, 240, 240));
+        digit->setAlignment(Qt::AlignCenter);
+        digit->setTextFormat(Qt::PlainText);
+        addControl(controls, digit);
+    }
+    for (int k = 0; k < 10; ++k) {
+        const int x = 3120 - 300 * k - 30; // between place k and place k + 1
+        const LineSpec line{nullptr, nullptr, x, 60, x, 810};
+        QWidget *w = makeLine(line, frame2);
+        w->setObjectName(ElementName(u"Linesmall", k));
+        addControl(controls, w);
+    }
+}
+
+void buildGrid(QHash<QString, QWidget *> &controls)
+{
+    QWidget *frame1 = controls.value(QStringLiteral("Frame1"));
+    for (int r = 1; r <= GridRowCount; ++r) {
+        const GridRow &row = GridRows[r - 1];
+        const int top = gridRowTop(r);
+        auto *caption = new QLineEdit(QString::fromUtf8(row.caption), frame1);
+        caption->setObjectName(GridCellName(r, 0));
+        caption->setReadOnly(true);
+        caption->setTextMargins(0, 0, 0, 0);
+        caption->setGeometry(ColCaption.left, top, ColCaption.width, GridRowHeight);
+        caption->setFocusPolicy(Qt::NoFocus);
+        addControl(controls, caption);
+        for (int k = 1; k <= 5; ++k) {
+            const GridCell &cell = row.cells[k - 1];
+            auto *box = new QLineEdit(frame1);
+            box->setObjectName(GridCellName(r, k));
+            box->setTextMargins(0, 0, 0, 0);
+            box->setGeometry(cell.column.left, top, cell.column.width, GridRowHeight);
+            if (cell.toolTip)
+                box->setToolTip(QString::fromUtf8(cell.toolTip));
+            applyFlags(box, cell.flags);
+            addControl(controls, box);
+        }
+    }
+}
+
+void buildOptionButtons(QHash<QString, QWidget *> &controls)
+{
+    // Sixteen banks in two columns of eight (0..7 left, 8..15 right), each top to bottom. The
+    // longest names need a slightly smaller face and indicator to fit the panel's width.
+    QWidget *frabank = controls.value(QStringLiteral("Frabank"));
+    QWidget *fratype = controls.value(QStringLiteral("Frabanktype"));
+    const QString compact = QStringLiteral("QRadioButton { spacing: 2px; }"
+                                           "QRadioButton::indicator { width: 10px; height: 10px; }");
+    frabank->setStyleSheet(compact);
+    fratype->setStyleSheet(compact);
+    QFont small = frabank->font();
+    small.setPixelSize(11);
+    const QStringList &banks = BankNames();
+    for (int i = 0; i < banks.size(); ++i) {
+        auto *button = new QRadioButton(banks[i], frabank);
+        button->setObjectName(ElementName(u"Optionbank", i));
+        button->setFont(small);
+        const int column = i / 8, row = i % 8;
+        button->setGeometry(column == 0 ? 4 : 96, 18 + 23 * row, column == 0 ? 90 : 99, 22);
+        addControl(controls, button);
+    }
+    // At design time bank 3 and cheque type 0 are the selected buttons.
+    static_cast<QRadioButton *>(controls.value(ElementName(u"Optionbank", 3)))->setChecked(true);
+
+    const QStringList &types = ChequeTypeNames();
+    for (int i = 0; i < types.size(); ++i) {
+        auto *button = new QRadioButton(types[i], fratype);
+        button->setObjectName(ElementName(u"Optionctype", i));
+        button->setFont(small);
+        button->setGeometry(i == 0 ? 12 : 104, 17, 88, 20);
+        addControl(controls, button);
+    }
+    static_cast<QRadioButton *>(controls.value(ElementName(u"Optionctype", 0)))->setChecked(true);
+}
+
+} // namespace
+
+QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
+{
+    QHash<QString, QWidget *> controls;
+    controls.reserve(256);
+    for (const ControlSpec &spec : FormControls)
+        addControl(controls, makeControl(spec, parentOf(spec.parent, window, controls)));
+    for (const LineSpec &spec : FormLines)
+        addControl(controls, makeLine(spec, parentOf(spec.parent, window, controls)));
+    buildDigitGrid(controls);
+    buildGrid(controls);
+    buildOptionButtons(controls);
+
+    // Lines in front of their panel's controls; the panels in front of the title, its lines and the
+    // default printer's name, and the panels the simple mode moves in front of the bank panels.
+    for (const char *name :
+         {"Line3", "Line31", "Line2", "Frabank", "Frabanktype", "Frame3", "Frame1", "FraWritein", "Frasmall"})
+        controls.value(QString::fromLatin1(name))->raise();
+    return controls;
+}
+
+} // namespace vozaroz

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class QWidget;
+
+namespace vozaroz {
+
+// Window geometry is kept in twips, as the form was designed: 15 twips are one pixel at 96 dpi.
+inline constexpr int TwipsPerPixel = 15;
+int TwipsToPixels(int twips);
+
+// The client area of the window in twips.
+inline constexpr int FormWidthTwips = 14880;
+inline constexpr int FormHeightTwips = 8370;
+
+// The parameter grid: rows 1..12, cells 0..5 (cell 0 is the row's caption).
+inline constexpr int GridRowCount = 12;
+inline constexpr int GridCellCount = 6;
+
+// Name of element `index` of a control array: ElementName(u"Text1", 0) is "Text1(0)".
+QString ElementName(QStringView array, int index);
+
+// Name of a grid cell: GridCellName(3, 5) is "Txtset3(5)".
+QString GridCellName(int row, int cell);
+
+// Builds every control of the window into `window` from the form tables, with its design caption,
+// place, visibility and limits, and returns the controls by name.
+QHash<QString, QWidget *> BuildFrminputForm(QWidget *window);
+
+} // namespace vozaroz

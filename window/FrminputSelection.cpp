@@ -1,0 +1,81 @@
+// Bank and cheque-type choice: the drawing's titles, the default button's tooltip, the selection
+// count and the reload of the chosen pair's layout.
+
+#include "window/Frminput.h"
+#include "window/WindowBehaviour.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace vozaroz {
+
+void Frminput::setBankTitles(int index)
+{
+    const QString bank = bankButton(index)->text();
+    label(QStringLiteral("Labbank"))->setText(bank);
+    label(QStringLiteral("Labbankleft"))->setText(bank + QStringLiteral("支票存根"));
+    button(QStringLiteral("Cmddefaultload"))
+        ->setToolTip(QStringLiteral("设置") + bank + QStringLiteral("为默认银行"));
+}
+
+void Frminput::bankChosen(int index)
+{
+    QRadioButton *chosen = bankButton(index);
+    if (!chosen)
+        return;
+    label(QStringLiteral("Labbank"))->setText(chosen->text());
+    label(QStringLiteral("Labbankleft"))->setText(chosen->text() + QStringLiteral("支票存根"));
+    if (QRadioButton *type = typeButton(m_store.ChequeType))
+        label(QStringLiteral("Labtype"))->setText(type->text());
+    m_store.BankIndex = static_cast<qint16>(index);
+    m_store.countSelection();
+    button(QStringLiteral("Cmddefaultload"))
+        ->setToolTip(QStringLiteral("设置") + chosen->text() + QStringLiteral("为默认银行"));
+    // On a failed load the grid keeps the previous pair's values; the loader has told the user.
+    if (m_store.LoadLayoutProfile())
+        ShowLayoutProfile();
+}
+
+void Frminput::chequeTypeChosen(int index)
+{
+    QRadioButton *chosen = typeButton(index);
+    if (!chosen)
+        return;
+    m_store.ChequeType = static_cast<qint16>(index);
+    m_store.countSelection();
+    label(QStringLiteral("Labtype"))->setText(chosen->text());
+    if (m_store.LoadLayoutProfile())
+        ShowLayoutProfile();
+}
+
+void Frminput::bankPanelsSwitched(bool shown)
+{
+    control(QStringLiteral("Frabank"))->setVisible(shown);
+    control(QStringLiteral("Frabanktype"))->setVisible(shown);
+    for (const char *name : {"Labortantitle", "Line29", "Line30"})
+        control(QString::fromLatin1(name))->setVisible(!shown);
+}
+
+void AttachSelectionHandlers(Frminput &window)
+{
+    // A choice is a change of the selected button, by a click or by start-up; a click on the
+    // button that is already selected changes nothing and keeps unsaved grid edits.
+    for (int i = 0; i < BankCount; ++i) {
+        QObject::connect(window.bankButton(i), &QRadioButton::toggled, &window, [&window, i](bool checked) {
+            if (checked)
+                window.bankChosen(i);
+        });
+    }
+    for (int i = 0; i < ChequeTypeCount; ++i) {
+        QObject::connect(window.typeButton(i), &QRadioButton::toggled, &window, [&window, i](bool checked) {
+            if (checked)
+                window.chequeTypeChosen(i);
+        });
+    }
+    QObject::connect(window.checkBox(QStringLiteral("Chkopen")), &QCheckBox::toggled, &window,
+                     [&window](bool checked) { window.bankPanelsSwitched(checked); });
+}
+
+} // namespace vozaroz

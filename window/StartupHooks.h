@@ -1,0 +1,16 @@
+#pragma once
+
+namespace vozaroz {
+
+class Frminput;
+
+// Pieces of the start-up sequence that belong to the entry fields; Frminput::runStartup calls
+// them at their place. A failing action inside them is told with Frminput::reportStartupFailure.
+
+// Step 6: the capital date labels Labyear, Labmonth and Labday from the date boxes.
+void MirrorIssueDate(Frminput &window);
+
+// Step 13: the payee dictionary into Listman and Listman2.
+void LoadPayeeDictionary(Frminput &window);
+
+} // namespace vozaroz

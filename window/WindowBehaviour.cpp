@@ -1,0 +1,11 @@
+#include "window/WindowBehaviour.h"
+
+namespace vozaroz {
+
+void AttachWindowBehaviour(Frminput &window)
+{
+    AttachSelectionHandlers(window);
+    AttachPanelSwitches(window);
+}
+
+} // namespace vozaroz
