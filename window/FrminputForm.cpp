@@ -157,10 +157,10 @@ const ControlSpec FormControls[] = {
     {Kind::TextBox, "Text2(1)", "FraWritein", "", px(72), px(46), px(180), px(20)},
     {Kind::Button, "Cmdselectman", "FraWritein", "↑<", px(254), px(46), px(28), px(20), Hidden},
     {Kind::Label, "Label2", "FraWritein", "金    额：", px(8), px(72), px(62), px(20), VCentre},
-    {Kind::TextBox, "Text3(0)", "FraWritein", "", px(72), px(72), px(88), px(20), 0, 12},
-    {Kind::TextBox, "Text3(1)", "FraWritein", "", px(72), px(72), px(88), px(20), Hidden},
-    {Kind::TextBox, "Text3(2)", "FraWritein", "", px(72), px(72), px(88), px(20), Hidden},
-    {Kind::CheckBox, "Chkisinlistman", "FraWritein", "存新收款人入词库", px(166), px(72), px(120), px(20)},
+    {Kind::TextBox, "Text3(0)", "FraWritein", "", px(72), px(72), px(86), px(20), 0, 12},
+    {Kind::TextBox, "Text3(1)", "FraWritein", "", px(72), px(72), px(86), px(20), Hidden},
+    {Kind::TextBox, "Text3(2)", "FraWritein", "", px(72), px(72), px(86), px(20), Hidden},
+    {Kind::CheckBox, "Chkisinlistman", "FraWritein", "存新收款人入词库", px(162), px(72), px(122), px(20)},
     {Kind::Label, "Label7", "FraWritein", ">>用  途：", px(8), px(98), px(62), px(20), VCentre},
     {Kind::TextBox, "Text4(0)", "FraWritein", "", px(72), px(98), px(180), px(20), 0, 20},
     {Kind::TextBox, "Text4(2)", "FraWritein", "", px(224), px(98), px(26), px(20), Hidden, 2, ".9帮助"},
@@ -218,8 +218,8 @@ const LineSpec FormLines[] = {
     {"Line29", "", 60, 4140, 3000, 4140},
     {"Line30", "", 3000, 4140, 3000, 4980},
     {"Line1", "", 60, 7920, 14820, 7920},
-    {"Line31", "Frame1", px(3), px(155), px(383), px(155)},
-    {"Line2", "Frame1", px(21), px(155), px(21), px(240)},
+    {"Line31", "Frame1", px(3), px(153), px(383), px(153)},
+    {"Line2", "Frame1", px(21), px(153), px(21), px(240)},
 };
 
 // The parameter grid. Columns in pixels within Frame1: three places under "左边距", then
@@ -515,7 +515,7 @@ void buildOptionButtons(QHash<QString, QWidget *> &controls)
         button->setObjectName(ElementName(u"Optionbank", i));
         button->setFont(small);
         const int column = i / 8, row = i % 8;
-        button->setGeometry(column == 0 ? 4 : 96, 18 + 23 * row, column == 0 ? 90 : 99, 22);
+        button->setGeometry(column == 0 ? 3 : 94, 18 + 23 * row, column == 0 ? 90 : 101, 22);
         addControl(controls, button);
     }
     // At design time bank 3 and cheque type 0 are the selected buttons.

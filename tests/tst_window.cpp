@@ -1,0 +1,603 @@
+// The main window on a temporary program folder: start-up, the layout display, bank and
+// cheque-type choice, the panel switches, the simple mode and F2.
+
+#include "config/IniValueCodec.h"
+#include "config/LayoutStore.h"
+#include "config/ProfileFile.h"
+#include "support/FakePrinterService.h"
+#include "support/ScriptedPrompter.h"
+#include "window/Frminput.h"
+#include "window/PendingPrintSurface.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vozaroz;
+
+namespace {
+
+const QDate Today(2026, 12, 5);
+
+// One stored layout: the offsets and a few cells, enough to tell layouts apart.
+struct StoredLayout
+{
+    int bank, type;
+    QString right, down;
+    QString bankName, account;
+    QString tag; // goes into row 1 P1 and row 12 P5
+};
+
+void writeLayout(const QString &path, const StoredLayout &layout)
+{
+    const auto put = [&](const QString &section, const QString &key, const QString &plain) {
+        QString error;
+        QVERIFY2(WriteIniValue(path, section, key, EncodeValue(plain), &error), qPrintable(error));
+    };
+    put(OffsetSection(layout.bank, layout.type), QStringLiteral("right"), layout.right);
+    put(OffsetSection(layout.bank, layout.type), QStringLiteral("down"), layout.down);
+    for (int r = 1; r <= FieldCount; ++r) {
+        for (int k = 1; k <= ParamCount; ++k)
+            put(RowSection(layout.bank, layout.type, r), QStringLiteral("P%1").arg(k),
+                QStringLiteral("%1.%2").arg(r).arg(k));
+    }
+    put(RowSection(layout.bank, layout.type, 1), QStringLiteral("P1"), layout.tag);
+    put(RowSection(layout.bank, layout.type, 12), QStringLiteral("P5"), layout.tag);
+    put(RowSection(layout.bank, layout.type, 2), QStringLiteral("P3"), layout.bankName);
+    put(RowSection(layout.bank, layout.type, 4), QStringLiteral("P3"), layout.account);
+}
+
+void writeDefault(const QString &path, const QString &bank, const QString &type)
+{
+    QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("Bank"), bank));
+    QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("Chaquetype"), type));
+}
+
+// A window on a temporary program folder with a scripted prompter and fake printers.
+struct Harness
+{
+    QTemporaryDir dir;
+    test::ScriptedPrompter prompter;
+    test::FakePrinterService printers;
+    QStringList opened;
+    QDate today = Today;
+    std::unique_ptr<Frminput> window;
+
+    Harness()
+    {
+        printers.names = {QStringLiteral("办公室激光"), QStringLiteral("PDF")};
+        printers.defaultName = QStringLiteral("办公室激光");
+    }
+    QString settingsPath() const { return SettingsFilePath(dir.path()); }
+
+    Frminput &start()
+    {
+        FrminputOptions options;
+        options.programFolder = dir.path();
+        options.today = [this] { return today; };
+        options.openFile = [this](const QString &path) { opened.append(path); };
+        window = std::make_unique<Frminput>(prompter, printers, options);
+        window->runStartup();
+        return *window;
+    }
+    Frminput &startShown()
+    {
+        start();
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("window did not become active");
+        return *window;
+    }
+};
+
+QStringList gridValues(const Frminput &w)
+{
+    QStringList values;
+    for (int r = 1; r <= FieldCount; ++r) {
+        for (int k = 1; k <= ParamCount; ++k)
+            values.append(w.gridCell(r, k)->text());
+    }
+    return values;
+}
+
+QStringList storedGridValues(const QString &tag, const QString &bankName, const QString &account)
+{
+    QStringList values;
+    for (int r = 1; r <= FieldCount; ++r) {
+        for (int k = 1; k <= ParamCount; ++k)
+            values.append(QStringLiteral("%1.%2").arg(r).arg(k));
+    }
+    values[0] = tag;
+    values[11 * ParamCount + 4] = tag;
+    values[1 * ParamCount + 2] = bankName;
+    values[3 * ParamCount + 2] = account;
+    return values;
+}
+
+QString text(const Frminput &w, const char *name)
+{
+    if (QLabel *l = w.label(QString::fromUtf8(name)))
+        return l->text();
+    if (QLineEdit *e = w.textBox(QString::fromUtf8(name)))
+        return e->text();
+    return QStringLiteral("<no control %1>").arg(QString::fromUtf8(name));
+}
+
+bool shown(const Frminput &w, const char *name)
+{
+    return !w.control(QString::fromUtf8(name))->isHidden();
+}
+
+QRect geometryOf(const Frminput &w, const char *name)
+{
+    return w.control(QString::fromUtf8(name))->geometry();
+}
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startupInEmptyFolder();
+    void startupShowsTheDefaultPairLayout_data();
+    void startupShowsTheDefaultPairLayout();
+    void startupDefaultOutsideTheButtons();
+    void failingStepsAreReportedAndStartupCompletes_data();
+    void failingStepsAreReportedAndStartupCompletes();
+    void choosingBankAndType();
+    void choicesNeverFallBackToTheDefault();
+    void failedLoadKeepsTheGrid();
+    void bankPanelsSwitch();
+    void parameterSwitchReplacesThePrinterList();
+    void simpleModeRestoresEveryPanel_data();
+    void simpleModeRestoresEveryPanel();
+    void f2OpensTheParameterGuide_data();
+    void f2OpensTheParameterGuide();
+    void footerStaysCentred();
+};
+
+void TestWindow::startupInEmptyFolder()
+{
+    Harness h;
+    Frminput &w = h.startShown();
+
+    QVERIFY(QFile::exists(h.dir.filePath(QStringLiteral("chaqueconfig.ini"))));
+    QVERIFY(h.prompter.messages.isEmpty());
+    QCOMPARE(w.windowTitle(), QStringLiteral("岚禾软件 实用工具 vozaroz Ver:2009.12.50"));
+
+    QVERIFY(w.bankButton(0)->isChecked());
+    QVERIFY(!w.bankButton(3)->isChecked());
+    QVERIFY(w.typeButton(0)->isChecked());
+    QCOMPARE(w.layoutStore().BankIndex, 0);
+    QCOMPARE(w.layoutStore().ChequeType, 0);
+    QCOMPARE(text(w, "Labbank"), QStringLiteral("中国工商银行"));
+    QCOMPARE(text(w, "Labbankleft"), QStringLiteral("中国工商银行支票存根"));
+    QCOMPARE(text(w, "Labtype"), QStringLiteral("现金支票"));
+    QCOMPARE(w.button(QStringLiteral("Cmddefaultload"))->toolTip(),
+             QStringLiteral("设置中国工商银行为默认银行"));
+
+    QCOMPARE(gridValues(w), QStringList(FieldCount * ParamCount, QString()));
+    QCOMPARE(text(w, "Txtright"), QStringLiteral("0"));
+    QCOMPARE(text(w, "Txtdown"), QStringLiteral("0"));
+    QCOMPARE(text(w, "Labsubbank"), QStringLiteral("付款行名称："));
+    QCOMPARE(text(w, "Labsubbankno"), QStringLiteral("出票人账号："));
+
+    QCOMPARE(text(w, "Text1(0)"), QStringLiteral("2026"));
+    QCOMPARE(text(w, "Text1(1)"), QStringLiteral("12"));
+    QCOMPARE(text(w, "Text1(2)"), QStringLiteral("5"));
+    QCOMPARE(text(w, "Labdate2"), QStringLiteral("出票日期：2026年12月5日"));
+
+    QCOMPARE(text(w, "Labdefaultp"), QStringLiteral("办公室激光"));
+    QListWidget *printers = w.listBox(QStringLiteral("List1"));
+    QCOMPARE(printers->count(), 2);
+    QCOMPARE(printers->item(0)->text(), QStringLiteral("办公室激光"));
+    QCOMPARE(printers->item(1)->text(), QStringLiteral("PDF"));
+    QCOMPARE(geometryOf(w, "Frame3").topLeft(), geometryOf(w, "Frame1").topLeft());
+
+    QListWidget *purposes = w.listBox(QStringLiteral("Listusefor"));
+    QListWidget *numbers = w.listBox(QStringLiteral("Listusefor2"));
+    QCOMPARE(purposes->count(), 3);
+    QCOMPARE(purposes->item(0)->text(), QStringLiteral("差旅费"));
+    QCOMPARE(purposes->item(1)->text(), QStringLiteral("备用金"));
+    QCOMPARE(purposes->item(2)->text(), QStringLiteral("货款"));
+    QCOMPARE(numbers->count(), 3);
+    QCOMPARE(numbers->item(2)->text(), QStringLiteral("3"));
+
+    for (const char *name :
+         {"Frame4", "FraWritein", "Labortantitle", "Line29", "Line30", "Labdefaultp", "LabDesignCompany"})
+        QVERIFY2(shown(w, name), name);
+    for (const char *name : {"Frame1", "Frame3", "Frabank", "Frabanktype", "Frasmall"})
+        QVERIFY2(!shown(w, name), name);
+
+    // The caret stands in the payee box when the window is first shown.
+    QCOMPARE(QApplication::focusWidget(), w.control(QStringLiteral("Text2(1)")));
+    // Recorded as the last step, with the panels where start-up left them.
+    QCOMPARE(w.panelPositions().paramNormal, geometryOf(w, "Frame1").topLeft());
+}
+
+void TestWindow::startupShowsTheDefaultPairLayout_data()
+{
+    QTest::addColumn<int>("bank");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("bankName");
+
+    // Bank 3 and cash cheque are the buttons selected at design time: no selection handler runs.
+    QTest::newRow("design pair 3/0") << 3 << 0 << QStringLiteral("中国建设银行");
+    QTest::newRow("bank 8, transfer") << 8 << 1 << QStringLiteral("招商银行");
+    QTest::newRow("bank 15, cash") << 15 << 0 << QStringLiteral("中国光大银行");
+}
+
+void TestWindow::startupShowsTheDefaultPairLayout()
+{
+    QFETCH(int, bank);
+    QFETCH(int, type);
+    QFETCH(QString, bankName);
+
+    Harness h;
+    const QString path = h.dir.filePath(QStringLiteral("ChaqueConfig.INI"));
+    writeDefault(path, QString::number(bank), QString::number(type));
+    // The default pair, and a neighbour of it that must not be shown.
+    const QString payerBank = QStringLiteral("中国建设银行股份有限公司北京分行"); // longer than the box's 12
+    writeLayout(path, {bank, type, QStringLiteral("-3"), QStringLiteral("7"), payerBank,
+                       QStringLiteral("11001028600053012345"), QStringLiteral(" 12 ")});
+    writeLayout(path, {bank, 1 - type, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("别的"),
+                       QStringLiteral("0"), QStringLiteral("wrong")});
+
+    Frminput &w = h.start();
+    QVERIFY(h.prompter.messages.isEmpty());
+    QVERIFY(w.bankButton(bank)->isChecked());
+    QVERIFY(w.typeButton(type)->isChecked());
+    QCOMPARE(text(w, "Labbank"), bankName);
+    QCOMPARE(text(w, "Labbankleft"), bankName + QStringLiteral("支票存根"));
+    QCOMPARE(text(w, "Labtype"), ChequeTypeNames()[type]);
+    QCOMPARE(w.button(QStringLiteral("Cmddefaultload"))->toolTip(),
+             QStringLiteral("设置") + bankName + QStringLiteral("为默认银行"));
+
+    QCOMPARE(gridValues(w),
+             storedGridValues(QStringLiteral(" 12 "), payerBank, QStringLiteral("11001028600053012345")));
+    QCOMPARE(text(w, "Txtright"), QStringLiteral("-3"));
+    QCOMPARE(text(w, "Txtdown"), QStringLiteral("7"));
+    QCOMPARE(text(w, "Labsubbank"), QStringLiteral("付款行名称：") + payerBank);
+    QCOMPARE(text(w, "Labsubbankno"), QStringLiteral("出票人账号：11001028600053012345"));
+    // The payer-bank box takes the whole name although typing there stops at 12 characters.
+    QCOMPARE(text(w, "Text2(0)"), payerBank);
+    QCOMPARE(text(w, "Text2(2)"), QStringLiteral("11001028600053012345"));
+}
+
+void TestWindow::startupDefaultOutsideTheButtons()
+{
+    // The default is replaced by 0 and told once; buttons, titles and layout all show bank 0.
+    Harness h;
+    const QString path = h.settingsPath();
+    writeDefault(path, QStringLiteral("16"), QStringLiteral("0"));
+    writeLayout(path, {0, 0, QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("工行"),
+                       QStringLiteral("1"), QStringLiteral("first")});
+    Frminput &w = h.start();
+
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].icon, MessageIcon::Critical);
+    QVERIFY(w.bankButton(0)->isChecked());
+    QCOMPARE(w.layoutStore().BankIndex, 0);
+    QCOMPARE(text(w, "Labbank"), QStringLiteral("中国工商银行"));
+    QCOMPARE(gridValues(w),
+             storedGridValues(QStringLiteral("first"), QStringLiteral("工行"), QStringLiteral("1")));
+}
+
+void TestWindow::failingStepsAreReportedAndStartupCompletes_data()
+{
+    QTest::addColumn<bool>("defaultPrinter");
+    QTest::addColumn<bool>("dateValid");
+    QTest::addColumn<QStringList>("codes");
+
+    QTest::newRow("no default printer") << false << true << QStringList{QStringLiteral("482")};
+    QTest::newRow("no date") << true << false << QStringList{QStringLiteral("380")};
+    QTest::newRow("both") << false << false << QStringList{QStringLiteral("482"), QStringLiteral("380")};
+}
+
+void TestWindow::failingStepsAreReportedAndStartupCompletes()
+{
+    QFETCH(bool, defaultPrinter);
+    QFETCH(bool, dateValid);
+    QFETCH(QStringList, codes);
+
+    Harness h;
+    if (!defaultPrinter)
+        h.printers.defaultName.reset();
+    if (!dateValid)
+        h.today = QDate();
+    writeLayout(h.settingsPath(), {0, 0, QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("工行"),
+                                   QStringLiteral("1"), QStringLiteral("t")});
+    Frminput &w = h.start();
+
+    // Each failing action is told in order, with the start-up message form.
+    QCOMPARE(h.prompter.messages.size(), codes.size());
+    for (int i = 0; i < codes.size(); ++i) {
+        const auto &m = h.prompter.messages[i];
+        QVERIFY2(m.text.startsWith(QStringLiteral("错误的代码:") + codes[i] + QStringLiteral(",描述:")),
+                 qPrintable(m.text));
+        QVERIFY(m.text.size() > QStringLiteral("错误的代码:000,描述:").size());
+        QCOMPARE(m.title, QStringLiteral("提示："));
+        QCOMPARE(m.icon, MessageIcon::Critical);
+    }
+
+    // The failed actions leave their design values; every later step still ran.
+    QCOMPARE(text(w, "Labdefaultp"),
+             defaultPrinter ? QStringLiteral("办公室激光") : QStringLiteral("Labdefaultp"));
+    QCOMPARE(text(w, "Labdate2"), dateValid ? QStringLiteral("出票日期：2026年12月5日")
+                                            : QStringLiteral("出票日期：2009年10月15日"));
+    QCOMPARE(text(w, "Text1(0)"), dateValid ? QStringLiteral("2026") : QStringLiteral("2009"));
+    QCOMPARE(text(w, "Txtright"), QStringLiteral("4"));
+    QCOMPARE(w.listBox(QStringLiteral("List1"))->count(), 2);
+    QCOMPARE(w.listBox(QStringLiteral("Listusefor"))->count(), 3);
+    QCOMPARE(w.panelPositions().inputNormal, geometryOf(w, "FraWritein").topLeft());
+    QCOMPARE(w.windowTitle(), QStringLiteral("岚禾软件 实用工具 vozaroz Ver:2009.12.50"));
+}
+
+void TestWindow::choosingBankAndType()
+{
+    Harness h;
+    const QString path = h.settingsPath();
+    writeLayout(path, {0, 0, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("工行"),
+                       QStringLiteral("1"), QStringLiteral("0/0")});
+    writeLayout(path, {8, 1, QStringLiteral("12"), QStringLiteral("-4"), QStringLiteral("招行深圳分行"),
+                       QStringLiteral("755"), QStringLiteral("8/1")});
+    writeLayout(path, {8, 0, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("招行"),
+                       QStringLiteral("2"), QStringLiteral("8/0")});
+    Frminput &w = h.start();
+
+    // A type choice never touches the bank titles or the default button's tooltip.
+    w.typeButton(1)->click();
+    QCOMPARE(text(w, "Labtype"), QStringLiteral("转帐支票"));
+    QCOMPARE(text(w, "Labbank"), QStringLiteral("中国工商银行"));
+    QCOMPARE(text(w, "Labbankleft"), QStringLiteral("中国工商银行支票存根"));
+    QCOMPARE(w.button(QStringLiteral("Cmddefaultload"))->toolTip(),
+             QStringLiteral("设置中国工商银行为默认银行"));
+    QCOMPARE(gridValues(w), QStringList(FieldCount * ParamCount, QString())); // 0/1 was never saved
+
+    w.bankButton(8)->click();
+    QVERIFY(w.bankButton(8)->isChecked());
+    QVERIFY(!w.bankButton(0)->isChecked());
+    QCOMPARE(text(w, "Labbank"), QStringLiteral("招商银行"));
+    QCOMPARE(text(w, "Labtype"), QStringLiteral("转帐支票"));
+    QCOMPARE(text(w, "Labbankleft"), QStringLiteral("招商银行支票存根"));
+    QCOMPARE(w.button(QStringLiteral("Cmddefaultload"))->toolTip(), QStringLiteral("设置招商银行为默认银行"));
+    QCOMPARE(gridValues(w),
+             storedGridValues(QStringLiteral("8/1"), QStringLiteral("招行深圳分行"), QStringLiteral("755")));
+    QCOMPARE(text(w, "Txtright"), QStringLiteral("12"));
+    QCOMPARE(text(w, "Txtdown"), QStringLiteral("-4"));
+    QCOMPARE(text(w, "Labsubbank"), QStringLiteral("付款行名称：招行深圳分行"));
+    QCOMPARE(text(w, "Text2(0)"), QStringLiteral("招行深圳分行"));
+
+    // An edit in the grid is lost when another pair is shown; coming back shows the stored value.
+    w.gridCell(3, 1)->setText(QStringLiteral("edited"));
+    w.typeButton(0)->click();
+    QCOMPARE(w.gridCell(1, 1)->text(), QStringLiteral("8/0"));
+    w.typeButton(1)->click();
+    QCOMPARE(w.gridCell(3, 1)->text(), QStringLiteral("3.1"));
+    QVERIFY(h.prompter.messages.isEmpty());
+}
+
+void TestWindow::choicesNeverFallBackToTheDefault()
+{
+    // Start on the design pair (no selection handler at start-up), then choose: the stored default
+    // changes but later loads keep the chosen pair, and the counter never wraps back to 0.
+    Harness h;
+    const QString path = h.settingsPath();
+    writeDefault(path, QStringLiteral("3"), QStringLiteral("0"));
+    writeLayout(
+        path, {5, 0, QStringLiteral("0"), QStringLiteral("0"), QString(), QString(), QStringLiteral("5/0")});
+    writeLayout(
+        path, {5, 1, QStringLiteral("0"), QStringLiteral("0"), QString(), QString(), QStringLiteral("5/1")});
+    Frminput &w = h.start();
+    QCOMPARE(w.layoutStore().SelectionCount, 0);
+
+    w.bankButton(5)->click();
+    writeDefault(path, QStringLiteral("9"), QStringLiteral("0"));
+    w.typeButton(1)->click();
+    QCOMPARE(w.layoutStore().BankIndex, 5);
+    QVERIFY(w.bankButton(5)->isChecked());
+    QCOMPARE(w.gridCell(1, 1)->text(), QStringLiteral("5/1"));
+
+    w.layoutStore().SelectionCount = 32766;
+    w.typeButton(0)->click();
+    w.typeButton(1)->click();
+    QCOMPARE(w.layoutStore().SelectionCount, 32767);
+    QCOMPARE(w.layoutStore().BankIndex, 5);
+    QCOMPARE(w.gridCell(1, 1)->text(), QStringLiteral("5/1"));
+}
+
+void TestWindow::failedLoadKeepsTheGrid()
+{
+    Harness h;
+    const QString path = h.settingsPath();
+    writeLayout(path, {0, 0, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("工行"),
+                       QStringLiteral("9"), QStringLiteral("0/0")});
+    writeLayout(path, {4, 0, QStringLiteral("40000"), QStringLiteral("0"), QStringLiteral("邮储"),
+                       QStringLiteral("8"), QStringLiteral("4/0")});
+    Frminput &w = h.start();
+    const QStringList before = gridValues(w);
+
+    w.bankButton(4)->click();
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].title, QStringLiteral("系统配置文件有错误"));
+    // The titles and the bank already name the new choice; the grid keeps the previous pair.
+    QCOMPARE(text(w, "Labbank"), QStringLiteral("中国邮政储蓄"));
+    QCOMPARE(w.layoutStore().BankIndex, 4);
+    QCOMPARE(gridValues(w), before);
+    QCOMPARE(text(w, "Txtright"), QStringLiteral("1"));
+    QCOMPARE(text(w, "Labsubbank"), QStringLiteral("付款行名称：工行"));
+
+    w.bankButton(0)->click();
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(gridValues(w), before);
+}
+
+void TestWindow::bankPanelsSwitch()
+{
+    Harness h;
+    Frminput &w = h.start();
+    QCheckBox *open = w.checkBox(QStringLiteral("Chkopen"));
+
+    open->click();
+    QVERIFY(shown(w, "Frabank") && shown(w, "Frabanktype"));
+    QVERIFY(!shown(w, "Labortantitle") && !shown(w, "Line29") && !shown(w, "Line30"));
+    w.bankButton(2)->click();
+
+    open->click();
+    QVERIFY(!shown(w, "Frabank") && !shown(w, "Frabanktype"));
+    QVERIFY(shown(w, "Labortantitle") && shown(w, "Line29") && shown(w, "Line30"));
+    QVERIFY(w.bankButton(2)->isChecked());
+    QCOMPARE(w.layoutStore().BankIndex, 2);
+}
+
+void TestWindow::parameterSwitchReplacesThePrinterList()
+{
+    Harness h;
+    Frminput &w = h.start();
+    w.control(QStringLiteral("Frame3"))->show(); // as the printer choice leaves it
+    QCheckBox *param = w.checkBox(QStringLiteral("Check1"));
+
+    param->click();
+    QVERIFY(!shown(w, "Frame3"));
+    QVERIFY(shown(w, "Frame1") && shown(w, "Frasmall"));
+    QCOMPARE(geometryOf(w, "Frame1").topLeft(), geometryOf(w, "Frame3").topLeft());
+
+    param->click();
+    QVERIFY(!shown(w, "Frame1") && !shown(w, "Frasmall") && !shown(w, "Frame3"));
+}
+
+void TestWindow::simpleModeRestoresEveryPanel_data()
+{
+    QTest::addColumn<bool>("parameters");
+    QTest::addColumn<bool>("banks");
+
+    QTest::newRow("parameter panel shown") << true << false;
+    QTest::newRow("all panels shown") << true << true;
+    QTest::newRow("input panel only") << false << false;
+}
+
+void TestWindow::simpleModeRestoresEveryPanel()
+{
+    QFETCH(bool, parameters);
+    QFETCH(bool, banks);
+
+    Harness h;
+    Frminput &w = h.startShown();
+    if (parameters)
+        w.checkBox(QStringLiteral("Check1"))->click();
+    if (banks)
+        w.checkBox(QStringLiteral("Chkopen"))->click();
+    QLineEdit *payee = w.textBox(QStringLiteral("Text2(1)"));
+    payee->setText(QStringLiteral("北京某某公司"));
+    w.textBox(QStringLiteral("Text3(0)"))->setFocus();
+
+    const char *const panels[] = {"Frame4",      "FraWritein",  "Frame1",          "Frame3",
+                                  "Frabank",     "Frabanktype", "Frasmall",        "Labortantitle",
+                                  "Labdefaultp", "Line29",      "LabDesignCompany"};
+    QHash<QString, QRect> geometry;
+    QHash<QString, bool> visible;
+    for (const char *name : panels) {
+        geometry.insert(QString::fromLatin1(name), geometryOf(w, name));
+        visible.insert(QString::fromLatin1(name), shown(w, name));
+    }
+
+    QCheckBox *simple = w.checkBox(QStringLiteral("ChkSimple"));
+    simple->click();
+    QVERIFY(!shown(w, "Frame4"));
+    for (const char *name : {"Label1", "Label28", "Text2(0)", "Text2(2)"})
+        QVERIFY2(shown(w, name), name);
+    // 10 twips from the edges; the fine-tune panel 50 twips below the input panel's height; the
+    // parameter panel at the title line.
+    QCOMPARE(geometryOf(w, "FraWritein"), QRect(1, 1, 381, 225));
+    QCOMPARE(geometryOf(w, "Frasmall").topLeft(), QPoint(1, 228));
+    QCOMPARE(geometryOf(w, "Frame1").topLeft(), QPoint(1, 276));
+    QCOMPARE(shown(w, "Frame1"), parameters);
+    QCOMPARE(shown(w, "Frabank"), banks);
+    QCOMPARE(QApplication::focusWidget(), payee);
+    QCOMPARE(payee->cursorPosition(), 6);
+
+    w.textBox(QStringLiteral("Text3(0)"))->setFocus();
+    payee->setCursorPosition(0);
+    simple->click();
+    for (const char *name : panels) {
+        QCOMPARE(geometryOf(w, name), geometry.value(QString::fromLatin1(name)));
+        QCOMPARE(shown(w, name), visible.value(QString::fromLatin1(name)));
+    }
+    for (const char *name : {"Label1", "Label28", "Text2(0)", "Text2(2)"})
+        QVERIFY2(!shown(w, name), name);
+    QCOMPARE(QApplication::focusWidget(), payee);
+    QCOMPARE(payee->cursorPosition(), 6);
+}
+
+void TestWindow::f2OpensTheParameterGuide_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("Para.jpg") << QStringLiteral("Para.jpg") << int(Qt::Key_F2) << true;
+    QTest::newRow("brought as PARA.JPG") << QStringLiteral("PARA.JPG") << int(Qt::Key_F2) << true;
+    QTest::newRow("no picture") << QString() << int(Qt::Key_F2) << false;
+    QTest::newRow("other key") << QStringLiteral("Para.jpg") << int(Qt::Key_F3) << false;
+}
+
+void TestWindow::f2OpensTheParameterGuide()
+{
+    QFETCH(QString, file);
+    QFETCH(int, key);
+    QFETCH(bool, opens);
+
+    Harness h;
+    if (!file.isEmpty()) {
+        QFile picture(h.dir.filePath(file));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.write("\xFF\xD8\xFF\xE0");
+    }
+    Frminput &w = h.startShown();
+    QLineEdit *payee = w.textBox(QStringLiteral("Text2(1)"));
+    QCOMPARE(QApplication::focusWidget(), payee);
+
+    // The key goes on to the controls: the payee box ignores F2, so its panel sees it next.
+    struct KeySeen : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                ++count;
+            return false;
+        }
+    } seen;
+    w.control(QStringLiteral("FraWritein"))->installEventFilter(&seen);
+
+    QTest::keyClick(payee, Qt::Key(key));
+    QCOMPARE(h.opened, opens ? QStringList{h.dir.filePath(file)} : QStringList{});
+    QCOMPARE(seen.count, 1);
+    QVERIFY(h.prompter.messages.isEmpty());
+}
+
+void TestWindow::footerStaysCentred()
+{
+    Harness h;
+    Frminput &w = h.startShown();
+    QLabel *footer = w.label(QStringLiteral("LabDesignCompany"));
+    const QRect input = geometryOf(w, "FraWritein");
+
+    for (int width : {1200, 992, 1500}) {
+        w.resize(width, w.height());
+        QCOMPARE(footer->x(), (w.width() - footer->width()) / 2);
+        QCOMPARE(geometryOf(w, "FraWritein"), input);
+    }
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

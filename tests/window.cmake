@@ -1,0 +1,2 @@
+vozaroz_test(tst_window GUI)
+vozaroz_test(tst_window_form GUI)
