@@ -5,10 +5,10 @@
 #include "support/ScriptedPrompter.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
+#include "window/Panel.h"
 #include "window/PendingPrintSurface.h"
 
 #include <QAbstractButton>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,7 +31,7 @@ QString captionOf(const QWidget *w)
         return box->text();
     if (auto *button = qobject_cast<const QAbstractButton *>(w))
         return button->text();
-    if (auto *group = qobject_cast<const QGroupBox *>(w))
+    if (auto *group = qobject_cast<const Panel *>(w))
         return group->title();
     return {};
 }
@@ -93,13 +93,13 @@ void TestWindowForm::controls_data()
                             << QString::fromUtf8(caption) << shown;
     };
     // Panels.
-    row("Frame4", "QFrame", "", true);
-    row("FraWritein", "QGroupBox", "输入框", true);
-    row("Frame1", "QGroupBox", "参数[F2参考参数]>>>", false);
-    row("Frame3", "QGroupBox", "打印机列表", false);
-    row("Frabank", "QGroupBox", "支票所属银行", false);
-    row("Frabanktype", "QGroupBox", "支票类型", false);
-    row("Frasmall", "QGroupBox", "打印整体微调", false);
+    row("Frame4", "vozaroz::Panel", "", true);
+    row("FraWritein", "vozaroz::Panel", "输入框", true);
+    row("Frame1", "vozaroz::Panel", "参数[F2参考参数]>>>", false);
+    row("Frame3", "vozaroz::Panel", "打印机列表", false);
+    row("Frabank", "vozaroz::Panel", "支票所属银行", false);
+    row("Frabanktype", "vozaroz::Panel", "支票类型", false);
+    row("Frasmall", "vozaroz::Panel", "打印整体微调", false);
     row("Labortantitle", "QLabel", "岚禾软件 简单方便", true);
     row("Labdefaultp", "QLabel", "Labdefaultp", true);
     row("LabDesignCompany", "QLabel", "岚禾软件 设计制作", true);
@@ -179,17 +179,17 @@ void TestWindowForm::controls_data()
     row("Labsubbankno", "QLabel", "出票人账号：", true);
     row("Labforman", "QLabel", "收款人：", true);
     row("Labdayslimited", "QLabel", "本支票限期十天", true);
-    row("Frame6", "QFrame", "", true);
+    row("Frame6", "vozaroz::Panel", "", true);
     row("Labdxjetitle", "QLabel", "人民币 (大写)", true);
     row("Labdxje", "QLabel", "", true);
-    row("Frame2", "QFrame", "", true);
+    row("Frame2", "vozaroz::Panel", "", true);
     row("Labusefor", "QLabel", "用途：", true);
     row("Label10", "QLabel", "上列款项从我账户支付", true);
     row("Label11", "QLabel", "出票人盖章", true);
     row("Label12", "QLabel", "复核", true);
     row("Label13", "QLabel", "记账", true);
     row("Labxxje", "QLabel", "", false);
-    row("Frame7", "QFrame", "", true);
+    row("Frame7", "vozaroz::Panel", "", true);
     row("Listman2", "QListWidget", "", false);
     row("Listusefor2", "QListWidget", "", false);
     row("Line3", "QWidget", "", true);
@@ -442,7 +442,7 @@ void TestWindowForm::captionsFitAndCanBeDrawn()
             else
                 QVERIFY2(button->sizeHint().width() <= button->width(),
                          qPrintable(name + QStringLiteral(" needs %1").arg(button->sizeHint().width())));
-        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+        } else if (auto *group = qobject_cast<Panel *>(w)) {
             QVERIFY2(metrics.horizontalAdvance(caption) + 16 <= group->width(), qPrintable(name));
         }
     }

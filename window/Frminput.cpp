@@ -3,6 +3,7 @@
 #include "config/Prompter.h"
 #include "printing/PrinterService.h"
 #include "window/FrminputForm.h"
+#include "window/Panel.h"
 #include "window/StartupHooks.h"
 #include "window/WindowBehaviour.h"
 
@@ -11,7 +12,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,16 +23,6 @@
 namespace vozaroz {
 
 namespace {
-
-QFont windowFont()
-{
-    // A Song face first, as on the cheque; 12 pixels is the form's design size (9 points at 96 dpi).
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
-                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(12);
-    return font;
-}
 
 void defaultOpenFile(const QString &path)
 {
@@ -66,7 +56,7 @@ Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions
       m_store(m_folder, prompter)
 {
     setObjectName(QStringLiteral("Frminput"));
-    setFont(windowFont());
+    setFont(ProgramFont());
     m_controls = BuildFrminputForm(this);
     resize(TwipsToPixels(FormWidthTwips), TwipsToPixels(FormHeightTwips));
     centreFooter();
@@ -292,13 +282,9 @@ QListWidget *Frminput::listBox(const QString &name) const
 {
     return controlAs<QListWidget>(name);
 }
-QGroupBox *Frminput::panel(const QString &name) const
+Panel *Frminput::panel(const QString &name) const
 {
-    return controlAs<QGroupBox>(name);
-}
-QWidget *Frminput::frame(const QString &name) const
-{
-    return control(name);
+    return controlAs<Panel>(name);
 }
 
 QLineEdit *Frminput::gridCell(int row, int cell) const

@@ -21,7 +21,6 @@
 #include <functional>
 
 class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -30,6 +29,7 @@ class QRadioButton;
 
 namespace vozaroz {
 
+class Panel;
 class Prompter;
 class PrinterService;
 
@@ -74,8 +74,7 @@ public:
     QCheckBox *checkBox(const QString &name) const;
     QRadioButton *optionButton(const QString &name) const;
     QListWidget *listBox(const QString &name) const;
-    QGroupBox *panel(const QString &name) const;
-    QWidget *frame(const QString &name) const;    // Frame4, Frame6, Frame2, Frame7 and the panels
+    Panel *panel(const QString &name) const;      // the panels and the drawing's frames (Frame4, Frame6 …)
     QLineEdit *gridCell(int row, int cell) const; // Txtset<row>(cell), row 1..12, cell 0..5
     QRadioButton *bankButton(int index) const;    // Optionbank(index)
     QRadioButton *typeButton(int index) const;    // Optionctype(index)

@@ -1,10 +1,10 @@
 #include "window/FrminputForm.h"
 
 #include "config/LayoutStore.h"
+#include "window/Panel.h"
 
 #include <QCheckBox>
 #include <QFont>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +24,19 @@ int TwipsToPixels(int twips)
     // Every design figure is a whole number of pixels; round half away from zero for the rest.
     return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
                       : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+}
+
+QFont ProgramFont()
+{
+    // The Song face the program installs first: a family that is not installed costs a font
+    // substitution lookup at start-up. No hinting: the face's own bitmaps at this size look the
+    // same, and glyphs load much faster without the hinting interpreter.
+    QFont font;
+    font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("SimSun"),
+                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(12);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
 }
 
 QString ElementName(QStringView array, int index)
@@ -356,19 +369,10 @@ QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
     const QString caption = QString::fromUtf8(spec.caption);
     QWidget *w = nullptr;
     switch (spec.kind) {
-    case Kind::Panel:
-        // Panels are opaque: the fine-tune panel covers the default printer's name, and in the
-        // simple mode the moved panels cover the bank panels and the title.
-        w = new QGroupBox(caption, parent);
-        w->setAutoFillBackground(true);
+    case Kind::Panel: // in the simple mode the moved panels cover the bank panels and the title
+    case Kind::Frame:
+        w = new Panel(caption, parent);
         break;
-    case Kind::Frame: {
-        auto *frame = new QFrame(parent);
-        frame->setFrameShape(QFrame::Box);
-        frame->setFrameShadow(QFrame::Sunken);
-        w = frame;
-        break;
-    }
     case Kind::Label: {
         auto *label = new QLabel(caption, parent);
         label->setTextFormat(Qt::PlainText);

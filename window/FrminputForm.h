@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+class QFont;
 class QWidget;
 
 namespace vozaroz {
@@ -14,6 +15,10 @@ int TwipsToPixels(int twips);
 // The client area of the window in twips.
 inline constexpr int FormWidthTwips = 14880;
 inline constexpr int FormHeightTwips = 8370;
+
+// The face of the window and its dialogs: a Song face first, as on the cheque; 12 pixels is the
+// form's design size (9 points at 96 dpi).
+QFont ProgramFont();
 
 // The parameter grid: rows 1..12, cells 0..5 (cell 0 is the row's caption).
 inline constexpr int GridRowCount = 12;

@@ -1,10 +1,17 @@
 #include "window/MainWindow.h"
 
+#include "window/FrminputForm.h"
+
+#include <QApplication>
+
 namespace vozaroz {
 
 std::unique_ptr<Frminput> OpenMainWindow(Prompter &prompter, PrinterService &printers,
                                          FrminputOptions options)
 {
+    // The whole program in one face, message boxes included; text in the application's default face
+    // would reach for a second CJK font through the fallback list.
+    QApplication::setFont(ProgramFont());
     auto window = std::make_unique<Frminput>(prompter, printers, std::move(options));
     window->runStartup();
     window->show();
