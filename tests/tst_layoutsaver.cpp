@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace vozaroz;
 
 namespace {
@@ -60,15 +62,14 @@ private Q_SLOTS:
     void startupDefaultIsPlainText();
 
 private:
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
     test::ScriptedPrompter m_prompter;
 };
 
 void TestLayoutSaver::init()
 {
-    delete m_dir;
-    m_dir = new QTemporaryDir;
+    m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("ChaqueConfig.INI"));
     // Another pair's layout and the default, which the save must leave alone.
     QVERIFY(WriteIniValues(m_path, {{QStringLiteral("defaultload"), QStringLiteral("Bank"), QStringLiteral("3")},
