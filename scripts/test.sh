@@ -17,4 +17,6 @@ for preset in default asan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset" || status=1
 done
+echo "=== fuzzing"
+bash scripts/fuzz.sh || status=1
 exit $status

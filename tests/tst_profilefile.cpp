@@ -237,6 +237,7 @@ void TestProfileFile::refusedWritesChangeNothing_data()
 {
     QTest::addColumn<QString>("value");
     QTest::newRow("emoji") << "😀";
+    QTest::newRow("lone surrogate") << QString(QChar(0xD9D9));
     QTest::newRow("line feed") << "a\nb";
     QTest::newRow("carriage return") << "a\rb";
 }
