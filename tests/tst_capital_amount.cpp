@@ -198,129 +198,78 @@ private slots:
     void readsBackAsTheAmount();
 };
 
+// clang-format off
 void TestCapitalAmount::amountToCapital_data()
 {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("expected");
 
     // Worked examples.
-    QTest::newRow("0.05 below one yuan, 分 only") << "0.05"
-                                                  << "伍分";
-    QTest::newRow("0.5 below one yuan, 角 only") << "0.5"
-                                                 << "伍角";
-    QTest::newRow("10") << "10"
-                        << "壹拾元整";
-    QTest::newRow("100.50 角 without 分 is not whole") << "100.50"
-                                                       << "壹佰元伍角";
-    QTest::newRow("100.55") << "100.55"
-                            << "壹佰元伍角伍分";
-    QTest::newRow("12.03 no 零 between 元 and 分") << "12.03"
-                                                   << "壹拾贰元叁分";
-    QTest::newRow("1001") << "1001"
-                          << "壹仟零壹元整";
-    QTest::newRow("1010") << "1010"
-                          << "壹仟零壹拾元整";
-    QTest::newRow("10000") << "10000"
-                           << "壹万元整";
-    QTest::newRow("10000000.01") << "10000000.01"
-                                 << "壹仟万元壹分";
-    QTest::newRow("100012345") << "100012345"
-                               << "壹亿零壹万贰仟叁佰肆拾伍元整";
-    QTest::newRow("123456789.12") << "123456789.12"
-                                  << "壹亿贰仟叁佰肆拾伍万陆仟柒佰捌拾玖元壹角贰分";
+    QTest::newRow("0.05 below one yuan, 分 only") << "0.05" << "伍分";
+    QTest::newRow("0.5 below one yuan, 角 only") << "0.5" << "伍角";
+    QTest::newRow("10") << "10" << "壹拾元整";
+    QTest::newRow("100.50 角 without 分 is not whole") << "100.50" << "壹佰元伍角";
+    QTest::newRow("100.55") << "100.55" << "壹佰元伍角伍分";
+    QTest::newRow("12.03 no 零 between 元 and 分") << "12.03" << "壹拾贰元叁分";
+    QTest::newRow("1001") << "1001" << "壹仟零壹元整";
+    QTest::newRow("1010") << "1010" << "壹仟零壹拾元整";
+    QTest::newRow("10000") << "10000" << "壹万元整";
+    QTest::newRow("10000000.01") << "10000000.01" << "壹仟万元壹分";
+    QTest::newRow("100012345") << "100012345" << "壹亿零壹万贰仟叁佰肆拾伍元整";
+    QTest::newRow("123456789.12") << "123456789.12" << "壹亿贰仟叁佰肆拾伍万陆仟柒佰捌拾玖元壹角贰分";
 
     // The 零 rules.
-    QTest::newRow("101") << "101"
-                         << "壹佰零壹元整";
-    QTest::newRow("110") << "110"
-                         << "壹佰壹拾元整";
-    QTest::newRow("10010 zero below 万 unmarked") << "10010"
-                                                  << "壹万零壹拾元整";
-    QTest::newRow("100000") << "100000"
-                            << "壹拾万元整";
-    QTest::newRow("1000001 one 零 for a run") << "1000001"
-                                              << "壹佰万零壹元整";
-    QTest::newRow("1000100") << "1000100"
-                             << "壹佰万零壹佰元整";
-    QTest::newRow("10000100") << "10000100"
-                              << "壹仟万零壹佰元整";
-    QTest::newRow("10001000") << "10001000"
-                              << "壹仟万壹仟元整";
-    QTest::newRow("1.05") << "1.05"
-                          << "壹元伍分";
+    QTest::newRow("101") << "101" << "壹佰零壹元整";
+    QTest::newRow("110") << "110" << "壹佰壹拾元整";
+    QTest::newRow("10010 zero below 万 unmarked") << "10010" << "壹万零壹拾元整";
+    QTest::newRow("100000") << "100000" << "壹拾万元整";
+    QTest::newRow("1000001 one 零 for a run") << "1000001" << "壹佰万零壹元整";
+    QTest::newRow("1000100") << "1000100" << "壹佰万零壹佰元整";
+    QTest::newRow("10000100") << "10000100" << "壹仟万零壹佰元整";
+    QTest::newRow("10001000") << "10001000" << "壹仟万壹仟元整";
+    QTest::newRow("1.05") << "1.05" << "壹元伍分";
 
     // The 亿 split.
-    QTest::newRow("109999999 万 section 0999") << "109999999"
-                                               << "壹亿零玖佰玖拾玖万玖仟玖佰玖拾玖元整";
-    QTest::newRow("110000000") << "110000000"
-                               << "壹亿壹仟万元整";
-    QTest::newRow("100000005") << "100000005"
-                               << "壹亿零伍元整";
-    QTest::newRow("100001000") << "100001000"
-                               << "壹亿零壹仟元整";
-    QTest::newRow("100010000") << "100010000"
-                               << "壹亿零壹万元整";
-    QTest::newRow("101000000") << "101000000"
-                               << "壹亿零壹佰万元整";
-    QTest::newRow("100000000 nothing below 亿") << "100000000"
-                                                << "壹亿元整";
-    QTest::newRow("200000000.5") << "200000000.5"
-                                 << "贰亿元伍角";
-    QTest::newRow("100000000.05") << "100000000.05"
-                                  << "壹亿元伍分";
-    QTest::newRow("999999999.99 largest, 12 characters") << "999999999.99"
-                                                         << "玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分";
+    QTest::newRow("109999999 万 section 0999") << "109999999" << "壹亿零玖佰玖拾玖万玖仟玖佰玖拾玖元整";
+    QTest::newRow("110000000") << "110000000" << "壹亿壹仟万元整";
+    QTest::newRow("100000005") << "100000005" << "壹亿零伍元整";
+    QTest::newRow("100001000") << "100001000" << "壹亿零壹仟元整";
+    QTest::newRow("100010000") << "100010000" << "壹亿零壹万元整";
+    QTest::newRow("101000000") << "101000000" << "壹亿零壹佰万元整";
+    QTest::newRow("100000000 nothing below 亿") << "100000000" << "壹亿元整";
+    QTest::newRow("200000000.5") << "200000000.5" << "贰亿元伍角";
+    QTest::newRow("100000000.05") << "100000000.05" << "壹亿元伍分";
+    QTest::newRow("999999999.99 largest, 12 characters") << "999999999.99" << "玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分";
 
     // The integer part is truncated, never rounded.
-    QTest::newRow("99999999.99") << "99999999.99"
-                                 << "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分";
-    QTest::newRow("99999999.5 stays below 亿") << "99999999.5"
-                                               << "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元伍角";
-    QTest::newRow("199999999.5") << "199999999.5"
-                                 << "壹亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元伍角";
-    QTest::newRow("0.29 no binary noise") << "0.29"
-                                          << "贰角玖分";
-    QTest::newRow("1.1 no binary noise") << "1.1"
-                                         << "壹元壹角";
-    QTest::newRow("4.35") << "4.35"
-                          << "肆元叁角伍分";
+    QTest::newRow("99999999.99") << "99999999.99" << "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分";
+    QTest::newRow("99999999.5 stays below 亿") << "99999999.5" << "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元伍角";
+    QTest::newRow("199999999.5") << "199999999.5" << "壹亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元伍角";
+    QTest::newRow("0.29 no binary noise") << "0.29" << "贰角玖分";
+    QTest::newRow("1.1 no binary noise") << "1.1" << "壹元壹角";
+    QTest::newRow("4.35") << "4.35" << "肆元叁角伍分";
 
     // Normalisation to two decimals comes first.
-    QTest::newRow("12.345 rounds half up in decimal") << "12.345"
-                                                      << "壹拾贰元叁角伍分";
-    QTest::newRow("0.001 becomes 0.00") << "0.001"
-                                        << "整";
-    QTest::newRow("99999999.999 becomes 100000000.00") << "99999999.999"
-                                                       << "壹亿元整";
-    QTest::newRow("999999999.995 becomes 13 characters") << "999999999.995"
-                                                         << "";
-    QTest::newRow("1000000000 is 13 characters") << "1000000000"
-                                                 << "";
-    QTest::newRow("0 gives 整 alone") << "0"
-                                      << "整";
-    QTest::newRow("0.00 gives 整 alone") << "0.00"
-                                         << "整";
-    QTest::newRow("blanks around") << " 10 "
-                                   << "壹拾元整";
-    QTest::newRow("group separators") << "1,234.5"
-                                      << "壹仟贰佰叁拾肆元伍角";
-    QTest::newRow("exponent") << "1e3"
-                              << "壹仟元整";
+    QTest::newRow("12.345 rounds half up in decimal") << "12.345" << "壹拾贰元叁角伍分";
+    QTest::newRow("0.001 becomes 0.00") << "0.001" << "整";
+    QTest::newRow("99999999.999 becomes 100000000.00") << "99999999.999" << "壹亿元整";
+    QTest::newRow("999999999.995 becomes 13 characters") << "999999999.995" << "";
+    QTest::newRow("1000000000 is 13 characters") << "1000000000" << "";
+    QTest::newRow("0 gives 整 alone") << "0" << "整";
+    QTest::newRow("0.00 gives 整 alone") << "0.00" << "整";
+    QTest::newRow("blanks around") << " 10 " << "壹拾元整";
+    QTest::newRow("group separators") << "1,234.5" << "壹仟贰佰叁拾肆元伍角";
+    QTest::newRow("exponent") << "1e3" << "壹仟元整";
 
     // Not an amount.
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("letters") << "abc"
-                             << "";
-    QTest::newRow("number then letters") << "12abc"
-                                         << "";
-    QTest::newRow("decimal comma") << "12,5"
-                                   << "";
-    QTest::newRow("negative") << "-5"
-                              << "";
-    QTest::newRow("negative cents") << "-0.05"
-                                    << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letters") << "abc" << "";
+    QTest::newRow("number then letters") << "12abc" << "";
+    QTest::newRow("decimal comma") << "12,5" << "";
+    QTest::newRow("negative") << "-5" << "";
+    QTest::newRow("negative cents") << "-0.05" << "";
 }
+// clang-format on
 
 void TestCapitalAmount::amountToCapital()
 {
@@ -347,6 +296,7 @@ void TestCapitalAmount::prefix()
     QCOMPARE(AmountToCapital(HUGE_VAL, true), QString());
 }
 
+// clang-format off
 void TestCapitalAmount::numberToCapital_data()
 {
     QTest::addColumn<double>("x");
@@ -362,6 +312,7 @@ void TestCapitalAmount::numberToCapital_data()
     QTest::newRow("NaN") << std::nan("") << "";
     QTest::newRow("infinity") << HUGE_VAL << "";
 }
+// clang-format on
 
 void TestCapitalAmount::numberToCapital()
 {
@@ -370,6 +321,7 @@ void TestCapitalAmount::numberToCapital()
     QCOMPARE(NumberToCapital(x), expected);
 }
 
+// clang-format off
 void TestCapitalAmount::eightDigitsNeverWhole_data()
 {
     QTest::addColumn<double>("x");
@@ -380,6 +332,7 @@ void TestCapitalAmount::eightDigitsNeverWhole_data()
     QTest::newRow("12345678.9") << 12345678.9 << "壹仟贰佰叁拾肆万伍仟陆佰柒拾捌元玖角";
     QTest::newRow("10000000") << 10000000.0 << "壹仟万元";
 }
+// clang-format on
 
 void TestCapitalAmount::eightDigitsNeverWhole()
 {
@@ -388,63 +341,39 @@ void TestCapitalAmount::eightDigitsNeverWhole()
     QCOMPARE(EightDigitsToCapital(x), expected);
 }
 
+// clang-format off
 void TestCapitalAmount::formatAmountText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("1234.5") << "1234.5"
-                            << "1234.50";
-    QTest::newRow("already normalised") << "1234.50"
-                                        << "1234.50";
-    QTest::newRow("whole") << "100"
-                           << "100.00";
-    QTest::newRow("below one keeps its 0") << ".05"
-                                           << "0.05";
-    QTest::newRow("12.344 down") << "12.344"
-                                 << "12.34";
-    QTest::newRow("12.346 up") << "12.346"
-                               << "12.35";
-    QTest::newRow("12.345 half cent up though the double is below") << "12.345"
-                                                                    << "12.35";
-    QTest::newRow("1.005 half cent up though the double is below") << "1.005"
-                                                                   << "1.01";
-    QTest::newRow("0.29 no binary noise") << "0.29"
-                                          << "0.29";
-    QTest::newRow("four decimals kept, then two") << "12.3449"
-                                                  << "12.34";
-    QTest::newRow("currency value first: 12.34496 is 12.3450") << "12.34496"
-                                                               << "12.35";
-    QTest::newRow("currency value halves to even") << "12.34445"
-                                                   << "12.34";
-    QTest::newRow("999999999.995 carries into a tenth digit") << "999999999.995"
-                                                              << "1000000000.00";
-    QTest::newRow("0.001 rounds to zero") << "0.001"
-                                          << "0.00";
-    QTest::newRow("blanks around") << " 12.5 "
-                                   << "12.50";
-    QTest::newRow("group separators") << "1,234.5"
-                                      << "1234.50";
-    QTest::newRow("leading number of 12abc") << "12abc"
-                                             << "12.00";
-    QTest::newRow("leading number of 12.5.3") << "12.5.3"
-                                              << "12.50";
-    QTest::newRow("negative") << "-5"
-                              << "-5.00";
-    QTest::newRow("empty gives 0") << ""
-                                   << "0";
-    QTest::newRow("letters give 0") << "abc"
-                                    << "0";
-    QTest::newRow("0 gives 0") << "0"
-                               << "0";
-    QTest::newRow("0.00 gives 0") << "0.00"
-                                  << "0";
-    QTest::newRow("0 then letters gives 0") << "0abc"
-                                            << "0";
-    QTest::newRow("beyond a currency value stays as typed") << "1e16"
-                                                            << "1e16";
-    QTest::newRow("beyond a double stays as typed") << "1e400"
-                                                    << "1e400";
+    QTest::newRow("1234.5") << "1234.5" << "1234.50";
+    QTest::newRow("already normalised") << "1234.50" << "1234.50";
+    QTest::newRow("whole") << "100" << "100.00";
+    QTest::newRow("below one keeps its 0") << ".05" << "0.05";
+    QTest::newRow("12.344 down") << "12.344" << "12.34";
+    QTest::newRow("12.346 up") << "12.346" << "12.35";
+    QTest::newRow("12.345 half cent up though the double is below") << "12.345" << "12.35";
+    QTest::newRow("1.005 half cent up though the double is below") << "1.005" << "1.01";
+    QTest::newRow("0.29 no binary noise") << "0.29" << "0.29";
+    QTest::newRow("four decimals kept, then two") << "12.3449" << "12.34";
+    QTest::newRow("currency value first: 12.34496 is 12.3450") << "12.34496" << "12.35";
+    QTest::newRow("currency value halves to even") << "12.34445" << "12.34";
+    QTest::newRow("999999999.995 carries into a tenth digit") << "999999999.995" << "1000000000.00";
+    QTest::newRow("0.001 rounds to zero") << "0.001" << "0.00";
+    QTest::newRow("blanks around") << " 12.5 " << "12.50";
+    QTest::newRow("group separators") << "1,234.5" << "1234.50";
+    QTest::newRow("leading number of 12abc") << "12abc" << "12.00";
+    QTest::newRow("leading number of 12.5.3") << "12.5.3" << "12.50";
+    QTest::newRow("negative") << "-5" << "-5.00";
+    QTest::newRow("empty gives 0") << "" << "0";
+    QTest::newRow("letters give 0") << "abc" << "0";
+    QTest::newRow("0 gives 0") << "0" << "0";
+    QTest::newRow("0.00 gives 0") << "0.00" << "0";
+    QTest::newRow("0 then letters gives 0") << "0abc" << "0";
+    QTest::newRow("beyond a currency value stays as typed") << "1e16" << "1e16";
+    QTest::newRow("beyond a double stays as typed") << "1e400" << "1e400";
 }
+// clang-format on
 
 void TestCapitalAmount::formatAmountText()
 {
@@ -454,6 +383,7 @@ void TestCapitalAmount::formatAmountText()
     QCOMPARE(FormatAmountText(text, true), expected);
 }
 
+// clang-format off
 void TestCapitalAmount::repeatString_data()
 {
     QTest::addColumn<QString>("text");
@@ -466,6 +396,7 @@ void TestCapitalAmount::repeatString_data()
     QTest::newRow("negative") << "ab" << -1 << "";
     QTest::newRow("empty text") << "" << 5 << "";
 }
+// clang-format on
 
 void TestCapitalAmount::repeatString()
 {

@@ -19,6 +19,7 @@ private slots:
     void dayToCapital();
 };
 
+// clang-format off
 void TestCapitalDate::digitToCapital_data()
 {
     QTest::addColumn<QString>("c");
@@ -26,19 +27,14 @@ void TestCapitalDate::digitToCapital_data()
     const QStringList capitals = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
     for (int g = 0; g <= 9; ++g)
         QTest::addRow("digit %d", g) << QString::number(g) << capitals.at(g);
-    QTest::newRow("letter reads as 0") << "a"
-                                       << "零";
-    QTest::newRow("empty reads as 0") << ""
-                                      << "零";
-    QTest::newRow("minus sign reads as 0") << "-"
-                                           << "零";
-    QTest::newRow("value 12 outside 0..9") << "12"
-                                           << "-";
-    QTest::newRow("value -1 outside 0..9") << "-1"
-                                           << "-";
-    QTest::newRow("value 0.5 is no digit") << ".5"
-                                           << "-";
+    QTest::newRow("letter reads as 0") << "a" << "零";
+    QTest::newRow("empty reads as 0") << "" << "零";
+    QTest::newRow("minus sign reads as 0") << "-" << "零";
+    QTest::newRow("value 12 outside 0..9") << "12" << "-";
+    QTest::newRow("value -1 outside 0..9") << "-1" << "-";
+    QTest::newRow("value 0.5 is no digit") << ".5" << "-";
 }
+// clang-format on
 
 void TestCapitalDate::digitToCapital()
 {
@@ -47,37 +43,26 @@ void TestCapitalDate::digitToCapital()
     QCOMPARE(DigitToCapital(c), expected);
 }
 
+// clang-format off
 void TestCapitalDate::yearToCapital_data()
 {
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("2026") << "2026"
-                          << "贰零贰陆";
-    QTest::newRow("2010") << "2010"
-                          << "贰零壹零";
-    QTest::newRow("1999") << "1999"
-                          << "壹玖玖玖";
-    QTest::newRow("2345 every digit its own") << "2345"
-                                              << "贰叁肆伍";
-    QTest::newRow("6789") << "6789"
-                          << "陆柒捌玖";
-    QTest::newRow("leading zeros but not 0") << "0026"
-                                             << "零零贰陆";
-    QTest::newRow("letter inside reads 零") << "20a6"
-                                            << "贰零零陆";
-    QTest::newRow("letter first has value 0") << "a026"
-                                              << "";
-    QTest::newRow("0000 has value 0") << "0000"
-                                      << "";
-    QTest::newRow("two characters") << "99"
-                                    << "";
-    QTest::newRow("five characters") << "20100"
-                                     << "";
-    QTest::newRow("blank makes five characters") << " 2026"
-                                                 << "";
-    QTest::newRow("empty") << ""
-                           << "";
+    QTest::newRow("2026") << "2026" << "贰零贰陆";
+    QTest::newRow("2010") << "2010" << "贰零壹零";
+    QTest::newRow("1999") << "1999" << "壹玖玖玖";
+    QTest::newRow("2345 every digit its own") << "2345" << "贰叁肆伍";
+    QTest::newRow("6789") << "6789" << "陆柒捌玖";
+    QTest::newRow("leading zeros but not 0") << "0026" << "零零贰陆";
+    QTest::newRow("letter inside reads 零") << "20a6" << "贰零零陆";
+    QTest::newRow("letter first has value 0") << "a026" << "";
+    QTest::newRow("0000 has value 0") << "0000" << "";
+    QTest::newRow("two characters") << "99" << "";
+    QTest::newRow("five characters") << "20100" << "";
+    QTest::newRow("blank makes five characters") << " 2026" << "";
+    QTest::newRow("empty") << "" << "";
 }
+// clang-format on
 
 void TestCapitalDate::yearToCapital()
 {
@@ -86,6 +71,7 @@ void TestCapitalDate::yearToCapital()
     QCOMPARE(YearToCapital(year), expected);
 }
 
+// clang-format off
 void TestCapitalDate::monthToCapital_data()
 {
     QTest::addColumn<QString>("month");
@@ -94,21 +80,15 @@ void TestCapitalDate::monthToCapital_data()
                                "零柒", "零捌", "零玖", "壹拾", "壹拾壹", "壹拾贰"};
     for (int m = 1; m <= 12; ++m)
         QTest::addRow("month %d", m) << QString::number(m) << table.at(m - 1);
-    QTest::newRow("05 matches no entry") << "05"
-                                         << "";
-    QTest::newRow("0") << "0"
-                       << "";
-    QTest::newRow("13") << "13"
-                        << "";
-    QTest::newRow("1.5") << "1.5"
-                         << "";
-    QTest::newRow("blank before") << " 5"
-                                  << "";
-    QTest::newRow("blank after") << "5 "
-                                 << "";
-    QTest::newRow("empty") << ""
-                           << "";
+    QTest::newRow("05 matches no entry") << "05" << "";
+    QTest::newRow("0") << "0" << "";
+    QTest::newRow("13") << "13" << "";
+    QTest::newRow("1.5") << "1.5" << "";
+    QTest::newRow("blank before") << " 5" << "";
+    QTest::newRow("blank after") << "5 " << "";
+    QTest::newRow("empty") << "" << "";
 }
+// clang-format on
 
 void TestCapitalDate::monthToCapital()
 {
@@ -117,6 +97,7 @@ void TestCapitalDate::monthToCapital()
     QCOMPARE(MonthToCapital(month), expected);
 }
 
+// clang-format off
 void TestCapitalDate::dayToCapital_data()
 {
     QTest::addColumn<QString>("day");
@@ -127,15 +108,12 @@ void TestCapitalDate::dayToCapital_data()
                                "贰拾伍", "贰拾陆", "贰拾柒", "贰拾捌", "贰拾玖", "叁拾",   "叁拾壹"};
     for (int d = 1; d <= 31; ++d)
         QTest::addRow("day %d", d) << QString::number(d) << table.at(d - 1);
-    QTest::newRow("32") << "32"
-                        << "";
-    QTest::newRow("09 matches no entry") << "09"
-                                         << "";
-    QTest::newRow("0") << "0"
-                       << "";
-    QTest::newRow("empty") << ""
-                           << "";
+    QTest::newRow("32") << "32" << "";
+    QTest::newRow("09 matches no entry") << "09" << "";
+    QTest::newRow("0") << "0" << "";
+    QTest::newRow("empty") << "" << "";
 }
+// clang-format on
 
 void TestCapitalDate::dayToCapital()
 {
