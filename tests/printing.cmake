@@ -1,0 +1,2 @@
+vozaroz_test(tst_print_engine)
+vozaroz_test(tst_printer_choice)
