@@ -61,7 +61,7 @@ void TestPrintPdf::fieldsWhereTheLayoutPutsThem()
     const QList<PdfWord> words = ReadPdfWords(file, &error);
     QVERIFY2(!words.isEmpty(), qPrintable(error));
     // Exact texts, Han characters included, at their positions within 0.2 mm.
-    const QString problems = MisplacedTexts(words, samplePlacement(), 0.2);
+    const QString problems = MisplacedTexts(words, samplePlacement(), {});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
@@ -117,7 +117,7 @@ void TestPrintPdf::offsetsAndLineAdvance()
         words.erase(it);
         placement.removeAt(4);
     }
-    const QString problems = MisplacedTexts(words, placement, 0.2, QPointF(dx, dy));
+    const QString problems = MisplacedTexts(words, placement, {0.2, QPointF(dx, dy), {}});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace vozaroz::test {
 
@@ -63,35 +65,60 @@ inline QSizeF PdfPageSize(const QString &pdfFile)
     return {m.captured(1).toDouble() * mmPerPoint, m.captured(2).toDouble() * mmPerPoint};
 }
 
-// Checks that every placed text is on the page as one word at its position (shifted by
-// `origin`), within `tolerance` millimetres, with a height that matches its font size, and that
-// nothing else is there. Returns "" when all is well, otherwise what is wrong.
-inline QString MisplacedTexts(QList<PdfWord> words, const QList<PlacedText> &placement, double tolerance,
-                              QPointF origin = {})
+struct PlacementCheck
 {
+    double tolerance = 0.2; // millimetres
+    QPointF origin;         // where logical (0, 0) lies on the page
+    // When set, a word's vertical place is judged by the middle of its box, which lies half a
+    // line box (ascent + descent, this function of the font size in points, in millimetres)
+    // below the top of the text. Use it where the PDF comes back through other programs that
+    // embed the font anew: each subset then declares its own ascent (a digits-only subset a
+    // shorter one), which moves the top of the word boxes but not their middle.
+    std::function<double(double points)> lineBoxHeight;
+};
+
+// Checks that every placed text is on the page as one word at its position, that its font size
+// is right (the height of its box, or the width of a text of Han characters, which are one em
+// wide), and that nothing else is there. Returns "" when all is well, otherwise what is wrong.
+inline QString MisplacedTexts(QList<PdfWord> words, const QList<PlacedText> &placement, const PlacementCheck &check)
+{
+    constexpr double mmPerPoint = 25.4 / 72;
+    static const QRegularExpression hanOnly(QStringLiteral(R"(^\p{Han}+$)"));
     QStringList problems;
-    // Height of a word per point of font size, taken from the first placed text found.
-    double heightPerPoint = 0;
+    double heightPerPoint = 0; // height of a word box per point, from the first text found
     for (const PlacedText &expected : placement) {
-        const double x = expected.x + origin.x();
-        const double y = expected.y + origin.y();
+        const double x = expected.x + check.origin.x();
+        double y = expected.y + check.origin.y();
+        if (check.lineBoxHeight)
+            y += check.lineBoxHeight(expected.points) / 2;
+        const auto vertical = [&check](const PdfWord &w) {
+            return check.lineBoxHeight ? (w.top + w.bottom) / 2 : w.top;
+        };
         auto it = std::find_if(words.begin(), words.end(), [&](const PdfWord &w) {
-            return w.text == expected.text && qAbs(w.left - x) <= tolerance && qAbs(w.top - y) <= tolerance;
+            return w.text == expected.text && qAbs(w.left - x) <= check.tolerance
+                   && qAbs(vertical(w) - y) <= check.tolerance;
         });
         if (it == words.end()) {
             QString near;
             for (const PdfWord &w : words) {
                 if (w.text == expected.text)
-                    near += QStringLiteral(" (%1, %2)").arg(w.left).arg(w.top);
+                    near += QStringLiteral(" (%1, %2)").arg(w.left).arg(vertical(w));
             }
             problems.append(QStringLiteral("%1 not at (%2, %3); found at:%4").arg(expected.text).arg(x).arg(y).arg(near));
             continue;
         }
-        const double perPoint = (it->bottom - it->top) / expected.points;
-        if (heightPerPoint == 0)
-            heightPerPoint = perPoint;
-        else if (qAbs(perPoint / heightPerPoint - 1) > 0.03)
-            problems.append(QStringLiteral("%1 is not %2 pt high").arg(expected.text).arg(expected.points));
+        if (expected.text.contains(hanOnly)) {
+            const double em = (it->right - it->left) / expected.text.size() / mmPerPoint;
+            if (qAbs(em / expected.points - 1) > 0.03)
+                problems.append(QStringLiteral("%1 is %2 pt wide, not %3 pt").arg(expected.text).arg(em).arg(expected.points));
+        }
+        if (!check.lineBoxHeight) {
+            const double perPoint = (it->bottom - it->top) / expected.points;
+            if (heightPerPoint == 0)
+                heightPerPoint = perPoint;
+            else if (qAbs(perPoint / heightPerPoint - 1) > 0.03)
+                problems.append(QStringLiteral("%1 is not %2 pt high").arg(expected.text).arg(expected.points));
+        }
         words.erase(it);
     }
     for (const PdfWord &w : words)
