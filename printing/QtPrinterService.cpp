@@ -56,8 +56,10 @@ bool submitToSpooler(const QString &printer, const QString &file, const QString 
 
 } // namespace
 
-QString NoSongFaceMessage()
+QString PrintFontProblem()
 {
+    if (!SongTypefaceFamily().isEmpty())
+        return {};
     return QStringLiteral("没有找到含汉字的宋体类字体，打印出来的汉字会是空框，所以没有打印。"
                           "请安装字体（如 fonts-arphic-uming）后再打印。");
 }
@@ -109,8 +111,8 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
         setError(error, QStringLiteral("打印机“%1”已不存在，无法打印。请选择其他打印机。").arg(name));
         return nullptr;
     }
-    if (SongTypefaceFamily().isEmpty()) {
-        setError(error, NoSongFaceMessage());
+    if (const QString problem = PrintFontProblem(); !problem.isEmpty()) {
+        setError(error, problem);
         return nullptr;
     }
 

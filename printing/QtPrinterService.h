@@ -25,7 +25,8 @@ private:
     QString m_chosen; // the printer made current; "" until a choice: then the default printer
 };
 
-// The text shown when no installed face has Han characters.
-QString NoSongFaceMessage();
+// "" when a face with Han characters is installed for "宋体"; otherwise the message for the user:
+// printing then stops instead of putting empty boxes on the cheque.
+QString PrintFontProblem();
 
 } // namespace vozaroz

@@ -1,10 +1,13 @@
 #include "printing/PrintEngine.h"
 #include "config/NumericText.h"
+#include "printing/PrintPreview.h"
 #include "printing/QtPrintSurface.h"
 #include "support/PdfWords.h"
 #include "support/SampleCheque.h"
 
 #include <QFontMetricsF>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +27,7 @@ private slots:
     void offsetsAndLineAdvance();
     void songFaceEmbedded();
     void unwritableFileIsReported();
+    void previewDrawsWhatPrints();
 
 private:
     QString print(const ChequeSnapshot &cheque, const QString &name);
@@ -145,6 +149,34 @@ void TestPrintPdf::unwritableFileIsReported()
     auto surface = OpenPdfSurface(m_dir.filePath(QStringLiteral("no/such/folder/cheque.pdf")));
     QVERIFY(!RenderCheque(*surface, sampleCheque()));
     QVERIFY(!surface->errorText().isEmpty());
+}
+
+void TestPrintPdf::previewDrawsWhatPrints()
+{
+    // The preview's own page, drawn by the same engine, as its print button would write it.
+    ChequeSnapshot cheque = sampleCheque();
+    cheque.amount = QStringLiteral("0"); // the preview shows the layout even without an amount
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrintPreviewDialog dialog(&printer);
+    SetUpChequePreview(dialog, cheque);
+    int paints = 0;
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&paints] { ++paints; });
+    dialog.show();
+    QTRY_VERIFY(paints > 0);
+    auto *preview = dialog.findChild<QPrintPreviewWidget *>();
+    QVERIFY(preview);
+    QTRY_COMPARE(preview->pageCount(), 1);
+    dialog.close();
+
+    const QString file = m_dir.filePath(QStringLiteral("preview.pdf"));
+    printer.setOutputFileName(file);
+    PaintChequePreview(&printer, sampleCheque());
+    QCOMPARE(PdfPageSize(file).toSize(), QSize(297, 65));
+    QString error;
+    const QList<PdfWord> words = ReadPdfWords(file, &error);
+    const QString problems = MisplacedTexts(words, samplePlacement(), {});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems + error));
 }
 
 QTEST_MAIN(TestPrintPdf)
