@@ -141,9 +141,9 @@ QString AmountConsistencyProblem(const ChequeSnapshot &cheque)
 
 bool SetupPrinterPage(PrintSurface &surface)
 {
-    return surface.setOrientation(OrientationPortrait) && surface.setScaleMode(ScaleModeMillimetres)
-           && surface.setPaperSize(PaperA3) && surface.setScaleLeft(0) && surface.setScaleTop(0)
-           && surface.setScaleHeight(PageHeight) && surface.setScaleWidth(PageWidth);
+    return surface.setOrientation(OrientationPortrait) && surface.setScaleMode(ScaleModeMillimetres) &&
+           surface.setPaperSize(PaperA3) && surface.setScaleLeft(0) && surface.setScaleTop(0) &&
+           surface.setScaleHeight(PageHeight) && surface.setScaleWidth(PageWidth);
 }
 
 bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque)
@@ -170,13 +170,13 @@ bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque)
     printField(surface, 11, add(right, strict(F::CapitalDate, 5)), dateTop, cheque.capitalDay);
 
     if (switchedOn(cheque.cell(F::PayerBankName, 5))) {
-        printField(surface, 10, add(right, strict(F::PayerBankName, 1)), add(down, strict(F::PayerBankName, 2)),
-                   cheque.payerBank);
+        printField(surface, 10, add(right, strict(F::PayerBankName, 1)),
+                   add(down, strict(F::PayerBankName, 2)), cheque.payerBank);
     }
     printField(surface, 11, add(right, strict(F::Payee, 1)), add(down, strict(F::Payee, 2)), cheque.payee);
     if (switchedOn(cheque.cell(F::DrawerAccount, 5))) {
-        printField(surface, 10, add(right, strict(F::DrawerAccount, 1)), add(down, strict(F::DrawerAccount, 2)),
-                   cheque.drawerAccount);
+        printField(surface, 10, add(right, strict(F::DrawerAccount, 1)),
+                   add(down, strict(F::DrawerAccount, 2)), cheque.drawerAccount);
     }
     printField(surface, 12, add(right, strict(F::AmountInWords, 1)), add(down, strict(F::AmountInWords, 2)),
                cheque.capitalAmount);
@@ -187,15 +187,18 @@ bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque)
     printField(surface, std::nullopt, add(right, strict(F::Purpose, 1)), add(down, strict(F::Purpose, 2)),
                cheque.purpose);
     const Position stubDateTop = add(down, strict(F::StubIssueDate, 2));
-    printField(surface, std::nullopt, add(right, strict(F::StubIssueDate, 1)), stubDateTop, cheque.dateFigures[0]);
-    printField(surface, std::nullopt, add(right, strict(F::StubIssueDate, 3)), stubDateTop, cheque.dateFigures[1]);
-    printField(surface, std::nullopt, add(right, strict(F::StubIssueDate, 5)), stubDateTop, cheque.dateFigures[2]);
+    printField(surface, std::nullopt, add(right, strict(F::StubIssueDate, 1)), stubDateTop,
+               cheque.dateFigures[0]);
+    printField(surface, std::nullopt, add(right, strict(F::StubIssueDate, 3)), stubDateTop,
+               cheque.dateFigures[1]);
+    printField(surface, std::nullopt, add(right, strict(F::StubIssueDate, 5)), stubDateTop,
+               cheque.dateFigures[2]);
     printField(surface, std::nullopt, add(right, strict(F::StubPayee, 1)), add(down, strict(F::StubPayee, 2)),
                cheque.payee);
-    printField(surface, std::nullopt, add(right, strict(F::StubAmount, 1)), add(down, strict(F::StubAmount, 2)),
-               cheque.amount);
-    printField(surface, std::nullopt, add(right, strict(F::StubPurpose, 1)), add(down, strict(F::StubPurpose, 2)),
-               cheque.purpose);
+    printField(surface, std::nullopt, add(right, strict(F::StubAmount, 1)),
+               add(down, strict(F::StubAmount, 2)), cheque.amount);
+    printField(surface, std::nullopt, add(right, strict(F::StubPurpose, 1)),
+               add(down, strict(F::StubPurpose, 2)), cheque.purpose);
 
     return surface.endDoc();
 }

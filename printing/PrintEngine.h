@@ -65,7 +65,8 @@ bool SetupPrinterPage(PrintSurface &surface);
 // the job could not be handed to the printer (the surface's errorText() says why).
 bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque);
 
-enum class PrintOutcome {
+enum class PrintOutcome
+{
     Printed,           // the job went to the printer
     AmountNotPositive, // nothing printed, no message; the amount box gets the focus
     AmountsDisagree,   // nothing printed, the user was told why; the amount box gets the focus

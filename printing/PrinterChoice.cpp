@@ -27,8 +27,8 @@ PrinterChoice ConfirmPrinterAndPrint(PrinterService &printers, Prompter &prompte
         return PrinterChoice::SwitchFailed;
     }
 
-    const QString prompt = QStringLiteral("你选择打印机是:") + entryText
-                           + QStringLiteral(",确认在此打印机上马上打印不？");
+    const QString prompt =
+        QStringLiteral("你选择打印机是:") + entryText + QStringLiteral(",确认在此打印机上马上打印不？");
     if (prompter.inputBox(prompt, title, QStringLiteral("1")) != QStringLiteral("1"))
         return PrinterChoice::NotConfirmed;
     if (printStep)

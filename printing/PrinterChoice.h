@@ -8,7 +8,8 @@ namespace vozaroz {
 class PrinterService;
 class Prompter;
 
-enum class PrinterChoice {
+enum class PrinterChoice
+{
     Confirmed,    // the printer was switched, the user answered "1" and the print step ran
     NotConfirmed, // the printer was switched, any other answer (Cancel too): nothing printed
     SwitchFailed, // the printer could not be made current: the user was told, nothing asked

@@ -21,8 +21,8 @@ constexpr double UnboundedMillimetres = 100000;
 
 bool isSongName(const QString &name)
 {
-    static const QStringList names = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"),
-                                      QStringLiteral("NSimSun")};
+    static const QStringList names = {QStringLiteral("宋体"), QStringLiteral("新宋体"),
+                                      QStringLiteral("SimSun"), QStringLiteral("NSimSun")};
     return names.contains(name.trimmed(), Qt::CaseInsensitive);
 }
 
@@ -61,8 +61,8 @@ QString SongTypefaceFamily()
             if (family.compare(candidate, Qt::CaseInsensitive) != 0)
                 continue;
             const auto systems = QFontDatabase::writingSystems(family);
-            if (systems.contains(QFontDatabase::SimplifiedChinese)
-                || systems.contains(QFontDatabase::TraditionalChinese))
+            if (systems.contains(QFontDatabase::SimplifiedChinese) ||
+                systems.contains(QFontDatabase::TraditionalChinese))
                 return family;
         }
     }
@@ -132,10 +132,22 @@ bool QtPrintSurface::setPaperSize(int)
 }
 
 // The logical page is the printable area in millimetres; nothing is moved or scaled to fit it.
-bool QtPrintSurface::setScaleLeft(double value) { return std::isfinite(value); }
-bool QtPrintSurface::setScaleTop(double value) { return std::isfinite(value); }
-bool QtPrintSurface::setScaleHeight(double value) { return std::isfinite(value) && value != 0; }
-bool QtPrintSurface::setScaleWidth(double value) { return std::isfinite(value) && value != 0; }
+bool QtPrintSurface::setScaleLeft(double value)
+{
+    return std::isfinite(value);
+}
+bool QtPrintSurface::setScaleTop(double value)
+{
+    return std::isfinite(value);
+}
+bool QtPrintSurface::setScaleHeight(double value)
+{
+    return std::isfinite(value) && value != 0;
+}
+bool QtPrintSurface::setScaleWidth(double value)
+{
+    return std::isfinite(value) && value != 0;
+}
 
 bool QtPrintSurface::setFontName(const QString &name)
 {

@@ -137,7 +137,9 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
 
     QPrinter *device = printer.get();
     const QString media = paper.key();
-    auto submit = [name, file, media](QString *why) { return submitToSpooler(name, file->fileName(), media, why); };
+    auto submit = [name, file, media](QString *why) {
+        return submitToSpooler(name, file->fileName(), media, why);
+    };
     return std::make_unique<QtPrintSurface>(device, std::move(printer), submit);
 }
 

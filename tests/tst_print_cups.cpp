@@ -1,7 +1,7 @@
 #include "printing/PrintEngine.h"
 #include "printing/PrinterChoice.h"
-#include "printing/QtPrinterService.h"
 #include "printing/QtPrintSurface.h"
+#include "printing/QtPrinterService.h"
 #include "support/PdfWords.h"
 #include "support/SampleCheque.h"
 #include "support/ScriptedPrompter.h"

@@ -8,16 +8,17 @@
 #include <QtTest>
 
 using namespace vozaroz;
+using vozaroz::test::digitCells;
 using vozaroz::test::FakePrinterService;
 using vozaroz::test::RecordingSurface;
-using vozaroz::test::ScriptedPrompter;
-using vozaroz::test::digitCells;
 using vozaroz::test::sampleCheque;
+using vozaroz::test::ScriptedPrompter;
 using Op = RecordingSurface::Op;
 
 namespace {
 
-std::optional<RecordingSurface::Printed> printedText(const RecordingSurface &s, const QString &text, int nth = 0)
+std::optional<RecordingSurface::Printed> printedText(const RecordingSurface &s, const QString &text,
+                                                     int nth = 0)
 {
     for (const auto &p : s.printed) {
         if (p.text == text && nth-- == 0)
@@ -76,6 +77,7 @@ void TestPrintEngine::fullChequeSequence()
 {
     RecordingSurface surface;
     QVERIFY(RenderCheque(surface, sampleCheque()));
+    // clang-format off
     const QStringList expected = {
         "ScaleMode 6", "FontName 宋体", "FontSize 10", "FontBold 0", "FontItalic 0",
         // SetupPrinterPage
@@ -109,6 +111,7 @@ void TestPrintEngine::fullChequeSequence()
         "X 14", "Y 43", "Print 货款",
         "EndDoc",
     };
+    // clang-format on
     QCOMPARE(surface.log(), expected);
     QVERIFY(surface.ended);
 }
@@ -123,24 +126,31 @@ void TestPrintEngine::digitGrid_data()
 
     // With P1 = 220, P3 = 5.3 and R = 2, column c (0 = 亿) lies at 222 + 5.3 c.
     QTest::newRow("1234.50: seven texts, ￥ in column 4, 0 in column 10")
-        << "1234.50" << "220" << "5.3" << QStringList{"￥", "1", "2", "3", "4", "5", "0"}
+        << "1234.50"
+        << "220"
+        << "5.3" << QStringList{"￥", "1", "2", "3", "4", "5", "0"}
         << QList<double>{243.2, 248.5, 253.8, 259.1, 264.4, 269.7, 275};
     QTest::newRow("eleven digits, no ￥")
-        << "123456789.01" << "220" << "5.3"
-        << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "1"}
+        << "123456789.01"
+        << "220"
+        << "5.3" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "1"}
         << QList<double>{222, 227.3, 232.6, 237.9, 243.2, 248.5, 253.8, 259.1, 264.4, 269.7, 275};
     QTest::newRow("0.05 keeps its leading zero")
-        << "0.05" << "220" << "5.3" << QStringList{"￥", "0", "0", "5"}
-        << QList<double>{259.1, 264.4, 269.7, 275};
+        << "0.05"
+        << "220"
+        << "5.3" << QStringList{"￥", "0", "0", "5"} << QList<double>{259.1, 264.4, 269.7, 275};
     QTest::newRow("P3 empty: every digit in the 亿 column")
-        << "12.00" << "220" << "" << QStringList{"￥", "1", "2", "0", "0"}
-        << QList<double>{222, 222, 222, 222, 222};
+        << "12.00"
+        << "220"
+        << "" << QStringList{"￥", "1", "2", "0", "0"} << QList<double>{222, 222, 222, 222, 222};
     QTest::newRow("P3 read leniently: 5.3mm is 5.3")
-        << "12.00" << "220" << "5.3mm" << QStringList{"￥", "1", "2", "0", "0"}
-        << QList<double>{253.8, 259.1, 264.4, 269.7, 275};
+        << "12.00"
+        << "220"
+        << "5.3mm" << QStringList{"￥", "1", "2", "0", "0"} << QList<double>{253.8, 259.1, 264.4, 269.7, 275};
     QTest::newRow("negative spacing runs to the left")
-        << "12.00" << "220" << "-2" << QStringList{"￥", "1", "2", "0", "0"}
-        << QList<double>{210, 208, 206, 204, 202};
+        << "12.00"
+        << "220"
+        << "-2" << QStringList{"￥", "1", "2", "0", "0"} << QList<double>{210, 208, 206, 204, 202};
 }
 
 void TestPrintEngine::digitGrid()
@@ -169,10 +179,10 @@ void TestPrintEngine::digitGrid()
         got.append(p.text);
     QCOMPARE(got, texts);
     for (int i = 0; i < xs.size(); ++i) {
-        QVERIFY2(qAbs(digits[i].x - xs[i]) < 1e-9, qPrintable(QStringLiteral("%1 at %2, expected %3")
-                                                                    .arg(digits[i].text)
-                                                                    .arg(digits[i].x)
-                                                                    .arg(xs[i])));
+        QVERIFY2(
+            qAbs(digits[i].x - xs[i]) < 1e-9,
+            qPrintable(
+                QStringLiteral("%1 at %2, expected %3").arg(digits[i].text).arg(digits[i].x).arg(xs[i])));
     }
     // The font size is set once for the whole grid.
     const QStringList log = surface.log();
@@ -237,29 +247,31 @@ void TestPrintEngine::failedPositions_data()
     // The payer bank (10 pt) is printed just before the payee at Y 13; its line advance leaves
     // X 0, Y 13 + 5.
     QTest::newRow("payee P1 empty: X stays at the left edge, without R")
-        << 3 << 1 << "" << "上海某某贸易有限公司" << 0.0 << 13.0;
+        << 3 << 1 << ""
+        << "上海某某贸易有限公司" << 0.0 << 13.0;
     QTest::newRow("payee P1 12abc is no number for the strict reading")
-        << 3 << 1 << "12abc" << "上海某某贸易有限公司" << 0.0 << 13.0;
-    QTest::newRow("payee P1 with blanks around is still a number")
-        << 3 << 1 << " 100 " << "上海某某贸易有限公司" << 102.0 << 13.0;
-    QTest::newRow("payee P2 empty: one line below the payer bank")
-        << 3 << 2 << "" << "上海某某贸易有限公司" << 102.0 << 18.0;
-    QTest::newRow("capital year P1 empty: X = R")
-        << 1 << 1 << "" << "贰零贰肆" << 2.0 << 5.0;
-    QTest::newRow("capital year P1 abc: X = R")
-        << 1 << 1 << "abc" << "贰零贰肆" << 2.0 << 5.0;
-    QTest::newRow("capital year P1 read leniently: 110mm")
-        << 1 << 1 << "110mm" << "贰零贰肆" << 112.0 << 5.0;
-    QTest::newRow("capital month P3 empty: left edge")
-        << 1 << 3 << "" << "零叁" << 0.0 << 5.0;
-    QTest::newRow("capital date P2 empty: the year starts at the top")
-        << 1 << 2 << "" << "贰零贰肆" << 112.0 << 0.0;
-    QTest::newRow("amount in words P1 x: left edge")
-        << 5 << 1 << "x" << "壹仟贰佰叁拾肆元伍角" << 0.0 << 26.0;
-    QTest::newRow("digit grid P1 empty: every digit at the left edge")
-        << 6 << 1 << "" << "￥" << 0.0 << 26.0;
-    QTest::newRow("stub amount P1 too large for a double")
-        << 11 << 1 << "1e999" << "1234.50" << 0.0 << 35.0;
+        << 3 << 1 << "12abc"
+        << "上海某某贸易有限公司" << 0.0 << 13.0;
+    QTest::newRow("payee P1 with blanks around is still a number") << 3 << 1 << " 100 "
+                                                                   << "上海某某贸易有限公司" << 102.0 << 13.0;
+    QTest::newRow("payee P2 empty: one line below the payer bank") << 3 << 2 << ""
+                                                                   << "上海某某贸易有限公司" << 102.0 << 18.0;
+    QTest::newRow("capital year P1 empty: X = R") << 1 << 1 << ""
+                                                  << "贰零贰肆" << 2.0 << 5.0;
+    QTest::newRow("capital year P1 abc: X = R") << 1 << 1 << "abc"
+                                                << "贰零贰肆" << 2.0 << 5.0;
+    QTest::newRow("capital year P1 read leniently: 110mm") << 1 << 1 << "110mm"
+                                                           << "贰零贰肆" << 112.0 << 5.0;
+    QTest::newRow("capital month P3 empty: left edge") << 1 << 3 << ""
+                                                       << "零叁" << 0.0 << 5.0;
+    QTest::newRow("capital date P2 empty: the year starts at the top") << 1 << 2 << ""
+                                                                       << "贰零贰肆" << 112.0 << 0.0;
+    QTest::newRow("amount in words P1 x: left edge") << 5 << 1 << "x"
+                                                     << "壹仟贰佰叁拾肆元伍角" << 0.0 << 26.0;
+    QTest::newRow("digit grid P1 empty: every digit at the left edge") << 6 << 1 << ""
+                                                                       << "￥" << 0.0 << 26.0;
+    QTest::newRow("stub amount P1 too large for a double") << 11 << 1 << "1e999"
+                                                           << "1234.50" << 0.0 << 35.0;
 }
 
 void TestPrintEngine::failedPositions()
@@ -296,11 +308,16 @@ void TestPrintEngine::offsets_data()
     QTest::addColumn<double>("r");
     QTest::addColumn<double>("d");
 
-    QTest::newRow("whole numbers") << "2" << "-1" << 2.0 << -1.0;
-    QTest::newRow("right abc counts 0") << "abc" << "0" << 0.0 << 0.0;
-    QTest::newRow("right empty counts 0") << "" << "" << 0.0 << 0.0;
-    QTest::newRow("right 2.5 shifts by 2.5") << "2.5" << "0.5" << 2.5 << 0.5;
-    QTest::newRow("leading number with blanks") << " - 3 mm" << "4x" << -3.0 << 4.0;
+    QTest::newRow("whole numbers") << "2"
+                                   << "-1" << 2.0 << -1.0;
+    QTest::newRow("right abc counts 0") << "abc"
+                                        << "0" << 0.0 << 0.0;
+    QTest::newRow("right empty counts 0") << ""
+                                          << "" << 0.0 << 0.0;
+    QTest::newRow("right 2.5 shifts by 2.5") << "2.5"
+                                             << "0.5" << 2.5 << 0.5;
+    QTest::newRow("leading number with blanks") << " - 3 mm"
+                                                << "4x" << -3.0 << 4.0;
 }
 
 void TestPrintEngine::offsets()
@@ -369,17 +386,20 @@ void TestPrintEngine::skipRule_data()
 
     // Twenty-one texts are printed for the sample cheque.
     QTest::newRow("X of the payee fails: X 0 after the line advance")
-        << "X 102" << "上海某某贸易有限公司" << 0.0 << 13.0 << 21;
+        << "X 102"
+        << "上海某某贸易有限公司" << 0.0 << 13.0 << 21;
     QTest::newRow("Y of the payee fails: one line (10 pt) below the payer bank")
-        << "Y 13#2" << "上海某某贸易有限公司" << 102.0 << 18.0 << 21;
-    QTest::newRow("X and Y of the capital year fail: the top-left corner")
-        << "X 112|Y 5#1" << "贰零贰肆" << 0.0 << 0.0 << 21;
+        << "Y 13#2"
+        << "上海某某贸易有限公司" << 102.0 << 18.0 << 21;
+    QTest::newRow("X and Y of the capital year fail: the top-left corner") << "X 112|Y 5#1"
+                                                                           << "贰零贰肆" << 0.0 << 0.0 << 21;
     QTest::newRow("font size 12 refused: the capital amount in 10 pt, same place")
-        << "FontSize 12" << "壹仟贰佰叁拾肆元伍角" << 107.0 << 26.0 << 21;
-    QTest::newRow("one print fails: that text only is lost")
-        << "Print 壹拾伍" << "零叁" << 142.0 << 5.0 << 20;
-    QTest::newRow("EndDoc fails: every text was still sent")
-        << "EndDoc" << "货款" << 102.0 << 39.0 << 21;
+        << "FontSize 12"
+        << "壹仟贰佰叁拾肆元伍角" << 107.0 << 26.0 << 21;
+    QTest::newRow("one print fails: that text only is lost") << "Print 壹拾伍"
+                                                             << "零叁" << 142.0 << 5.0 << 20;
+    QTest::newRow("EndDoc fails: every text was still sent") << "EndDoc"
+                                                             << "货款" << 102.0 << 39.0 << 21;
 }
 
 void TestPrintEngine::skipRule()

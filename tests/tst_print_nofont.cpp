@@ -47,9 +47,9 @@ int main(int argc, char *argv[])
     QFile config(dir.filePath(QStringLiteral("fonts.conf")));
     if (!config.open(QIODevice::WriteOnly))
         return 1;
-    config.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><dir>"
-                 + QFile::encodeName(dir.path()) + "</dir><cachedir>" + QFile::encodeName(dir.path())
-                 + "</cachedir></fontconfig>\n");
+    config.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><dir>" +
+                 QFile::encodeName(dir.path()) + "</dir><cachedir>" + QFile::encodeName(dir.path()) +
+                 "</cachedir></fontconfig>\n");
     config.close();
     qputenv("FONTCONFIG_FILE", QFile::encodeName(config.fileName()));
 

@@ -1,5 +1,5 @@
-#include "printing/PrintEngine.h"
 #include "config/NumericText.h"
+#include "printing/PrintEngine.h"
 #include "printing/PrintPreview.h"
 #include "printing/QtPrintSurface.h"
 #include "support/PdfWords.h"
@@ -75,9 +75,12 @@ void TestPrintPdf::offsetsAndLineAdvance_data()
     QTest::addColumn<QString>("down");
     QTest::addColumn<bool>("payeeWithoutPosition");
 
-    QTest::newRow("offsets 2.5 and 0.5") << "2.5" << "0.5" << false;
-    QTest::newRow("offsets -3 and abc") << "-3" << "abc" << false;
-    QTest::newRow("payee without P1 and P2: one line below the payer bank") << "2" << "-1" << true;
+    QTest::newRow("offsets 2.5 and 0.5") << "2.5"
+                                         << "0.5" << false;
+    QTest::newRow("offsets -3 and abc") << "-3"
+                                        << "abc" << false;
+    QTest::newRow("payee without P1 and P2: one line below the payer bank") << "2"
+                                                                            << "-1" << true;
 }
 
 void TestPrintPdf::offsetsAndLineAdvance()
@@ -114,8 +117,8 @@ void TestPrintPdf::offsetsAndLineAdvance()
     if (payeeWithoutPosition) {
         // X = 0 and the line advance come without the offsets; the other texts keep theirs.
         auto it = std::find_if(words.begin(), words.end(), [&](const PdfWord &w) {
-            return w.text == placement[4].text && qAbs(w.left - placement[4].x) <= 0.2
-                   && qAbs(w.top - placement[4].y) <= 0.2;
+            return w.text == placement[4].text && qAbs(w.left - placement[4].x) <= 0.2 &&
+                   qAbs(w.top - placement[4].y) <= 0.2;
         });
         QVERIFY2(it != words.end(), "payee not at the line advance");
         words.erase(it);

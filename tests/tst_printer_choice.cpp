@@ -81,7 +81,8 @@ void TestPrinterChoice::failedSwitchAsksNothing_data()
     QTest::newRow("the service cannot make it current")
         << true << QStringList{"P1", "办公室打印机", "P3"} << "printer 1 is gone";
     QTest::newRow("removed since start-up") << false << QStringList{"P1", "P3"} << "已不存在";
-    QTest::newRow("renamed since start-up") << false << QStringList{"P1", "办公室打印机2", "P3"} << "已不存在";
+    QTest::newRow("renamed since start-up")
+        << false << QStringList{"P1", "办公室打印机2", "P3"} << "已不存在";
 }
 
 void TestPrinterChoice::failedSwitchAsksNothing()

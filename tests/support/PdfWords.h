@@ -28,7 +28,8 @@ inline QList<PdfWord> ReadPdfWords(const QString &pdfFile, QString *error)
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")});
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
-        *error = QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(pdftotext.readAllStandardError());
+        *error =
+            QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(pdftotext.readAllStandardError());
         return {};
     }
     const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
@@ -80,7 +81,8 @@ struct PlacementCheck
 // Checks that every placed text is on the page as one word at its position, that its font size
 // is right (the height of its box, or the width of a text of Han characters, which are one em
 // wide), and that nothing else is there. Returns "" when all is well, otherwise what is wrong.
-inline QString MisplacedTexts(QList<PdfWord> words, const QList<PlacedText> &placement, const PlacementCheck &check)
+inline QString MisplacedTexts(QList<PdfWord> words, const QList<PlacedText> &placement,
+                              const PlacementCheck &check)
 {
     constexpr double mmPerPoint = 25.4 / 72;
     static const QRegularExpression hanOnly(QStringLiteral(R"(^\p{Han}+$)"));
@@ -95,8 +97,8 @@ inline QString MisplacedTexts(QList<PdfWord> words, const QList<PlacedText> &pla
             return check.lineBoxHeight ? (w.top + w.bottom) / 2 : w.top;
         };
         auto it = std::find_if(words.begin(), words.end(), [&](const PdfWord &w) {
-            return w.text == expected.text && qAbs(w.left - x) <= check.tolerance
-                   && qAbs(vertical(w) - y) <= check.tolerance;
+            return w.text == expected.text && qAbs(w.left - x) <= check.tolerance &&
+                   qAbs(vertical(w) - y) <= check.tolerance;
         });
         if (it == words.end()) {
             QString near;
@@ -104,20 +106,25 @@ inline QString MisplacedTexts(QList<PdfWord> words, const QList<PlacedText> &pla
                 if (w.text == expected.text)
                     near += QStringLiteral(" (%1, %2)").arg(w.left).arg(vertical(w));
             }
-            problems.append(QStringLiteral("%1 not at (%2, %3); found at:%4").arg(expected.text).arg(x).arg(y).arg(near));
+            problems.append(
+                QStringLiteral("%1 not at (%2, %3); found at:%4").arg(expected.text).arg(x).arg(y).arg(near));
             continue;
         }
         if (expected.text.contains(hanOnly)) {
             const double em = (it->right - it->left) / expected.text.size() / mmPerPoint;
             if (qAbs(em / expected.points - 1) > 0.03)
-                problems.append(QStringLiteral("%1 is %2 pt wide, not %3 pt").arg(expected.text).arg(em).arg(expected.points));
+                problems.append(QStringLiteral("%1 is %2 pt wide, not %3 pt")
+                                    .arg(expected.text)
+                                    .arg(em)
+                                    .arg(expected.points));
         }
         if (!check.lineBoxHeight) {
             const double perPoint = (it->bottom - it->top) / expected.points;
             if (heightPerPoint == 0)
                 heightPerPoint = perPoint;
             else if (qAbs(perPoint / heightPerPoint - 1) > 0.03)
-                problems.append(QStringLiteral("%1 is not %2 pt high").arg(expected.text).arg(expected.points));
+                problems.append(
+                    QStringLiteral("%1 is not %2 pt high").arg(expected.text).arg(expected.points));
         }
         words.erase(it);
     }

@@ -17,7 +17,8 @@ namespace vozaroz::test {
 class RecordingSurface final : public PrintSurface
 {
 public:
-    enum class Op {
+    enum class Op
+    {
         ScaleMode,
         Orientation,
         PaperSize,
@@ -138,21 +139,36 @@ private:
     {
         const QString v = QString::number(s.value, 'g', 12);
         switch (s.op) {
-        case Op::ScaleMode: return QStringLiteral("ScaleMode ") + v;
-        case Op::Orientation: return QStringLiteral("Orientation ") + v;
-        case Op::PaperSize: return QStringLiteral("PaperSize ") + v;
-        case Op::ScaleLeft: return QStringLiteral("ScaleLeft ") + v;
-        case Op::ScaleTop: return QStringLiteral("ScaleTop ") + v;
-        case Op::ScaleHeight: return QStringLiteral("ScaleHeight ") + v;
-        case Op::ScaleWidth: return QStringLiteral("ScaleWidth ") + v;
-        case Op::FontName: return QStringLiteral("FontName ") + s.text;
-        case Op::FontSize: return QStringLiteral("FontSize ") + v;
-        case Op::FontBold: return QStringLiteral("FontBold ") + v;
-        case Op::FontItalic: return QStringLiteral("FontItalic ") + v;
-        case Op::CurrentX: return QStringLiteral("X ") + v;
-        case Op::CurrentY: return QStringLiteral("Y ") + v;
-        case Op::Print: return QStringLiteral("Print ") + s.text;
-        case Op::EndDoc: return QStringLiteral("EndDoc");
+        case Op::ScaleMode:
+            return QStringLiteral("ScaleMode ") + v;
+        case Op::Orientation:
+            return QStringLiteral("Orientation ") + v;
+        case Op::PaperSize:
+            return QStringLiteral("PaperSize ") + v;
+        case Op::ScaleLeft:
+            return QStringLiteral("ScaleLeft ") + v;
+        case Op::ScaleTop:
+            return QStringLiteral("ScaleTop ") + v;
+        case Op::ScaleHeight:
+            return QStringLiteral("ScaleHeight ") + v;
+        case Op::ScaleWidth:
+            return QStringLiteral("ScaleWidth ") + v;
+        case Op::FontName:
+            return QStringLiteral("FontName ") + s.text;
+        case Op::FontSize:
+            return QStringLiteral("FontSize ") + v;
+        case Op::FontBold:
+            return QStringLiteral("FontBold ") + v;
+        case Op::FontItalic:
+            return QStringLiteral("FontItalic ") + v;
+        case Op::CurrentX:
+            return QStringLiteral("X ") + v;
+        case Op::CurrentY:
+            return QStringLiteral("Y ") + v;
+        case Op::Print:
+            return QStringLiteral("Print ") + s.text;
+        case Op::EndDoc:
+            return QStringLiteral("EndDoc");
         }
         return {};
     }

@@ -25,6 +25,7 @@ inline ChequeSnapshot sampleCheque()
     c.digits = {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
                 QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("￥")};
     c.purpose = QStringLiteral("货款");
+    // clang-format off
     c.grid = {
         Row{"110", "6", "140", "11", "160"},                    // 1 capital date: year, top, month, size, day
         Row{"210", "14", "中国工商银行北京分行", "10", "1"},    // 2 payer bank
@@ -39,6 +40,7 @@ inline ChequeSnapshot sampleCheque()
         Row{"12", "36", "", "10", "1"},                         // 11 stub amount
         Row{"12", "44", "", "10", "1"},                         // 12 stub purpose
     };
+    // clang-format on
     c.offsetRight = QStringLiteral("2");
     c.offsetDown = QStringLiteral("-1");
     return c;
@@ -61,8 +63,8 @@ inline std::array<QString, DigitCellCount> digitCells(const QString &amount)
 struct PlacedText
 {
     QString text;
-    double x; // left of the first character, logical units (mm)
-    double y; // top
+    double x;      // left of the first character, logical units (mm)
+    double y;      // top
     double points; // font size
 };
 
