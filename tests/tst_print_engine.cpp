@@ -559,10 +559,10 @@ void TestPrintEngine::consistency()
     FakePrinterService printers;
     printers.names = {QStringLiteral("P1")};
     printers.defaultName = QStringLiteral("P1");
-    RecordingSurface *surface = nullptr;
-    printers.surfaceFactory = [&surface](const QString &) {
+    QStringList jobLog;
+    printers.surfaceFactory = [&jobLog](const QString &) {
         auto s = std::make_unique<RecordingSurface>();
-        surface = s.get();
+        s->finalLog = &jobLog;
         return s;
     };
     ScriptedPrompter prompter;
@@ -571,7 +571,8 @@ void TestPrintEngine::consistency()
         QCOMPARE(outcome, PrintOutcome::Printed);
         QVERIFY(prompter.messages.isEmpty());
         QCOMPARE(printers.openCount, 1);
-        QVERIFY(surface && surface->ended);
+        QVERIFY(jobLog.contains(QStringLiteral("Print ") + cheque.amount)); // the stub amount
+        QCOMPARE(jobLog.last(), QStringLiteral("EndDoc"));
     } else {
         QCOMPARE(outcome, PrintOutcome::AmountsDisagree);
         QVERIFY(FocusAmountBox(outcome));

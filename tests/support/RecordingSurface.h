@@ -50,6 +50,15 @@ public:
         double fontSize = 0;
     };
 
+    RecordingSurface() = default;
+    ~RecordingSurface() override
+    {
+        if (finalLog)
+            *finalLog = log();
+    }
+    RecordingSurface(const RecordingSurface &) = delete;
+    RecordingSurface &operator=(const RecordingSurface &) = delete;
+
     static double lineHeight(double fontSize) { return fontSize / 2; }
 
     bool setScaleMode(int mode) override { return record(Op::ScaleMode, {}, mode); }
@@ -126,6 +135,8 @@ public:
     std::function<bool(const Step &)> failIf;
     QString error = QStringLiteral("recording surface refused");
     bool ended = false;
+    // When set, receives log() as the surface is destroyed (a print job destroys its surface).
+    QStringList *finalLog = nullptr;
 
 private:
     bool record(Op op, const QString &text, double value)
