@@ -34,6 +34,7 @@ private:
     QString waitForNewPdf(const QString &folder, const QStringList &before);
     void checkPrintedCheque(const QString &queue, const QString &pdf);
     static QStringList pdfFiles(const QString &folder);
+    static QString queuedJobs(const QString &queue);
 
     QString m_queueA, m_queueB, m_outA, m_outB;
 };
@@ -53,29 +54,38 @@ QStringList TestPrintCups::pdfFiles(const QString &folder)
     return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
 
-// The spooler writes the file under the job's name once the job has left the queue, first with
-// 0 bytes: wait for a new file whose size stays the same for a moment.
+// The spooler writes the file under the job's name, first with 0 bytes, and it is complete once
+// the job has left the queue: wait for a new file that is not empty, whose size stays the same
+// for a moment, while no job of the queue is left.
 QString TestPrintCups::waitForNewPdf(const QString &folder, const QStringList &before)
 {
+    const QString queue = folder == m_outA ? m_queueA : m_queueB;
     QDeadlineTimer deadline(90 * 1000);
     qint64 lastSize = -1;
-    QString candidate;
     while (!deadline.hasExpired()) {
+        QString candidate;
         for (const QString &name : pdfFiles(folder)) {
-            if (!before.contains(name)) {
+            if (!before.contains(name))
                 candidate = QDir(folder).filePath(name);
-                break;
-            }
         }
         if (!candidate.isEmpty()) {
             const qint64 size = QFileInfo(candidate).size();
-            if (size > 0 && size == lastSize)
+            if (size > 0 && size == lastSize && queuedJobs(queue).isEmpty())
                 return candidate;
             lastSize = size;
         }
         QTest::qWait(300);
     }
     return {};
+}
+
+QString TestPrintCups::queuedJobs(const QString &queue)
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
+    if (!lpstat.waitForFinished(30000))
+        return QStringLiteral("lpstat did not answer");
+    return QString::fromLocal8Bit(lpstat.readAllStandardOutput()).trimmed();
 }
 
 void TestPrintCups::checkPrintedCheque(const QString &queue, const QString &pdf)
