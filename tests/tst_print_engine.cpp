@@ -418,8 +418,8 @@ void TestPrintEngine::skipRule()
         probe.steps = {step};
         const QString line = probe.log().first();
         const int count = ++seen[line];
-        for (const QString &spec : failingStep.split(u'|')) {
-            const auto parts = spec.split(u'#');
+        for (const QString &pattern : failingStep.split(u'|')) {
+            const auto parts = pattern.split(u'#');
             if (parts[0] == line && (parts.size() == 1 || parts[1].toInt() == count))
                 return true;
         }
