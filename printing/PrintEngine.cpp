@@ -1,5 +1,7 @@
 #include "printing/PrintEngine.h"
 
+#include "capital/CapitalAmount.h"
+
 #include "config/NumericText.h"
 #include "config/Prompter.h"
 #include "printing/PrintSurface.h"
@@ -126,7 +128,7 @@ QString DigitCellsProblem(const ChequeSnapshot &cheque)
 
 QString CapitalAmountProblem(const ChequeSnapshot &cheque)
 {
-    if (!cheque.capitalAmount.isEmpty())
+    if (!cheque.capitalAmount.isEmpty() && cheque.capitalAmount == AmountToCapital(cheque.amount, false))
         return {};
     return QStringLiteral("大写金额与金额框中的金额不一致，未打印。请在金额框中重新输入金额。");
 }

@@ -48,8 +48,8 @@ bool AmountIsPrintable(const ChequeSnapshot &cheque);
 // it always agrees. Returns "" when they agree, otherwise the message for the user.
 QString DigitCellsProblem(const ChequeSnapshot &cheque);
 
-// The capital amount must describe the amount of the amount box. Returns "" when it does,
-// otherwise the message for the user. For now it only requires a capital amount to be there.
+// The capital amount must be the capital text of the amount box. Returns "" when it is,
+// otherwise the message for the user.
 QString CapitalAmountProblem(const ChequeSnapshot &cheque);
 
 // Both checks above, the digit cells first; "" when the cheque may be printed.

@@ -497,12 +497,14 @@ void TestPrintEngine::consistency_data()
         ChequeSnapshot c = base;
         c.amount = QStringLiteral("999999999.99");
         c.digits = digitCells(c.amount);
+        c.capitalAmount = QStringLiteral("玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分");
         QTest::newRow("eleven digits without ￥") << c << true;
     }
     {
         ChequeSnapshot c = base;
         c.amount = QStringLiteral("0.05");
         c.digits = digitCells(c.amount);
+        c.capitalAmount = QStringLiteral("伍分");
         QTest::newRow("0.05") << c << true;
     }
     {
@@ -546,6 +548,11 @@ void TestPrintEngine::consistency_data()
         ChequeSnapshot c = base;
         c.capitalAmount.clear();
         QTest::newRow("capital amount empty") << c << false;
+    }
+    {
+        ChequeSnapshot c = base;
+        c.capitalAmount = QStringLiteral("壹仟贰佰叁拾伍元伍角"); // one yuan off the box
+        QTest::newRow("capital amount of another amount") << c << false;
     }
 }
 
