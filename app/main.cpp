@@ -1,6 +1,6 @@
+#include "printing/QtPrinterService.h"
 #include "window/MainWindow.h"
 #include "window/QtPrompter.h"
-#include "window/SystemPrinterService.h"
 
 #include <QApplication>
 
@@ -9,7 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vozaroz"));
     vozaroz::QtPrompter prompter;
-    vozaroz::SystemPrinterService printers;
+    vozaroz::QtPrinterService printers;
     const auto window = vozaroz::OpenMainWindow(prompter, printers);
     prompter.setParent(window.get());
     return app.exec();

@@ -6,9 +6,8 @@
 
 #include "StartupProbe.h"
 #include "config/Prompter.h"
+#include "printing/QtPrinterService.h"
 #include "window/MainWindow.h"
-#include "window/PendingPrintSurface.h"
-#include "window/SystemPrinterService.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -44,7 +43,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("vozaroz"));
     const QStringList args = QApplication::arguments();
     CountingPrompter prompter;
-    vozaroz::SystemPrinterService systemPrinters;
+    vozaroz::QtPrinterService systemPrinters;
     NoPrinters noPrinters;
     vozaroz::PrinterService &printers = args.contains(QStringLiteral("--no-printers"))
                                             ? static_cast<vozaroz::PrinterService &>(noPrinters)

@@ -7,8 +7,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <cstring>
-
 namespace vozaroz {
 
 namespace {
@@ -26,13 +24,27 @@ QByteArray trimBlanks(QByteArrayView v)
     return v.sliced(b, e - b).toByteArray();
 }
 
-// One physical line of the file: [begin, end) is its text, [end, next) its line end.
+// One physical line of the file: [begin, end) is its text, [end, next) its line end (CR LF,
+// LF or a lone CR).
 struct Line
 {
     qsizetype begin;
     qsizetype end;
     qsizetype next;
 };
+
+Line lineAt(const char *d, qsizetype pos, qsizetype n)
+{
+    qsizetype end = pos;
+    while (end < n && d[end] != '\n' && d[end] != '\r')
+        ++end;
+    qsizetype next = end;
+    if (next < n && d[next] == '\r')
+        ++next;
+    if (next < n && d[next] == '\n')
+        ++next;
+    return {pos, end, next};
+}
 
 enum class LineKind { Other, Section, Entry };
 
@@ -140,18 +152,9 @@ private:
         m_lines.clear();
         const qsizetype n = m_data.size();
         const char *d = m_data.constData();
-        qsizetype pos = 0;
-        while (pos < n) {
-            qsizetype end = pos;
-            while (end < n && d[end] != '\n' && d[end] != '\r')
-                ++end;
-            qsizetype next = end;
-            if (next < n && d[next] == '\r')
-                ++next;
-            if (next < n && d[next] == '\n')
-                ++next;
-            m_lines.append({pos, end, next});
-            pos = next;
+        for (qsizetype pos = 0; pos < n;) {
+            m_lines.append(lineAt(d, pos, n));
+            pos = m_lines.last().next;
         }
     }
 
@@ -215,17 +218,22 @@ bool writable(const QString &path, QString *error)
 
 std::optional<QByteArray> ToGbk(const QString &text, QString *bad)
 {
-    QStringEncoder enc("GBK");
-    QByteArray out = enc.encode(text);
-    if (!enc.hasError())
+    // A text converts only when its bytes read back as the same text: that also refuses lone
+    // surrogates and characters the converter would replace by a look-alike.
+    const auto converts = [](QStringView t, QByteArray *out) {
+        QStringEncoder enc("GBK");
+        *out = enc.encode(t);
+        return !enc.hasError() && FromGbk(*out) == t;
+    };
+    QByteArray out;
+    if (converts(text, &out))
         return out;
     if (bad) {
         // Find the first character that does not convert, for the message.
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            QStringEncoder one("GBK");
-            const QByteArray converted = one.encode(QStringView(text).sliced(i, len));
-            if (one.hasError()) {
+            QByteArray one;
+            if (!converts(QStringView(text).sliced(i, len), &one)) {
                 *bad = text.mid(i, len);
                 break;
             }
@@ -252,22 +260,21 @@ IniSnapshot::IniSnapshot(const QByteArray &content) : m_data(content)
             m_sections.insert(open, {openBegin, end});
     };
     for (qsizetype pos = 0; pos < n;) {
-        const char *nl = static_cast<const char *>(std::memchr(d + pos, '\n', n - pos));
-        const qsizetype next = nl ? (nl - d) + 1 : n;
+        const Line l = lineAt(d, pos, n);
         qsizetype b = pos;
         if (pos == 0 && m_data.startsWith("\xEF\xBB\xBF"))
             b = 3;
-        while (b < next && isBlank(d[b]))
+        while (b < l.end && isBlank(d[b]))
             ++b;
-        if (b < next && d[b] == '[') {
+        if (b < l.end && d[b] == '[') {
             close(pos);
             qsizetype e = b + 1;
-            while (e < next && d[e] != ']' && d[e] != '\r' && d[e] != '\n')
+            while (e < l.end && d[e] != ']')
                 ++e;
             open = trimBlanks(QByteArrayView(d + b + 1, e - b - 1)).toLower();
-            openBegin = next;
+            openBegin = l.next;
         }
-        pos = next;
+        pos = l.next;
     }
     close(n);
 }
@@ -281,14 +288,12 @@ QString IniSnapshot::value(const QString &section, const QString &key) const
     const char *d = m_data.constData();
     const qsizetype end = s->second;
     for (qsizetype pos = s->first; pos < end;) {
-        qsizetype lineEnd = pos;
-        while (lineEnd < end && d[lineEnd] != '\n' && d[lineEnd] != '\r')
-            ++lineEnd;
-        const QByteArrayView line(d + pos, lineEnd - pos);
+        const Line l = lineAt(d, pos, end);
+        const QByteArrayView line(d + pos, l.end - pos);
         const qsizetype eq = line.indexOf('=');
         if (eq >= 0 && trimBlanks(line.first(eq)).compare(wanted, Qt::CaseInsensitive) == 0)
             return finishValue(trimBlanks(line.sliced(eq + 1)));
-        pos = lineEnd + 1;
+        pos = l.next;
     }
     return {};
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "printing/PrintSurface.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
 
 namespace vozaroz {
-
-class PrintSurface;
 
 // Every printer the program touches goes through the printer service: the installed printers,
 // the default one, which one is current, and a print surface on the current printer.

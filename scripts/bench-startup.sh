@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" != "--inside" ]; then
     bash scripts/install-deps.sh test
     cmake --preset default >/dev/null
-    cmake --build --preset default --target bench_startup_window bench_startup_bare >/dev/null
+    cmake --build --preset default --target startbench_window startbench_bare >/dev/null
     exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside
 fi
 
@@ -33,12 +33,12 @@ run() {
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 mkdir -p "$scratch/folder"
-run bench_startup_bare >/dev/null # warm the file cache
-run bench_startup_window >/dev/null
+run startbench_bare >/dev/null # warm the file cache
+run startbench_window >/dev/null
 for ((i = 0; i < runs; i++)); do
-    run bench_startup_bare >>"$scratch/bare"
-    run bench_startup_window >>"$scratch/window"
-    run bench_startup_window --no-printers >>"$scratch/noprinters"
+    run startbench_bare >>"$scratch/bare"
+    run startbench_window >>"$scratch/window"
+    run startbench_window --no-printers >>"$scratch/noprinters"
 done
 
 bare_ms=$(cut -d' ' -f1 "$scratch/bare" | median)

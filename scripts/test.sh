@@ -11,6 +11,8 @@ export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 status=0
+echo "=== fuzzing"
+bash scripts/fuzz.sh || status=1
 for preset in default asan; do
     echo "=== $preset build ==="
     cmake --preset "$preset" >/dev/null

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace vozaroz;
 
 namespace {
@@ -53,15 +55,14 @@ private Q_SLOTS:
     void settingsFileFoundWithoutRegardToCase();
 
 private:
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
     QByteArray m_fixture;
 };
 
 void TestProfileFile::init()
 {
-    delete m_dir;
-    m_dir = new QTemporaryDir;
+    m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("chaqueconfig.ini"));
     m_fixture = readFile(QStringLiteral(TEST_DATA_DIR "/windows-settings.ini"));
     writeFile(m_path, m_fixture);
@@ -236,6 +237,7 @@ void TestProfileFile::refusedWritesChangeNothing_data()
 {
     QTest::addColumn<QString>("value");
     QTest::newRow("emoji") << "😀";
+    QTest::newRow("lone surrogate") << QString(QChar(0xD9D9));
     QTest::newRow("line feed") << "a\nb";
     QTest::newRow("carriage return") << "a\rb";
 }

@@ -7,7 +7,6 @@
 #include "support/FakePrinterService.h"
 #include "support/ScriptedPrompter.h"
 #include "window/Frminput.h"
-#include "window/PendingPrintSurface.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -194,6 +193,9 @@ void TestWindow::startupInEmptyFolder()
     QCOMPARE(text(w, "Text1(1)"), QStringLiteral("12"));
     QCOMPARE(text(w, "Text1(2)"), QStringLiteral("5"));
     QCOMPARE(text(w, "Labdate2"), QStringLiteral("出票日期：2026年12月5日"));
+    QCOMPARE(text(w, "Labyear"), QStringLiteral("贰零贰陆"));
+    QCOMPARE(text(w, "Labmonth"), QStringLiteral("壹拾贰"));
+    QCOMPARE(text(w, "Labday"), QStringLiteral("零伍"));
 
     QCOMPARE(text(w, "Labdefaultp"), QStringLiteral("办公室激光"));
     QListWidget *printers = w.listBox(QStringLiteral("List1"));

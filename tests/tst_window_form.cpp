@@ -6,7 +6,6 @@
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/Panel.h"
-#include "window/PendingPrintSurface.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,0 +1,62 @@
+#include "config/LayoutSaver.h"
+
+#include "config/IniValueCodec.h"
+#include "config/NumericText.h"
+#include "config/ProfileFile.h"
+
+namespace vozaroz {
+
+const QStringList &RowCaptions()
+{
+    static const QStringList captions{
+        QStringLiteral("大写日期:"), QStringLiteral("付款行名称:"), QStringLiteral("收款人:"),
+        QStringLiteral("出票人账号:"), QStringLiteral("人民币大写:"), QStringLiteral("人民币小写:"),
+        QStringLiteral("用途:"), QStringLiteral("附加信息:"), QStringLiteral("出票日期:"),
+        QStringLiteral("收款人:"), QStringLiteral("金额:"), QStringLiteral("用途:")};
+    return captions;
+}
+
+bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValues &values, QString *error)
+{
+    QList<IniWrite> writes;
+    writes.reserve(2 + FieldCount * ParamCount);
+    // Encodes one value; a value that cannot be stored refuses the whole save, naming the field.
+    const auto add = [&](const QString &section, const QString &key, const QString &text, const QString &field) {
+        QString why;
+        auto stored = EncodeValue(text, &why);
+        if (!stored && !why.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("%1：%2，未保存任何参数。").arg(field, why);
+            return false;
+        }
+        writes.append({section, key, std::move(stored)});
+        return true;
+    };
+
+    const QString offsets = OffsetSection(bank, type);
+    if (!add(offsets, QStringLiteral("right"), values.right, QStringLiteral("右移"))
+        || !add(offsets, QStringLiteral("down"), values.down, QStringLiteral("下移")))
+        return false;
+    for (int r = 1; r <= FieldCount; ++r) {
+        const QString section = RowSection(bank, type, r);
+        for (int k = 1; k <= ParamCount; ++k) {
+            const QString field = QStringLiteral("第%1行“%2”第%3格").arg(r).arg(RowCaptions()[r - 1]).arg(k);
+            if (!add(section, QStringLiteral("P%1").arg(k), values.cells[r - 1][k - 1], field))
+                return false;
+        }
+    }
+    return WriteIniValues(settingsPath, writes, error);
+}
+
+bool SaveStartupDefault(const QString &settingsPath, int bank, int type, QString *error)
+{
+    const QString section = QString::fromLatin1(DefaultSection);
+    return WriteIniValues(settingsPath,
+                          {{section, QStringLiteral("Bank"), QString::number(bank)},
+                           {section, QStringLiteral("Chaquetype"), QString::number(type)}},
+                          error);
+}
+
+QString NudgedOffset(const QString &text, double delta) { return DecimalText(NumericValue(text) + delta); }
+
+} // namespace vozaroz

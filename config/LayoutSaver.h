@@ -1,0 +1,35 @@
+#pragma once
+
+#include "config/LayoutStore.h"
+
+#include <QString>
+#include <array>
+
+namespace vozaroz {
+
+// The editable copy of one layout as the window holds it: the two offset boxes and the 60 grid
+// cells (row 1..12, cell 1..5), all as text.
+struct GridValues
+{
+    QString right;
+    QString down;
+    std::array<std::array<QString, ParamCount>, FieldCount> cells;
+};
+
+// Captions of the grid rows, row 1 first ("大写日期:" …).
+const QStringList &RowCaptions();
+
+// Writes the offsets and the 60 cells of bank/type, every value encoded, as one atomic rewrite
+// of the settings file: either all 62 entries are written or none. An empty text removes its
+// key. A text that code page 936 cannot represent refuses the whole save, and *error names the
+// field. Returns false with the reason in *error.
+bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValues &values, QString *error);
+
+// Stores bank and type as the start-up default, as plain decimal text ("Bank", "Chaquetype").
+bool SaveStartupDefault(const QString &settingsPath, int bank, int type, QString *error);
+
+// The numeric value of an offset text plus delta, as the shortest decimal text (5 - 1 gives 4,
+// abc + 1 gives 1, 2.5 + 1 gives 3.5).
+QString NudgedOffset(const QString &text, double delta);
+
+} // namespace vozaroz

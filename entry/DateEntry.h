@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace vozaroz {
+
+// The issue-date boxes Text1(0..2) and their mirrors in the cheque drawing: the capital date of
+// the body (Labyear, Labmonth, Labday) and the stub's date line (Labdate2). The window reads the
+// three box texts, calls one of these rules and writes back what they return.
+
+enum class DateBox
+{
+    Year = 0,
+    Month = 1,
+    Day = 2
+};
+
+// What leaving one date box changes. A label that is nullopt keeps its text.
+struct DateBoxLeft
+{
+    std::optional<QString> labYear;
+    std::optional<QString> labMonth;
+    std::optional<QString> labDay;
+    bool holdFocus = false; // the box that was left takes the focus back
+    QString labDate2;       // always rewritten
+};
+
+// Only the box that was left is checked, so an invalid year and an invalid month never pass
+// the focus back and forth between them.
+// - Year: a leading number of 0 (0, empty, text beginning with a letter) holds the focus and
+//   keeps Labyear; otherwise Labyear = YearToCapital of the year as typed ("" unless it has
+//   four characters).
+// - Month: a numeric value outside 1..12 holds the focus and keeps Labmonth; otherwise Labmonth
+//   = MonthToCapital of the value's decimal text (09 reads as 9; 1.5 gives "").
+// - Day: a numeric value outside 1..31 empties Labday without holding the focus; otherwise
+//   Labday = DayToCapital of the value's decimal text.
+// Labdate2 shows the three texts exactly as typed.
+DateBoxLeft LeaveDateBox(DateBox box, const QString &year, const QString &month, const QString &day);
+
+// "出票日期：" + year + "年" + month + "月" + day + "日", the texts as they stand.
+QString StubDateText(const QString &year, const QString &month, const QString &day);
+
+// The date boxes and their mirrors at start-up.
+struct StartupDate
+{
+    QString yearText;  // four digits
+    QString monthText; // no leading zero: 5, not 05
+    QString dayText;
+    QString labYear;
+    QString labMonth;
+    QString labDay;
+    QString labDate2;
+};
+
+// The boxes filled with today's date and every mirror set from them: 5 December 2026 gives
+// 2026, 12, 5, 贰零贰陆, 壹拾贰, 零伍 and 出票日期：2026年12月5日.
+StartupDate StartupDateFor(const QDate &today);
+
+} // namespace vozaroz

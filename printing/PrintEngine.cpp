@@ -1,0 +1,241 @@
+#include "printing/PrintEngine.h"
+
+#include "capital/CapitalAmount.h"
+
+#include "config/NumericText.h"
+#include "config/Prompter.h"
+#include "printing/PrintSurface.h"
+#include "printing/PrinterService.h"
+
+#include <cmath>
+#include <optional>
+
+namespace vozaroz {
+
+namespace {
+
+constexpr int ScaleModeMillimetres = 6;
+constexpr int OrientationPortrait = 1;
+constexpr int PaperA3 = 8;
+constexpr double PageWidth = 297;
+constexpr double PageHeight = 65;
+constexpr const char16_t *SongTypeface = u"宋体";
+constexpr const char16_t *YuanSign = u"￥";
+
+using Position = std::optional<double>;
+
+// Strict reading of Pk of a row: the whole cell must be one number.
+Position strictCell(const ChequeSnapshot &cheque, PrintField row, int k)
+{
+    return StrictNumber(cheque.cell(row, k));
+}
+
+// Lenient reading: the leading number, 0 when there is none. Infinite when the number is too
+// large for a double, which makes every position computed from it fail.
+double lenient(const QString &text)
+{
+    return NumericValue(text);
+}
+
+// a + b, failing when either part failed or the result is no longer a finite number.
+Position add(Position a, Position b)
+{
+    if (!a || !b)
+        return std::nullopt;
+    const double sum = *a + *b;
+    if (!std::isfinite(sum))
+        return std::nullopt;
+    return sum;
+}
+
+// One field: font size when the line gives one, then X, then Y, then the text. A position that
+// could not be computed is a failed assignment: the surface keeps the position the previous
+// text left.
+void printField(PrintSurface &surface, std::optional<double> fontSize, Position x, Position y,
+                const QString &text)
+{
+    if (fontSize)
+        surface.setFontSize(*fontSize);
+    if (x)
+        surface.setCurrentX(*x);
+    if (y)
+        surface.setCurrentY(*y);
+    surface.printText(text);
+}
+
+// The condition of the payer bank and the account: the numeric value of P5 is not 0. A test
+// that cannot be decided (a number too large) fails, and a failed test prints the field.
+bool switchedOn(const QString &p5)
+{
+    const double value = lenient(p5);
+    if (!std::isfinite(value))
+        return true;
+    return value != 0.0;
+}
+
+void printDigitGrid(PrintSurface &surface, const ChequeSnapshot &cheque, Position right, Position down)
+{
+    surface.setFontSize(10);
+    const Position first = strictCell(cheque, PrintField::AmountInFigures, 1);
+    const double spacing = lenient(cheque.cell(PrintField::AmountInFigures, 3));
+    const Position top = add(down, strictCell(cheque, PrintField::AmountInFigures, 2));
+    for (int i = DigitCellCount - 1; i >= 0; --i) {
+        const QString &digit = cheque.digits[i];
+        if (digit.isEmpty())
+            continue;
+        const double step = (DigitCellCount - 1 - i) * spacing; // NaN for 0 × infinity
+        const Position x = add(add(first, std::isfinite(step) ? Position(step) : std::nullopt), right);
+        printField(surface, std::nullopt, x, top, digit);
+    }
+}
+
+bool sameDigitCells(const ChequeSnapshot &cheque)
+{
+    QString digitText = cheque.amount;
+    digitText.remove(u'.');
+    if (digitText.isEmpty() || digitText.size() > DigitCellCount)
+        return false;
+    for (QChar c : digitText) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    const qsizetype n = digitText.size();
+    for (int i = 0; i < DigitCellCount; ++i) {
+        QString expected;
+        if (i < n)
+            expected = digitText.at(n - 1 - i);
+        else if (i == n)
+            expected = QString::fromUtf16(YuanSign);
+        if (cheque.digits[i] != expected)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AmountIsPrintable(const ChequeSnapshot &cheque)
+{
+    return NumericValue(cheque.amount) > 0;
+}
+
+QString DigitCellsProblem(const ChequeSnapshot &cheque)
+{
+    if (sameDigitCells(cheque))
+        return {};
+    return QStringLiteral("小写金额格与金额框中的金额不一致，未打印。请在金额框中重新输入金额。");
+}
+
+QString CapitalAmountProblem(const ChequeSnapshot &cheque)
+{
+    if (!cheque.capitalAmount.isEmpty() && cheque.capitalAmount == AmountToCapital(cheque.amount, false))
+        return {};
+    return QStringLiteral("大写金额与金额框中的金额不一致，未打印。请在金额框中重新输入金额。");
+}
+
+QString AmountConsistencyProblem(const ChequeSnapshot &cheque)
+{
+    QString problem = DigitCellsProblem(cheque);
+    if (problem.isEmpty())
+        problem = CapitalAmountProblem(cheque);
+    return problem;
+}
+
+bool SetupPrinterPage(PrintSurface &surface)
+{
+    return surface.setOrientation(OrientationPortrait) && surface.setScaleMode(ScaleModeMillimetres) &&
+           surface.setPaperSize(PaperA3) && surface.setScaleLeft(0) && surface.setScaleTop(0) &&
+           surface.setScaleHeight(PageHeight) && surface.setScaleWidth(PageWidth);
+}
+
+bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque)
+{
+    // Each call is one step: a failed step is dropped and the next one runs.
+    surface.setScaleMode(ScaleModeMillimetres);
+    surface.setFontName(QString::fromUtf16(SongTypeface));
+    surface.setFontSize(10);
+    surface.setFontBold(false);
+    surface.setFontItalic(false);
+
+    SetupPrinterPage(surface);
+
+    const auto strict = [&cheque](PrintField row, int k) { return strictCell(cheque, row, k); };
+    const auto finite = [](double v) { return std::isfinite(v) ? Position(v) : std::nullopt; };
+    const Position right = finite(lenient(cheque.offsetRight));
+    const Position down = finite(lenient(cheque.offsetDown));
+
+    using F = PrintField;
+    const Position dateTop = add(down, strict(F::CapitalDate, 2));
+    const Position yearLeft = finite(lenient(cheque.cell(F::CapitalDate, 1)));
+    printField(surface, 11, add(right, yearLeft), dateTop, cheque.capitalYear);
+    printField(surface, 11, add(right, strict(F::CapitalDate, 3)), dateTop, cheque.capitalMonth);
+    printField(surface, 11, add(right, strict(F::CapitalDate, 5)), dateTop, cheque.capitalDay);
+
+    if (switchedOn(cheque.cell(F::PayerBankName, 5))) {
+        printField(surface, 10, add(right, strict(F::PayerBankName, 1)),
+                   add(down, strict(F::PayerBankName, 2)), cheque.payerBank);
+    }
+    printField(surface, 11, add(right, strict(F::Payee, 1)), add(down, strict(F::Payee, 2)), cheque.payee);
+    if (switchedOn(cheque.cell(F::DrawerAccount, 5))) {
+        printField(surface, 10, add(right, strict(F::DrawerAccount, 1)),
+                   add(down, strict(F::DrawerAccount, 2)), cheque.drawerAccount);
+    }
+    printField(surface, 12, add(right, strict(F::AmountInWords, 1)), add(down, strict(F::AmountInWords, 2)),
+               cheque.capitalAmount);
+
+    printDigitGrid(surface, cheque, right, down);
+
+    // From here on the font size stays 10 from the digit grid.
+    printField(surface, std::nullopt, add(right, strict(F::Purpose, 1)), add(down, strict(F::Purpose, 2)),
+               cheque.purpose);
+    const Position stubDateTop = add(down, strict(F::StubIssueDate, 2));
+    printField(surface, std::nullopt, add(right, strict(F::StubIssueDate, 1)), stubDateTop,
+               cheque.dateFigures[0]);
+    printField(surface, std::nullopt, add(right, strict(F::StubIssueDate, 3)), stubDateTop,
+               cheque.dateFigures[1]);
+    printField(surface, std::nullopt, add(right, strict(F::StubIssueDate, 5)), stubDateTop,
+               cheque.dateFigures[2]);
+    printField(surface, std::nullopt, add(right, strict(F::StubPayee, 1)), add(down, strict(F::StubPayee, 2)),
+               cheque.payee);
+    printField(surface, std::nullopt, add(right, strict(F::StubAmount, 1)),
+               add(down, strict(F::StubAmount, 2)), cheque.amount);
+    printField(surface, std::nullopt, add(right, strict(F::StubPurpose, 1)),
+               add(down, strict(F::StubPurpose, 2)), cheque.purpose);
+
+    return surface.endDoc();
+}
+
+PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter)
+{
+    if (!AmountIsPrintable(cheque))
+        return PrintOutcome::AmountNotPositive;
+    const QString problem = AmountConsistencyProblem(cheque);
+    if (!problem.isEmpty()) {
+        prompter.showMessage(problem, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
+        return PrintOutcome::AmountsDisagree;
+    }
+
+    QString error;
+    std::unique_ptr<PrintSurface> surface = printers.openSurface(&error);
+    if (!surface) {
+        if (error.isEmpty())
+            error = QStringLiteral("无法打开打印机，未打印。");
+        prompter.showMessage(error, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
+        return PrintOutcome::PrinterFailed;
+    }
+    if (!RenderCheque(*surface, cheque)) {
+        error = surface->errorText();
+        if (error.isEmpty())
+            error = QStringLiteral("打印作业没有送到打印机。");
+        prompter.showMessage(error, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
+        return PrintOutcome::PrinterFailed;
+    }
+    return PrintOutcome::Printed;
+}
+
+bool FocusAmountBox(PrintOutcome outcome)
+{
+    return outcome == PrintOutcome::AmountNotPositive || outcome == PrintOutcome::AmountsDisagree;
+}
+
+} // namespace vozaroz

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "config/LayoutStore.h"
+
+#include <QString>
+#include <array>
+
+namespace vozaroz {
+
+class PrintSurface;
+class PrinterService;
+class Prompter;
+
+inline constexpr int DigitCellCount = 11; // Labsmallnum2(0) = 分 ... Labsmallnum2(10) = 亿
+
+// Everything the print engine reads from the window, taken at the moment of printing exactly as
+// the controls hold it. The window fills one of these and hands it over; the engine reads
+// nothing else.
+struct ChequeSnapshot
+{
+    QString amount;                             // Text3(0)
+    std::array<QString, 3> dateFigures;         // Text1(0..2): year, month, day
+    QString capitalYear;                        // Labyear
+    QString capitalMonth;                       // Labmonth
+    QString capitalDay;                         // Labday
+    QString payerBank;                          // Text2(0)
+    QString payee;                              // Text2(1)
+    QString drawerAccount;                      // Text2(2)
+    QString capitalAmount;                      // Labdxje
+    std::array<QString, DigitCellCount> digits; // Labsmallnum2(0..10), place 0 = 分
+    QString purpose;                            // Text4(0)
+    // Txtset1..Txtset12, cells 1..5: grid[row - 1][k - 1] is Pk of row `row`.
+    std::array<std::array<QString, ParamCount>, FieldCount> grid;
+    QString offsetRight; // Txtright
+    QString offsetDown;  // Txtdown
+
+    // Pk (k = 1..5) of a row.
+    const QString &cell(PrintField row, int k) const { return grid[static_cast<int>(row)][k - 1]; }
+    QString &cell(PrintField row, int k) { return grid[static_cast<int>(row)][k - 1]; }
+};
+
+// The amount guard: true when the numeric value of the amount box is greater than 0.
+bool AmountIsPrintable(const ChequeSnapshot &cheque);
+
+// The digit cells and the stub must describe the amount of the amount box: the cells hold its
+// digits without the decimal point, right-aligned from place 0, "￥" just above the highest digit
+// when fewer than 11 places are used, and nothing else. The stub prints the amount box itself, so
+// it always agrees. Returns "" when they agree, otherwise the message for the user.
+QString DigitCellsProblem(const ChequeSnapshot &cheque);
+
+// The capital amount must be the capital text of the amount box. Returns "" when it is,
+// otherwise the message for the user.
+QString CapitalAmountProblem(const ChequeSnapshot &cheque);
+
+// Both checks above, the digit cells first; "" when the cheque may be printed.
+QString AmountConsistencyProblem(const ChequeSnapshot &cheque);
+
+// The page setup: orientation, scale mode, paper, then the logical page 297 × 65 with its origin
+// at the top-left corner of the printable area. Stops at the first setting that fails and
+// returns false; the later settings are then not applied.
+bool SetupPrinterPage(PrintSurface &surface);
+
+// Sets the surface up and prints the fifteen fields of the cheque, then ends the document.
+// Every step that fails is skipped and the run goes on. Returns what EndDoc returned: false when
+// the job could not be handed to the printer (the surface's errorText() says why).
+bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque);
+
+enum class PrintOutcome
+{
+    Printed,           // the job went to the printer
+    AmountNotPositive, // nothing printed, no message; the amount box gets the focus
+    AmountsDisagree,   // nothing printed, the user was told why; the amount box gets the focus
+    PrinterFailed,     // no printer, the printer is gone, or the job was refused; the user was told
+};
+
+// The whole print of one cheque on the current printer of `printers`: the amount guard, the
+// consistency guard, then one job. Messages go through `prompter`; the window only moves the
+// focus to the amount box when FocusAmountBox(outcome) says so.
+PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter);
+
+bool FocusAmountBox(PrintOutcome outcome);
+
+// Title of every message of printing.
+inline constexpr const char16_t *PrintMessageTitle = u"提示:";
+
+} // namespace vozaroz

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+namespace vozaroz {
+
+// The printer operations the print engine uses, in logical units (millimetres once the page is
+// set up). Every operation reports on its own whether it worked, so that the engine can skip a
+// failed step and go on with the next one.
+//
+// Position rules every surface keeps: before the first text the current position is (0, 0), the
+// top-left corner of the printable area; a text is placed with the top-left of its first
+// character at the current position; afterwards X goes back to 0 and Y moves down by the line
+// height of the current font. A failed assignment leaves the position as it was.
+class PrintSurface
+{
+public:
+    virtual ~PrintSurface() = default;
+
+    // Scale mode code; 6 is millimetres, the only one the engine sets.
+    virtual bool setScaleMode(int mode) = 0;
+    // The two device settings of the page: orientation (1 = portrait) and paper code (8 = A3).
+    virtual bool setOrientation(int code) = 0;
+    virtual bool setPaperSize(int code) = 0;
+    // The logical page: left and top of the printable area and its size in logical units.
+    virtual bool setScaleLeft(double value) = 0;
+    virtual bool setScaleTop(double value) = 0;
+    virtual bool setScaleHeight(double value) = 0;
+    virtual bool setScaleWidth(double value) = 0;
+
+    virtual bool setFontName(const QString &name) = 0;
+    virtual bool setFontSize(double points) = 0;
+    virtual bool setFontBold(bool bold) = 0;
+    virtual bool setFontItalic(bool italic) = 0;
+
+    virtual double currentX() const = 0;
+    virtual double currentY() const = 0;
+    virtual bool setCurrentX(double x) = 0;
+    virtual bool setCurrentY(double y) = 0;
+
+    // Prints one text at the current position (the job starts with the first text).
+    virtual bool printText(const QString &text) = 0;
+
+    // Ends the job and hands the page to the printer. With no text printed there is no job.
+    virtual bool endDoc() = 0;
+
+    // Why the last failed operation failed, in words for the user; "" when nothing failed.
+    virtual QString errorText() const = 0;
+};
+
+} // namespace vozaroz

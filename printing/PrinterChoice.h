@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace vozaroz {
+
+class PrinterService;
+class Prompter;
+
+enum class PrinterChoice
+{
+    Confirmed,    // the printer was switched, the user answered "1" and the print step ran
+    NotConfirmed, // the printer was switched, any other answer (Cancel too): nothing printed
+    SwitchFailed, // the printer could not be made current: the user was told, nothing asked
+};
+
+// Makes the printer of list entry `index` (its text `entryText`, as the list shows it) the current
+// printer, then asks "你选择打印机是:<name>,确认在此打印机上马上打印不？" (title "提示:", pre-filled
+// "1"); only the answer "1", exactly, runs `printStep`. The printer stays switched whatever the
+// answer. The list is filled once at start-up, so the entry is looked up by its name: a printer
+// removed or renamed since then cannot be made current; the user is told why and the current
+// printer stays what it was.
+PrinterChoice ConfirmPrinterAndPrint(PrinterService &printers, Prompter &prompter, int index,
+                                     const QString &entryText, const std::function<void()> &printStep);
+
+} // namespace vozaroz

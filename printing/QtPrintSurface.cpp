@@ -1,0 +1,252 @@
+#include "printing/QtPrintSurface.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPrinter>
+#include <cmath>
+
+namespace vozaroz {
+
+namespace {
+
+constexpr int ScaleModeMillimetres = 6;
+constexpr int OrientationPortrait = 1;
+constexpr double MillimetresPerInch = 25.4;
+// Positions further than this from the origin (10 m) are refused like an overflow.
+constexpr double LargestPosition = 10000;
+constexpr double LargestFontSize = 2048;
+// Text rectangles reach this far, so that nothing is wrapped or clipped.
+constexpr double UnboundedMillimetres = 100000;
+
+bool isSongName(const QString &name)
+{
+    static const QStringList names = {QStringLiteral("宋体"), QStringLiteral("新宋体"),
+                                      QStringLiteral("SimSun"), QStringLiteral("NSimSun")};
+    return names.contains(name.trimmed(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+const QStringList &SongTypefaceCandidates()
+{
+    static const QStringList candidates = {
+        QStringLiteral("SimSun"),
+        QStringLiteral("NSimSun"),
+        QStringLiteral("宋体"),
+        QStringLiteral("新宋体"),
+        QStringLiteral("AR PL UMing CN"),
+        QStringLiteral("AR PL UMing TW MBE"),
+        QStringLiteral("AR PL UMing TW"),
+        QStringLiteral("AR PL UMing HK"),
+        QStringLiteral("AR PL SungtiL GB"),
+        QStringLiteral("Noto Serif CJK SC"),
+        QStringLiteral("Noto Serif CJK TC"),
+        QStringLiteral("Noto Serif CJK JP"),
+        QStringLiteral("Source Han Serif SC"),
+        QStringLiteral("Noto Sans CJK SC"),
+        QStringLiteral("Source Han Sans SC"),
+        QStringLiteral("WenQuanYi Zen Hei"),
+        QStringLiteral("WenQuanYi Micro Hei"),
+        QStringLiteral("Droid Sans Fallback"),
+    };
+    return candidates;
+}
+
+QString SongTypefaceFamily()
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &candidate : SongTypefaceCandidates()) {
+        for (const QString &family : installed) {
+            if (family.compare(candidate, Qt::CaseInsensitive) != 0)
+                continue;
+            const auto systems = QFontDatabase::writingSystems(family);
+            if (systems.contains(QFontDatabase::SimplifiedChinese) ||
+                systems.contains(QFontDatabase::TraditionalChinese))
+                return family;
+        }
+    }
+    return {};
+}
+
+QString PrintFontFamily(const QString &name)
+{
+    if (isSongName(name)) {
+        const QString song = SongTypefaceFamily();
+        if (!song.isEmpty())
+            return song;
+    }
+    return name;
+}
+
+QPageLayout ChequePdfPageLayout()
+{
+    const QPageSize size(QSizeF(297, 65), QPageSize::Millimeter, QStringLiteral("Cheque 297x65mm"),
+                         QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QtPrintSurface::QtPrintSurface(QPrinter *printer, std::unique_ptr<QPrinter> owned, Finisher finisher)
+    : m_owned(std::move(owned)), m_printer(printer), m_finisher(std::move(finisher))
+{
+    m_font.setFamily(PrintFontFamily(QStringLiteral("宋体")));
+    m_font.setPointSizeF(10);
+}
+
+QtPrintSurface::~QtPrintSurface()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+bool QtPrintSurface::fail(const QString &why)
+{
+    m_error = why;
+    return false;
+}
+
+double QtPrintSurface::dotsPerMillimetre() const
+{
+    return m_printer->resolution() / MillimetresPerInch;
+}
+
+bool QtPrintSurface::setScaleMode(int mode)
+{
+    if (mode != ScaleModeMillimetres)
+        return fail(QStringLiteral("只支持毫米坐标。"));
+    return true;
+}
+
+bool QtPrintSurface::setOrientation(int code)
+{
+    if (code != OrientationPortrait)
+        return fail(QStringLiteral("只支持纵向打印。"));
+    return true;
+}
+
+bool QtPrintSurface::setPaperSize(int)
+{
+    // The queue's own paper is kept: forcing A3 on a printer without it would have the page
+    // scaled or refused, and a scaled page moves every field.
+    return true;
+}
+
+// The logical page is the printable area in millimetres; nothing is moved or scaled to fit it.
+bool QtPrintSurface::setScaleLeft(double value)
+{
+    return std::isfinite(value);
+}
+bool QtPrintSurface::setScaleTop(double value)
+{
+    return std::isfinite(value);
+}
+bool QtPrintSurface::setScaleHeight(double value)
+{
+    return std::isfinite(value) && value != 0;
+}
+bool QtPrintSurface::setScaleWidth(double value)
+{
+    return std::isfinite(value) && value != 0;
+}
+
+bool QtPrintSurface::setFontName(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return fail(QStringLiteral("字体名为空。"));
+    m_font.setFamily(PrintFontFamily(name));
+    return true;
+}
+
+bool QtPrintSurface::setFontSize(double points)
+{
+    if (!std::isfinite(points) || points <= 0 || points > LargestFontSize)
+        return fail(QStringLiteral("字号无效。"));
+    m_font.setPointSizeF(points);
+    return true;
+}
+
+bool QtPrintSurface::setFontBold(bool bold)
+{
+    m_font.setBold(bold);
+    return true;
+}
+
+bool QtPrintSurface::setFontItalic(bool italic)
+{
+    m_font.setItalic(italic);
+    return true;
+}
+
+bool QtPrintSurface::setCurrentX(double x)
+{
+    if (!std::isfinite(x) || std::abs(x) > LargestPosition)
+        return fail(QStringLiteral("位置超出范围。"));
+    m_x = x;
+    return true;
+}
+
+bool QtPrintSurface::setCurrentY(double y)
+{
+    if (!std::isfinite(y) || std::abs(y) > LargestPosition)
+        return fail(QStringLiteral("位置超出范围。"));
+    m_y = y;
+    return true;
+}
+
+double QtPrintSurface::lineHeight() const
+{
+    return QFontMetricsF(m_font, m_printer).lineSpacing() / dotsPerMillimetre();
+}
+
+bool QtPrintSurface::printText(const QString &text)
+{
+    if (m_ended)
+        return fail(QStringLiteral("打印作业已结束。"));
+    if (!m_started) {
+        m_started = true;
+        if (!m_painter.begin(m_printer))
+            m_startFailed = true;
+    }
+    if (m_startFailed)
+        return fail(QStringLiteral("无法开始打印作业。"));
+
+    const double scale = dotsPerMillimetre();
+    m_painter.setFont(m_font);
+    const QRectF box(m_x * scale, m_y * scale, UnboundedMillimetres * scale, UnboundedMillimetres * scale);
+    m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+    m_x = 0;
+    m_y += lineHeight();
+    return true;
+}
+
+bool QtPrintSurface::endDoc()
+{
+    if (m_ended)
+        return true;
+    m_ended = true;
+    if (!m_started)
+        return true; // nothing was printed: no job
+    if (m_startFailed)
+        return fail(QStringLiteral("无法开始打印作业。"));
+    if (!m_painter.end())
+        return fail(QStringLiteral("打印页没有写完。"));
+    if (m_finisher) {
+        QString why;
+        if (!m_finisher(&why))
+            return fail(why);
+    }
+    return true;
+}
+
+std::unique_ptr<QtPrintSurface> OpenPdfSurface(const QString &fileName)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(fileName);
+    printer->setPageLayout(ChequePdfPageLayout());
+    printer->setCreator(QStringLiteral("vozaroz"));
+    QPrinter *device = printer.get();
+    return std::make_unique<QtPrintSurface>(device, std::move(printer));
+}
+
+} // namespace vozaroz

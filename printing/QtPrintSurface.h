@@ -1,0 +1,93 @@
+#pragma once
+
+#include "printing/PrintSurface.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QPageLayout;
+
+namespace vozaroz {
+
+// The faces tried, in this order, for the font name "宋体": Song and Ming faces first, then other
+// faces with Han characters. Fontconfig does not map "宋体" by itself.
+const QStringList &SongTypefaceCandidates();
+
+// The first installed face of SongTypefaceCandidates() that has Han characters; "" when none has.
+// Needs a QGuiApplication.
+QString SongTypefaceFamily();
+
+// The face actually used for a font name: "宋体" (and SimSun, 新宋体, NSimSun) become
+// SongTypefaceFamily() when there is one; any other name is kept.
+QString PrintFontFamily(const QString &name);
+
+// The page of PDF output: 297 × 65 mm, portrait, no margins, so the origin is the page corner.
+QPageLayout ChequePdfPageLayout();
+
+// A print surface that draws with a QPainter on a QPrinter (a device or a PDF file) whose page
+// layout is already set. One logical unit is one millimetre, the origin is the top-left corner of
+// the printer's paint rectangle (the page less its margins), nothing is scaled. A text is placed
+// by the top-left of its first character; then X goes to 0 and Y down by the font's line
+// spacing. Font sizes are points. The painter starts with the first text; EndDoc finishes the
+// page and then runs the finisher (for instance, hand the file to the spooler).
+class QtPrintSurface final : public PrintSurface
+{
+public:
+    using Finisher = std::function<bool(QString *error)>;
+
+    // `printer` must outlive the surface unless the surface owns it (`owned`).
+    explicit QtPrintSurface(QPrinter *printer, std::unique_ptr<QPrinter> owned = {}, Finisher finisher = {});
+    ~QtPrintSurface() override;
+    QtPrintSurface(const QtPrintSurface &) = delete;
+    QtPrintSurface &operator=(const QtPrintSurface &) = delete;
+
+    bool setScaleMode(int mode) override;
+    bool setOrientation(int code) override;
+    bool setPaperSize(int code) override;
+    bool setScaleLeft(double value) override;
+    bool setScaleTop(double value) override;
+    bool setScaleHeight(double value) override;
+    bool setScaleWidth(double value) override;
+    bool setFontName(const QString &name) override;
+    bool setFontSize(double points) override;
+    bool setFontBold(bool bold) override;
+    bool setFontItalic(bool italic) override;
+    double currentX() const override { return m_x; }
+    double currentY() const override { return m_y; }
+    bool setCurrentX(double x) override;
+    bool setCurrentY(double y) override;
+    bool printText(const QString &text) override;
+    bool endDoc() override;
+    QString errorText() const override { return m_error; }
+
+    // The font the next text is drawn with.
+    QFont font() const { return m_font; }
+    // Height of one line of the current font, in millimetres.
+    double lineHeight() const;
+
+private:
+    bool fail(const QString &why);
+    double dotsPerMillimetre() const;
+
+    std::unique_ptr<QPrinter> m_owned;
+    QPrinter *m_printer;
+    Finisher m_finisher;
+    QPainter m_painter;
+    QFont m_font;
+    double m_x = 0;
+    double m_y = 0;
+    bool m_started = false;
+    bool m_ended = false;
+    bool m_startFailed = false;
+    QString m_error;
+};
+
+// A surface that writes one page of 297 × 65 mm to a PDF file.
+std::unique_ptr<QtPrintSurface> OpenPdfSurface(const QString &fileName);
+
+} // namespace vozaroz

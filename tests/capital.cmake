@@ -1,0 +1,2 @@
+vozaroz_test(tst_capital_amount)
+vozaroz_test(tst_capital_date)

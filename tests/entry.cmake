@@ -1,0 +1,1 @@
+vozaroz_test(tst_entry_rules)

@@ -1,0 +1,56 @@
+// The capital amount and the amount box on arbitrary text: nothing crashes, an accepted amount
+// is normalised for good, its capital text is made of capital characters only, and the digit
+// grid holds exactly its digits with "￥" above the highest one.
+#include "capital/CapitalAmount.h"
+#include "entry/AmountEntry.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+bool onlyCapitals(const QString &text)
+{
+    static const QString alphabet = QStringLiteral("壹贰叁肆伍陆柒捌玖拾零仟佰万亿元角分整(人民币大写)");
+    for (QChar c : text)
+        if (!alphabet.contains(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace vozaroz;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+
+    check(onlyCapitals(AmountToCapital(text, true)));
+    (void)FormatAmountText(text);
+
+    const AmountBoxLeft left = LeaveAmountBox(text);
+    if (left.outcome != AmountBoxLeft::Outcome::Accepted)
+        return 0;
+    static const QRegularExpression normal(QStringLiteral("^[0-9]{1,9}\\.[0-9]{2}$"));
+    check(left.boxText && normal.match(*left.boxText).hasMatch());
+    check(FormatAmountText(*left.boxText) == *left.boxText);
+    check(left.labDxje && !left.labDxje->isEmpty() && onlyCapitals(*left.labDxje));
+    QString digits = *left.boxText;
+    digits.remove(u'.');
+    check(left.labXxje == digits);
+    for (int i = 0; i < DigitCellCount; ++i) {
+        const QString expected = i < digits.size() ? QString(digits[digits.size() - 1 - i])
+                                 : i == digits.size() ? QStringLiteral("￥")
+                                                      : QString();
+        check(left.digitCells[i] == expected);
+    }
+    return 0;
+}

@@ -1,0 +1,131 @@
+#include "config/Prompter.h"
+#include "printing/PrinterChoice.h"
+#include "support/FakePrinterService.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QtTest>
+
+using namespace vozaroz;
+using vozaroz::test::FakePrinterService;
+using vozaroz::test::ScriptedPrompter;
+
+class TestPrinterChoice final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answers_data();
+    void answers();
+    void failedSwitchAsksNothing_data();
+    void failedSwitchAsksNothing();
+    void entryLookedUpByName();
+
+private:
+    static void threePrinters(FakePrinterService &printers)
+    {
+        printers.names = {QStringLiteral("P1"), QStringLiteral("办公室打印机"), QStringLiteral("P3")};
+        printers.defaultName = QStringLiteral("P1");
+    }
+};
+
+void TestPrinterChoice::answers_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("answers"); // empty: the user keeps the pre-filled answer
+    QTest::addColumn<bool>("prints");
+
+    QTest::newRow("default answer 1 confirms") << 1 << QStringList{} << true;
+    QTest::newRow("typed 1 confirms") << 0 << QStringList{"1"} << true;
+    QTest::newRow("Cancel") << 1 << QStringList{""} << false;
+    QTest::newRow("2") << 1 << QStringList{"2"} << false;
+    QTest::newRow("01") << 1 << QStringList{"01"} << false;
+    QTest::newRow("blank then 1") << 1 << QStringList{" 1"} << false;
+    QTest::newRow("1 then blank") << 2 << QStringList{"1 "} << false;
+    QTest::newRow("full-width 1") << 2 << QStringList{"１"} << false;
+}
+
+void TestPrinterChoice::answers()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, prints);
+
+    FakePrinterService printers;
+    threePrinters(printers);
+    ScriptedPrompter prompter;
+    prompter.answers = answers;
+    QStringList printedOn;
+    const QString name = printers.names[index];
+
+    const PrinterChoice choice = ConfirmPrinterAndPrint(
+        printers, prompter, index, name, [&] { printedOn.append(printers.currentPrinterName()); });
+
+    QCOMPARE(choice, prints ? PrinterChoice::Confirmed : PrinterChoice::NotConfirmed);
+    QCOMPARE(prompter.inputs.size(), 1);
+    QCOMPARE(prompter.inputs[0].prompt,
+             QStringLiteral("你选择打印机是:") + name + QStringLiteral(",确认在此打印机上马上打印不？"));
+    QCOMPARE(prompter.inputs[0].title, QStringLiteral("提示:"));
+    QCOMPARE(prompter.inputs[0].defaultText, QStringLiteral("1"));
+    QVERIFY(prompter.messages.isEmpty());
+    // The switch happens before the question and stays whatever the answer.
+    QCOMPARE(printedOn, prints ? QStringList{name} : QStringList{});
+    QCOMPARE(printers.currentPrinterName(), name);
+}
+
+void TestPrinterChoice::failedSwitchAsksNothing_data()
+{
+    QTest::addColumn<bool>("serviceRefuses");
+    QTest::addColumn<QStringList>("namesNow");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("the service cannot make it current")
+        << true << QStringList{"P1", "办公室打印机", "P3"} << "printer 1 is gone";
+    QTest::newRow("removed since start-up") << false << QStringList{"P1", "P3"} << "已不存在";
+    QTest::newRow("renamed since start-up")
+        << false << QStringList{"P1", "办公室打印机2", "P3"} << "已不存在";
+}
+
+void TestPrinterChoice::failedSwitchAsksNothing()
+{
+    QFETCH(bool, serviceRefuses);
+    QFETCH(QStringList, namesNow);
+    QFETCH(QString, reason);
+
+    FakePrinterService printers;
+    threePrinters(printers);
+    QVERIFY(printers.makeCurrent(2, nullptr)); // an earlier choice
+    printers.names = namesNow;
+    printers.failMakeCurrent = serviceRefuses;
+    ScriptedPrompter prompter;
+    bool printed = false;
+
+    const PrinterChoice choice = ConfirmPrinterAndPrint(printers, prompter, 1, QStringLiteral("办公室打印机"),
+                                                        [&] { printed = true; });
+
+    QCOMPARE(choice, PrinterChoice::SwitchFailed);
+    QVERIFY(!printed);
+    QVERIFY(prompter.inputs.isEmpty());
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY2(prompter.messages[0].text.contains(reason), qPrintable(prompter.messages[0].text));
+    QVERIFY(prompter.messages[0].text.contains(QStringLiteral("办公室打印机")));
+    QCOMPARE(prompter.messages[0].title, QStringLiteral("提示:"));
+    QCOMPARE(printers.currentPrinterName(), QStringLiteral("P3"));
+}
+
+void TestPrinterChoice::entryLookedUpByName()
+{
+    // A printer added since start-up moves the others down the system's list: the entry still
+    // means the printer it named.
+    FakePrinterService printers;
+    threePrinters(printers);
+    printers.names.prepend(QStringLiteral("A0"));
+    ScriptedPrompter prompter;
+    QString printedOn;
+    QCOMPARE(ConfirmPrinterAndPrint(printers, prompter, 1, QStringLiteral("办公室打印机"),
+                                    [&] { printedOn = printers.currentPrinterName(); }),
+             PrinterChoice::Confirmed);
+    QCOMPARE(printedOn, QStringLiteral("办公室打印机"));
+}
+
+QTEST_GUILESS_MAIN(TestPrinterChoice)
+#include "tst_printer_choice.moc"
