@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void startupInEmptyFolder();
     void startupShowsTheDefaultPairLayout_data();
     void startupShowsTheDefaultPairLayout();
+    void payerBankBoxKeepsItsTypingLimit();
     void startupDefaultOutsideTheButtons();
     void failingStepsAreReportedAndStartupCompletes_data();
     void failingStepsAreReportedAndStartupCompletes();
@@ -272,6 +274,34 @@ void TestWindow::startupShowsTheDefaultPairLayout()
     // The payer-bank box takes the whole name although typing there stops at 12 characters.
     QCOMPARE(text(w, "Text2(0)"), payerBank);
     QCOMPARE(text(w, "Text2(2)"), QStringLiteral("11001028600053012345"));
+    // Long values show their beginning.
+    QCOMPARE(w.textBox(QStringLiteral("Text2(0)"))->cursorPosition(), 0);
+    QCOMPARE(w.gridCell(4, 3)->cursorPosition(), 0);
+}
+
+void TestWindow::payerBankBoxKeepsItsTypingLimit()
+{
+    // A short stored name leaves the box's limit of 12 for typing.
+    Harness h;
+    writeLayout(h.settingsPath(), {0, 0, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("工行"),
+                                   QStringLiteral("1"), QStringLiteral("t")});
+    writeLayout(h.settingsPath(), {1, 0, QStringLiteral("0"), QStringLiteral("0"),
+                                   QStringLiteral("中国农业银行股份有限公司北京分行"), QStringLiteral("2"),
+                                   QStringLiteral("t")});
+    Frminput &w = h.start();
+    QLineEdit *box = w.textBox(QStringLiteral("Text2(0)"));
+    QCOMPARE(box->maxLength(), 12);
+
+    // A long one is kept whole; after it, a short one brings the limit back.
+    w.bankButton(1)->click();
+    QCOMPARE(box->text(), QStringLiteral("中国农业银行股份有限公司北京分行"));
+    w.bankButton(0)->click();
+    QCOMPARE(box->text(), QStringLiteral("工行"));
+    box->clear();
+    QInputMethodEvent typed; // Chinese arrives from the input method
+    typed.setCommitString(QStringLiteral("一二三四五六七八九十甲乙丙丁"));
+    QApplication::sendEvent(box, &typed);
+    QCOMPARE(box->text(), QStringLiteral("一二三四五六七八九十甲乙"));
 }
 
 void TestWindow::startupDefaultOutsideTheButtons()

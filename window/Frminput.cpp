@@ -129,9 +129,9 @@ void Frminput::fillIssueDate()
         reportStartupFailure(StartupErrorInvalidValue, QStringLiteral("无法读取今天的日期"));
         return;
     }
-    textBox(QStringLiteral("Text1(0)"))->setText(QString::number(today.year()));
-    textBox(QStringLiteral("Text1(1)"))->setText(QString::number(today.month()));
-    textBox(QStringLiteral("Text1(2)"))->setText(QString::number(today.day()));
+    SetBoxText(textBox(QStringLiteral("Text1(0)")), QString::number(today.year()));
+    SetBoxText(textBox(QStringLiteral("Text1(1)")), QString::number(today.month()));
+    SetBoxText(textBox(QStringLiteral("Text1(2)")), QString::number(today.day()));
 }
 
 void Frminput::setStubDate()
@@ -176,10 +176,13 @@ void Frminput::fillPrinterList()
         list->addItem(name);
 }
 
-void Frminput::SetTextBeyondLimit(QLineEdit *box, const QString &text, int limit)
+void Frminput::SetBoxText(QLineEdit *box, const QString &text)
 {
-    box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+    const int limit = box->property(DesignMaxLengthProperty).toInt();
+    if (limit > 0)
+        box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
     box->setText(text);
+    box->setCursorPosition(0);
 }
 
 void Frminput::ShowLayoutProfile()
@@ -187,17 +190,17 @@ void Frminput::ShowLayoutProfile()
     const LayoutProfile &profile = m_store.profile;
     for (int r = 1; r <= GridRowCount; ++r) {
         for (int k = 1; k <= ParamCount; ++k)
-            gridCell(r, k)->setText(profile.rows[r - 1].p[k - 1]);
+            SetBoxText(gridCell(r, k), profile.rows[r - 1].p[k - 1]);
     }
-    textBox(QStringLiteral("Txtright"))->setText(QString::number(profile.offsetRight));
-    textBox(QStringLiteral("Txtdown"))->setText(QString::number(profile.offsetDown));
+    SetBoxText(textBox(QStringLiteral("Txtright")), QString::number(profile.offsetRight));
+    SetBoxText(textBox(QStringLiteral("Txtdown")), QString::number(profile.offsetDown));
 
     const QString bankName = profile.row(PrintField::PayerBankName).p[2];
     label(QStringLiteral("Labsubbank"))->setText(QStringLiteral("付款行名称：") + bankName);
-    SetTextBeyondLimit(textBox(QStringLiteral("Text2(0)")), bankName, PayerBankBoxLimit);
+    SetBoxText(textBox(QStringLiteral("Text2(0)")), bankName);
     const QString account = profile.row(PrintField::DrawerAccount).p[2];
     label(QStringLiteral("Labsubbankno"))->setText(QStringLiteral("出票人账号：") + account);
-    textBox(QStringLiteral("Text2(2)"))->setText(account);
+    SetBoxText(textBox(QStringLiteral("Text2(2)")), account);
 }
 
 void Frminput::FillPurposeList()

@@ -89,11 +89,11 @@ public:
     // account lines and the payer-bank and account boxes.
     void ShowLayoutProfile();
 
-    // Puts a text whole into a box that limits typing to `limit` characters, as a program's own
-    // assignment does: the typing limit then stretches to the text's length. (setText alone would
-    // cut a long payer-bank name that printing later reads from the box.)
-    static void SetTextBeyondLimit(QLineEdit *box, const QString &text, int limit);
-    static constexpr int PayerBankBoxLimit = 12; // Text2(0)
+    // Puts a text into a box as a program's own assignment does: whole, even beyond the box's
+    // typing limit (the limit then stretches to the text's length, so that a long payer-bank name
+    // that printing later reads from its box is not cut), and with the caret at the start, so
+    // that a long text shows its beginning.
+    static void SetBoxText(QLineEdit *box, const QString &text);
 
     // Records the panel positions for the simple mode; the last step of start-up.
     void RememberPanelPositions();

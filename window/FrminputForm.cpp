@@ -74,10 +74,9 @@ enum Flag : unsigned
     ReadOnly = 1u << 1,
     WordWrap = 1u << 2,
     Centred = 1u << 3,
-    VCentre = 1u << 4,  // labels beside a box; others draw their text from the top
-    BlueText = 1u << 5, // the capital date on the drawing
-    Title = 1u << 6,    // the drawing's titles
-    BoldText = 1u << 7,
+    VCentre = 1u << 4,       // labels beside a box; others draw their text from the top
+    BlueText = 1u << 5,      // the capital date on the drawing
+    Title = 1u << 6,         // the drawing's titles
     CellBlue = 1u << 8,      // white on blue: the spacing cells of rows 6 and 8
     CellGrey = 1u << 9,      // white on grey: the characters-per-line cell of row 8
     HeadPaleBlue = 1u << 10, // the head "间距"
@@ -109,7 +108,7 @@ struct LineSpec
 const ControlSpec FormControls[] = {
     // The cheque drawing: stub left of Line3, body right of it.
     {Kind::Frame, "Frame4", "", "", 60, -60, 14775, 3795},
-    {Kind::Label, "Labbankleft", "Frame4", "支票存根", 180, 300, px(180), px(18), BoldText},
+    {Kind::Label, "Labbankleft", "Frame4", "支票存根", 180, 300, px(180), px(18)},
     {Kind::Label, "Label20", "Frame4", "№", 660, 660, px(20), px(16)},
     {Kind::Label, "Labinfoadd", "Frame4", "附加信息：", 180, 960, 2715, 1575, WordWrap},
     {Kind::Label, "Labdate2", "Frame4", "出票日期      年   月   日 ", 240, 2100, px(178), px(16)},
@@ -146,7 +145,7 @@ const ControlSpec FormControls[] = {
     {Kind::List, "Listusefor2", "Frame4", "", px(930), px(164), px(40), px(60), Hidden},
 
     // The title label that the bank panels cover, the default printer's name and the footer.
-    {Kind::Label, "Labortantitle", "", "岚禾软件 简单方便", 1260, 4440, 1695, 435, BoldText | VCentre},
+    {Kind::Label, "Labortantitle", "", "岚禾软件 简单方便", 1260, 4440, 1695, 435, VCentre},
     {Kind::Label, "Labdefaultp", "", "Labdefaultp", 3120, 7200, 5655, 495},
     {Kind::Label, "LabDesignCompany", "", "岚禾软件 设计制作", px(420), 7980, px(152), px(17),
      Centred | VCentre},
@@ -188,7 +187,7 @@ const ControlSpec FormControls[] = {
     {Kind::CheckBox, "Chkopen", "FraWritein", "选银行", px(60), px(176), px(64), px(20)},
     {Kind::CheckBox, "ChkSimple", "FraWritein", "切换", px(126), px(176), px(52), px(20)},
     {Kind::Button, "Cmddefaultload", "FraWritein", "设默认银行", px(8), px(199), px(90), px(22)},
-    {Kind::Button, "CMDPRINT", "FraWritein", "默认机打印↓", px(184), px(176), px(96), px(45), BoldText},
+    {Kind::Button, "CMDPRINT", "FraWritein", "默认机打印↓", px(184), px(176), px(96), px(45)},
     {Kind::Button, "Cmdselectp", "FraWritein", "选择机打印", px(284), px(176), px(90), px(45)},
     {Kind::List, "Listman", "FraWritein", "", px(286), px(44), px(90), px(102), Hidden},
     {Kind::List, "Listusefor", "FraWritein", "", px(286), px(96), px(90), px(62), Hidden},
@@ -353,11 +352,10 @@ void applyFlags(QWidget *w, unsigned flags)
             palette.setColor(QPalette::Text, palette.color(QPalette::Active, QPalette::Highlight));
         w->setPalette(palette);
     }
-    if (flags & (Title | BoldText)) {
+    if (flags & Title) {
         QFont font = w->font();
         font.setBold(true);
-        if (flags & Title)
-            font.setPixelSize(18);
+        font.setPixelSize(18);
         w->setFont(font);
     }
     if (flags & Hidden)
@@ -385,8 +383,10 @@ QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
     }
     case Kind::TextBox: {
         auto *box = new QLineEdit(caption, parent);
-        if (spec.maxLength > 0)
+        if (spec.maxLength > 0) {
             box->setMaxLength(spec.maxLength);
+            box->setProperty(DesignMaxLengthProperty, spec.maxLength);
+        }
         box->setReadOnly(spec.flags & ReadOnly);
         if (spec.flags & Centred)
             box->setAlignment(Qt::AlignCenter);

@@ -24,6 +24,9 @@ QFont ProgramFont();
 inline constexpr int GridRowCount = 12;
 inline constexpr int GridCellCount = 6;
 
+// The dynamic property of a text box that holds its design typing limit (absent: no limit).
+inline constexpr char DesignMaxLengthProperty[] = "designMaxLength";
+
 // Name of element `index` of a control array: ElementName(u"Text1", 0) is "Text1(0)".
 QString ElementName(QStringView array, int index);
 

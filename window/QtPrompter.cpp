@@ -19,10 +19,18 @@ void QtPrompter::showMessage(const QString &text, const QString &title, MessageI
     box.setWindowTitle(titleOrDefault(title));
     box.setText(text);
     switch (icon) {
-    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
     }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
@@ -31,8 +39,8 @@ void QtPrompter::showMessage(const QString &text, const QString &title, MessageI
 QString QtPrompter::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     bool ok = false;
-    const QString answer = QInputDialog::getText(m_parent, titleOrDefault(title), prompt, QLineEdit::Normal,
-                                                 defaultText, &ok);
+    const QString answer =
+        QInputDialog::getText(m_parent, titleOrDefault(title), prompt, QLineEdit::Normal, defaultText, &ok);
     return ok ? answer : QString();
 }
 
