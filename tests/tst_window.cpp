@@ -162,6 +162,7 @@ private Q_SLOTS:
     void simpleModeRestoresEveryPanel();
     void f2OpensTheParameterGuide_data();
     void f2OpensTheParameterGuide();
+    void tabFollowsTheEntryPath();
     void footerStaysCentred();
 };
 
@@ -614,6 +615,22 @@ void TestWindow::f2OpensTheParameterGuide()
     QCOMPARE(h.opened, opens ? QStringList{h.dir.filePath(file)} : QStringList{});
     QCOMPARE(seen.count, 1);
     QVERIFY(h.prompter.messages.isEmpty());
+}
+
+void TestWindow::tabFollowsTheEntryPath()
+{
+    Harness h;
+    Frminput &w = h.startShown();
+    w.textBox(QStringLiteral("Text1(0)"))->setFocus();
+    QStringList path{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        path.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(path,
+             (QStringList{QStringLiteral("Text1(0)"), QStringLiteral("Text1(1)"), QStringLiteral("Text1(2)"),
+                          QStringLiteral("Text2(1)"), QStringLiteral("Text3(0)"), QStringLiteral("Text4(0)"),
+                          QStringLiteral("Text4(1)"), QStringLiteral("CMDPRINT")}));
 }
 
 void TestWindow::footerStaysCentred()

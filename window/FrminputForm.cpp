@@ -550,6 +550,18 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
     buildGrid(controls);
     buildOptionButtons(controls);
 
+    // Tab order: the entry path year, month, day, payee, amount, purpose, additional information,
+    // then the print button (the arrow keys follow the same path); the rest after it.
+    QWidget *previous = nullptr;
+    for (const char *name : {"Text1(0)", "Text1(1)", "Text1(2)", "Text2(1)", "Text3(0)", "Text4(0)",
+                             "Text4(1)", "CMDPRINT", "Cmdselectp", "Text2(0)", "Text2(2)", "Chkisinlistman",
+                             "Check1", "Chkopen", "ChkSimple", "Cmddefaultload"}) {
+        QWidget *next = controls.value(QString::fromLatin1(name));
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+
     // Lines in front of their panel's controls; the panels in front of the title, its lines and the
     // default printer's name, and the panels the simple mode moves in front of the bank panels.
     for (const char *name :
