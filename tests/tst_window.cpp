@@ -4,8 +4,7 @@
 #include "config/IniValueCodec.h"
 #include "config/LayoutStore.h"
 #include "config/ProfileFile.h"
-#include "support/FakePrinterService.h"
-#include "support/ScriptedPrompter.h"
+#include "support/WindowHarness.h"
 #include "window/Frminput.h"
 
 #include <QCheckBox>
@@ -22,8 +21,6 @@
 using namespace vozaroz;
 
 namespace {
-
-const QDate Today(2026, 12, 5);
 
 // One stored layout: the offsets and a few cells, enough to tell layouts apart.
 struct StoredLayout
@@ -59,42 +56,7 @@ void writeDefault(const QString &path, const QString &bank, const QString &type)
     QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("Chaquetype"), type));
 }
 
-// A window on a temporary program folder with a scripted prompter and fake printers.
-struct Harness
-{
-    QTemporaryDir dir;
-    test::ScriptedPrompter prompter;
-    test::FakePrinterService printers;
-    QStringList opened;
-    QDate today = Today;
-    std::unique_ptr<Frminput> window;
-
-    Harness()
-    {
-        printers.names = {QStringLiteral("办公室激光"), QStringLiteral("PDF")};
-        printers.defaultName = QStringLiteral("办公室激光");
-    }
-    QString settingsPath() const { return SettingsFilePath(dir.path()); }
-
-    Frminput &start()
-    {
-        FrminputOptions options;
-        options.programFolder = dir.path();
-        options.today = [this] { return today; };
-        options.openFile = [this](const QString &path) { opened.append(path); };
-        window = std::make_unique<Frminput>(prompter, printers, options);
-        window->runStartup();
-        return *window;
-    }
-    Frminput &startShown()
-    {
-        start();
-        window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("window did not become active");
-        return *window;
-    }
-};
+using Harness = test::WindowHarness;
 
 QStringList gridValues(const Frminput &w)
 {

@@ -11,5 +11,10 @@ void AttachWindowBehaviour(Frminput &window);
 
 void AttachSelectionHandlers(Frminput &window); // bank and type buttons, "选银行"
 void AttachPanelSwitches(Frminput &window);     // "参数", "切换"
+void AttachLayoutCommands(Frminput &window);    // "微调和参数保存", the nudge buttons, "设默认银行"
+
+// The handlers of "微调和参数保存" and "设默认银行".
+void SaveLayoutFromGrid(Frminput &window);
+void SetStartupDefault(Frminput &window);
 
 } // namespace vozaroz

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "config/ProfileFile.h"
+#include "support/FakePrinterService.h"
+#include "support/ScriptedPrompter.h"
+#include "window/Frminput.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace vozaroz::test {
+
+// A window on a temporary program folder with a scripted prompter and fake printers.
+struct WindowHarness
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    FakePrinterService printers;
+    QStringList opened;
+    QDate today = QDate(2026, 12, 5);
+    std::unique_ptr<Frminput> window;
+
+    WindowHarness()
+    {
+        printers.names = {QStringLiteral("办公室激光"), QStringLiteral("PDF")};
+        printers.defaultName = QStringLiteral("办公室激光");
+    }
+    QString settingsPath() const { return SettingsFilePath(dir.path()); }
+
+    Frminput &start()
+    {
+        FrminputOptions options;
+        options.programFolder = dir.path();
+        options.today = [this] { return today; };
+        options.openFile = [this](const QString &path) { opened.append(path); };
+        window = std::make_unique<Frminput>(prompter, printers, options);
+        window->runStartup();
+        return *window;
+    }
+    Frminput &startShown()
+    {
+        start();
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("window did not become active");
+        return *window;
+    }
+};
+
+} // namespace vozaroz::test

@@ -1,0 +1,237 @@
+// Saving the grid and the offsets, the nudge buttons and the start-up default, driven through
+// the window's own buttons on a real settings file.
+
+#include "config/IniValueCodec.h"
+#include "config/LayoutStore.h"
+#include "config/ProfileFile.h"
+#include "support/WindowHarness.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace vozaroz;
+using test::WindowHarness;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file split into its sections, each with its text, in file order.
+QList<QPair<QString, QString>> sections(const QByteArray &file)
+{
+    QList<QPair<QString, QString>> out;
+    const QString text = FromGbk(file);
+    static const QRegularExpression header(QStringLiteral("^\\[([^\\]]*)\\]"), QRegularExpression::MultilineOption);
+    auto it = header.globalMatch(text);
+    QList<qsizetype> starts;
+    QStringList names;
+    while (it.hasNext()) {
+        const auto m = it.next();
+        starts.append(m.capturedStart());
+        names.append(m.captured(1));
+    }
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        out.append({names[i], text.mid(starts[i], end - starts[i])});
+    }
+    return out;
+}
+
+void click(Frminput &w, const char *name) { w.button(QString::fromLatin1(name))->click(); }
+
+void choose(Frminput &w, int bank, int type)
+{
+    w.bankButton(bank)->click();
+    w.typeButton(type)->click();
+    QCOMPARE(w.layoutStore().BankIndex, bank);
+    QCOMPARE(w.layoutStore().ChequeType, type);
+}
+
+} // namespace
+
+class TestWindowLayoutCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void saveWritesOnlyTheSelectedPair();
+    void saveThenReloadGivesBackTheGrid();
+    void nudgeButtons_data();
+    void nudgeButtons();
+    void upThreeTimesSavedAndReloaded();
+    void startupDefaultAppliesAtTheNextStart();
+    void readOnlySettingsFileIsReported();
+};
+
+void TestWindowLayoutCommands::saveWritesOnlyTheSelectedPair()
+{
+    WindowHarness h;
+    // A layout of another pair and a dictionary that the save must leave alone.
+    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("option-8-0-3"), QStringLiteral("P1"), EncodeValue(QStringLiteral("42"))));
+    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("dicts"), QStringLiteral("person"), QStringLiteral("张三,")));
+    Frminput &w = h.start();
+    choose(w, 8, 1);
+    for (int r = 1; r <= FieldCount; ++r)
+        for (int k = 1; k <= ParamCount; ++k)
+            w.gridCell(r, k)->setText(QString::number(r * 10 + k));
+    const auto before = sections(readFile(h.settingsPath()));
+
+    click(w, "Cmdsave");
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].text, QStringLiteral("保存成功!"));
+    QCOMPARE(h.prompter.messages[0].title, QStringLiteral("提示："));
+    QCOMPARE(h.prompter.messages[0].icon, MessageIcon::Information);
+
+    const auto after = sections(readFile(h.settingsPath()));
+    QCOMPARE(after.mid(0, before.size()), before); // every earlier section unchanged, in place
+    QStringList added;
+    for (const auto &s : after.mid(before.size()))
+        added.append(s.first);
+    QStringList expected{QStringLiteral("printchange-8-1-all")};
+    for (int r = 1; r <= FieldCount; ++r)
+        expected.append(RowSection(8, 1, r));
+    QCOMPARE(added, expected);
+}
+
+void TestWindowLayoutCommands::saveThenReloadGivesBackTheGrid()
+{
+    WindowHarness h;
+    Frminput &w = h.start();
+    choose(w, 8, 1);
+    QStringList typed;
+    for (int r = 1; r <= FieldCount; ++r)
+        for (int k = 1; k <= ParamCount; ++k) {
+            const QString text = QStringLiteral("%1-%2").arg(r).arg(k);
+            w.gridCell(r, k)->setText(text);
+            typed.append(text);
+        }
+    const QString spaced = QStringLiteral("  中国建设银行 北京分行 ");
+    const QString thirty = QString(30, u'8');
+    Frminput::SetBoxText(w.gridCell(2, 3), spaced);
+    Frminput::SetBoxText(w.gridCell(4, 3), thirty);
+    typed[1 * ParamCount + 2] = spaced;
+    typed[3 * ParamCount + 2] = thirty;
+    w.gridCell(7, 5)->clear();
+    typed[6 * ParamCount + 4].clear();
+    w.textBox(QStringLiteral("Txtright"))->setText(QStringLiteral("1.5"));
+    w.textBox(QStringLiteral("Txtdown"))->setText(QStringLiteral("abc"));
+    click(w, "Cmdsave");
+
+    choose(w, 0, 1); // away and back: the grid comes from the file again
+    choose(w, 8, 1);
+    QStringList shown;
+    for (int r = 1; r <= FieldCount; ++r)
+        for (int k = 1; k <= ParamCount; ++k)
+            shown.append(w.gridCell(r, k)->text());
+    QCOMPARE(shown, typed);
+    QCOMPARE(w.textBox(QStringLiteral("Txtright"))->text(), QStringLiteral("2"));
+    QCOMPARE(w.textBox(QStringLiteral("Txtdown"))->text(), QStringLiteral("0"));
+}
+
+void TestWindowLayoutCommands::nudgeButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("向上 5") << "Cmdup" << "Txtdown" << "5" << "4";
+    QTest::newRow("向下 0") << "Cmddown" << "Txtdown" << "0" << "1";
+    QTest::newRow("向左 0") << "Cmdleft" << "Txtright" << "0" << "-1";
+    QTest::newRow("向右 2.5") << "Cmdright" << "Txtright" << "2.5" << "3.5";
+    QTest::newRow("向右 abc") << "Cmdright" << "Txtright" << "abc" << "1";
+    QTest::newRow("向上 abc") << "Cmdup" << "Txtdown" << "abc" << "-1";
+}
+
+void TestWindowLayoutCommands::nudgeButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    WindowHarness h;
+    Frminput &w = h.start();
+    const QString other = box == QStringLiteral("Txtdown") ? QStringLiteral("Txtright") : QStringLiteral("Txtdown");
+    w.textBox(box)->setText(before);
+    w.textBox(other)->setText(QStringLiteral("7"));
+    const QByteArray file = readFile(h.settingsPath());
+    w.button(button)->click();
+    QCOMPARE(w.textBox(box)->text(), after);
+    QCOMPARE(w.textBox(other)->text(), QStringLiteral("7"));
+    QCOMPARE(readFile(h.settingsPath()), file); // a nudge writes nothing
+    QCOMPARE(w.layoutStore().profile.offsetDown, 0);
+}
+
+void TestWindowLayoutCommands::upThreeTimesSavedAndReloaded()
+{
+    WindowHarness h;
+    Frminput &w = h.start();
+    for (int i = 0; i < 3; ++i)
+        click(w, "Cmdup");
+    QCOMPARE(w.textBox(QStringLiteral("Txtdown"))->text(), QStringLiteral("-3"));
+    click(w, "Cmdsave");
+
+    WindowHarness second;
+    QVERIFY(QFile::copy(h.settingsPath(), second.settingsPath()));
+    Frminput &w2 = second.start();
+    QCOMPARE(w2.textBox(QStringLiteral("Txtdown"))->text(), QStringLiteral("-3"));
+}
+
+void TestWindowLayoutCommands::startupDefaultAppliesAtTheNextStart()
+{
+    WindowHarness h;
+    Frminput &w = h.start();
+    choose(w, 15, 1);
+    QVERIFY(!w.control(QStringLiteral("Frabank"))->isVisibleTo(&w));
+    click(w, "Cmddefaultload");
+    QVERIFY(w.control(QStringLiteral("Frabank"))->isVisibleTo(&w));
+    QVERIFY(w.control(QStringLiteral("Frabanktype"))->isVisibleTo(&w));
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].text, QStringLiteral("下次启动的默认为:中国光大银行的转帐支票"));
+    QCOMPARE(h.prompter.messages[0].title, QStringLiteral("提示您:"));
+    QCOMPARE(h.prompter.messages[0].icon, MessageIcon::Information);
+    const QByteArray file = readFile(h.settingsPath());
+    QVERIFY(file.contains("[defaultload]\r\nBank=15\r\nChaquetype=1\r\n"));
+
+    // Within this run a later choice keeps what the user chose.
+    choose(w, 2, 0);
+    QVERIFY(w.layoutStore().LoadLayoutProfile());
+    QCOMPARE(w.layoutStore().BankIndex, 2);
+
+    // A second window on the same folder starts with the stored default.
+    h.window.reset();
+    Frminput &next = h.start();
+    QCOMPARE(next.layoutStore().BankIndex, 15);
+    QCOMPARE(next.layoutStore().ChequeType, 1);
+    QVERIFY(next.bankButton(15)->isChecked());
+    QVERIFY(next.typeButton(1)->isChecked());
+}
+
+void TestWindowLayoutCommands::readOnlySettingsFileIsReported()
+{
+    WindowHarness h;
+    Frminput &w = h.start();
+    w.gridCell(1, 1)->setText(QStringLiteral("9"));
+    const QByteArray before = readFile(h.settingsPath());
+    const auto perms = QFile::permissions(h.settingsPath());
+    QFile::setPermissions(h.settingsPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    click(w, "Cmdsave");
+    click(w, "Cmddefaultload");
+    QFile::setPermissions(h.settingsPath(), perms);
+    QCOMPARE(h.prompter.messages.size(), 2);
+    for (const auto &m : h.prompter.messages) {
+        QVERIFY2(m.text.contains(QStringLiteral("只读")), qPrintable(m.text));
+        QCOMPARE(m.icon, MessageIcon::Critical);
+    }
+    QCOMPARE(readFile(h.settingsPath()), before);
+}
+
+QTEST_MAIN(TestWindowLayoutCommands)
+#include "tst_window_layoutcommands.moc"

@@ -1,0 +1,96 @@
+// The fine-tune panel and the start-up default: saving the grid and the offsets of the selected
+// bank and cheque type, the four nudge buttons, and "设默认银行".
+
+#include "config/LayoutSaver.h"
+#include "config/Prompter.h"
+#include "window/Frminput.h"
+#include "window/WindowBehaviour.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace vozaroz {
+
+namespace {
+
+const QString PromptTitle = QStringLiteral("提示：");
+
+// The index of the selected button among count, looking from index 0; 0 when none is.
+template <class Lookup> int selectedIndex(int count, Lookup button)
+{
+    for (int i = 0; i < count; ++i) {
+        if (button(i)->isChecked())
+            return i;
+    }
+    return 0;
+}
+
+int selectedBank(Frminput &window)
+{
+    return selectedIndex(BankCount, [&window](int i) { return window.bankButton(i); });
+}
+
+int selectedType(Frminput &window)
+{
+    return selectedIndex(ChequeTypeCount, [&window](int i) { return window.typeButton(i); });
+}
+
+void nudge(Frminput &window, const char *box, double delta)
+{
+    QLineEdit *offset = window.textBox(QString::fromLatin1(box));
+    Frminput::SetBoxText(offset, NudgedOffset(offset->text(), delta));
+}
+
+} // namespace
+
+void SaveLayoutFromGrid(Frminput &window)
+{
+    // Keyed by the selected buttons, which show the current bank and cheque type.
+    const int bank = selectedBank(window);
+    const int type = selectedType(window);
+    GridValues values;
+    values.right = window.textBox(QStringLiteral("Txtright"))->text();
+    values.down = window.textBox(QStringLiteral("Txtdown"))->text();
+    for (int r = 1; r <= FieldCount; ++r)
+        for (int k = 1; k <= ParamCount; ++k)
+            values.cells[r - 1][k - 1] = window.gridCell(r, k)->text();
+
+    QString error;
+    if (SaveLayout(window.layoutStore().settingsPath(), bank, type, values, &error))
+        window.prompter().showMessage(QStringLiteral("保存成功!"), PromptTitle, MessageIcon::Information);
+    else
+        window.prompter().showMessage(QStringLiteral("保存失败：") + error, PromptTitle, MessageIcon::Critical);
+}
+
+void SetStartupDefault(Frminput &window)
+{
+    window.control(QStringLiteral("Frabank"))->setVisible(true);
+    window.control(QStringLiteral("Frabanktype"))->setVisible(true);
+    const int bank = selectedBank(window);
+    const int type = selectedType(window);
+    QString error;
+    if (!SaveStartupDefault(window.layoutStore().settingsPath(), bank, type, &error)) {
+        window.prompter().showMessage(QStringLiteral("默认银行未能保存：") + error, QStringLiteral("提示您:"),
+                                      MessageIcon::Critical);
+        return;
+    }
+    window.prompter().showMessage(QStringLiteral("下次启动的默认为:") + window.bankButton(bank)->text()
+                                      + QStringLiteral("的") + window.typeButton(type)->text(),
+                                  QStringLiteral("提示您:"), MessageIcon::Information);
+}
+
+void AttachLayoutCommands(Frminput &window)
+{
+    const auto onClick = [&window](const char *name, auto handler) {
+        QObject::connect(window.button(QString::fromLatin1(name)), &QPushButton::clicked, &window, handler);
+    };
+    onClick("Cmdsave", [&window] { SaveLayoutFromGrid(window); });
+    onClick("Cmddefaultload", [&window] { SetStartupDefault(window); });
+    onClick("Cmdup", [&window] { nudge(window, "Txtdown", -1); });
+    onClick("Cmddown", [&window] { nudge(window, "Txtdown", 1); });
+    onClick("Cmdleft", [&window] { nudge(window, "Txtright", -1); });
+    onClick("Cmdright", [&window] { nudge(window, "Txtright", 1); });
+}
+
+} // namespace vozaroz
