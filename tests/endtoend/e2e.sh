@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The real program driven like a user, from outside, by key strokes and clicks (xdotool) in a
+# virtual display, printing on real CUPS queues. Run it through tests/endtoend/run.sh.
+#
+#   e2e.sh VOZAROZ CONTROLMAP DATA_DIR ARTIFACT_DIR
+#
+# Needs DISPLAY (Xvfb) and the queues of tests/cups/with-pdf-queues.sh.
+set -euo pipefail
+
+exe="$1" controlmap="$2" data="$3" artifacts="$4"
+: "${VOZAROZ_CUPS_OUT_A:?run through tests/cups/with-pdf-queues.sh}" "${DISPLAY:?needs a display}"
+
+work="$(mktemp -d /tmp/vozaroz-e2e.XXXXXX)"
+prog="$work/program"
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    mkdir -p "$artifacts"
+    import -window root "$artifacts/e2e-failure.png" 2>/dev/null || true
+    echo "screenshot: $artifacts/e2e-failure.png" >&2
+    exit 1
+}
+step() { echo "--- $*"; }
+
+# A fresh program folder: the program, a settings file brought from Windows (upper-case name) with
+# a layout for 招商银行 / 转帐支票, and the layout guide picture.
+mkdir -p "$prog"
+cp "$exe" "$prog/vozaroz"
+cp "$data/e2e-settings.ini" "$prog/ChaqueConfig.INI"
+convert -size 64x64 xc:white "$prog/Para.jpg"
+settings="$prog/ChaqueConfig.INI"
+
+QT_QPA_PLATFORM=offscreen "$controlmap" >"$work/map.txt" 2>/dev/null
+centre() {
+    awk -v n="$1" '$1 == n { printf "%d %d\n", $2 + $4 / 2, $3 + $5 / 2; found = 1 } END { exit !found }' \
+        "$work/map.txt" || fail "no control $1 in the map"
+}
+
+start_program() {
+    "$prog/vozaroz" >"$work/program.log" 2>&1 &
+    pid=$!
+    wid=""
+    for _ in $(seq 1 100); do
+        wid="$(xdotool search --onlyvisible --name 'vozaroz Ver:2009.12.50' 2>/dev/null | head -n 1)" && [ -n "$wid" ] && break
+        sleep 0.1
+    done
+    [ -n "$wid" ] || fail "the window did not appear"
+    xdotool windowmove "$wid" 0 0
+    xdotool windowfocus --sync "$wid"
+    sleep 0.5
+}
+stop_program() {
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=""
+}
+click() {
+    local x y
+    read -r x y <<<"$(centre "$1")"
+    xdotool mousemove --window "$wid" "$x" "$y" click 1
+    sleep 0.3
+}
+key() { xdotool key --delay 80 "$@"; sleep 0.3; }
+typ() { xdotool type --delay 60 "$1"; sleep 0.2; }
+
+# A modal box of the program: focus it and answer with Return (the pre-filled answer).
+answer_dialog() {
+    local title="$1" dlg=""
+    for _ in $(seq 1 50); do
+        dlg="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)" && [ -n "$dlg" ] && break
+        sleep 0.1
+    done
+    [ -n "$dlg" ] || fail "no dialog titled $title"
+    xdotool windowfocus --sync "$dlg"
+    sleep 0.3
+    key Return
+    xdotool windowfocus --sync "$wid"
+    sleep 0.3
+}
+
+# Waits until a queue has written one more PDF than before, and prints its text.
+wait_pdf() {
+    local dir="$1" before="$2" f=""
+    for _ in $(seq 1 300); do
+        if [ "$(find "$dir" -name '*.pdf' -size +0 | wc -l)" -gt "$before" ] && [ -z "$(lpstat -o 2>/dev/null)" ]; then
+            sleep 0.5
+            f="$(ls -t "$dir"/*.pdf | head -n 1)"
+            break
+        fi
+        sleep 0.1
+    done
+    [ -n "$f" ] || fail "no PDF appeared in $dir"
+    pdftotext -layout "$f" -
+}
+count_pdf() { find "$1" -name '*.pdf' | wc -l; }
+
+expect_texts() {
+    local text="$1"; shift
+    for t in "$@"; do
+        grep -qF -- "$t" <<<"$text" || fail "the printed cheque lacks '$t'"
+    done
+}
+
+step "start, choose 招商银行 and 转帐支票"
+start_program
+click 'Chkopen'
+click 'Optionbank(8)'
+click 'Optionctype(1)'
+
+step "type a cheque with Enter and the arrow keys"
+click 'Text1(0)'
+typ 2026; key Return
+typ 5; key Return
+typ 9; key Down
+click 'Chkisinlistman'
+click 'Text2(1)'
+typ '北京建设工程有限公司'; key Return
+answer_dialog '提示:'
+typ 1234.5; key Return
+typ 1; key Return
+typ '工程款'; key Down
+
+step "nudge the print one millimetre to the right, save it, and make this pair the default"
+click 'Check1'
+click 'Cmdright'
+click 'Cmdsave'
+answer_dialog '提示：'
+click 'Cmddefaultload'
+answer_dialog '提示您:'
+
+step "print on the default printer"
+a_before="$(count_pdf "$VOZAROZ_CUPS_OUT_A")"
+click 'CMDPRINT'
+first="$(wait_pdf "$VOZAROZ_CUPS_OUT_A" "$a_before")"
+expect_texts "$first" 贰零贰陆 零伍 零玖 北京建设工程有限公司 壹仟贰佰叁拾肆元伍角 差旅费 \
+    招商银行北京分行 6225880112345678 2026 1234.50
+for d in ￥ 1 2 3 4 5 0; do expect_texts "$first" "$d"; done
+
+step "choose the second printer and print there"
+b_before="$(count_pdf "$VOZAROZ_CUPS_OUT_B")"
+click 'Cmdselectp'
+click 'List1'
+key Down
+click 'Cmdselectp'
+answer_dialog '提示:'
+second="$(wait_pdf "$VOZAROZ_CUPS_OUT_B" "$b_before")"
+expect_texts "$second" 贰零贰陆 北京建设工程有限公司 壹仟贰佰叁拾肆元伍角 差旅费
+
+mkdir -p "$artifacts"
+import -window root "$artifacts/e2e-end.png"
+
+step "the settings file holds the payee, the offset and the default, in the stored form"
+iconv -f GBK -t UTF-8 "$settings" >"$work/settings.txt" || fail "the settings file is not GBK text"
+grep -q '^person=北京建设工程有限公司,' "$work/settings.txt" || fail "no dictionary entry"
+awk '/^\[printchange-8-1-all\]/ {s = 1; next} /^\[/ {s = 0} s && /^right=/' "$work/settings.txt" \
+    | grep -q $'^right=8271900584\r$' || fail "the offset 1 is not stored encoded"
+grep -q $'^Bank=8\r$' "$work/settings.txt" || fail "no default bank 8"
+grep -q $'^Chaquetype=1\r$' "$work/settings.txt" || fail "no default type 1"
+stop_program
+
+step "restart: the default pair, its layout and the dictionary are back"
+start_program
+click 'Text2(1)'
+key Return            # an empty payee box opens the dictionary
+key Return            # and Enter takes the name
+typ 88; key Return
+a_before="$(count_pdf "$VOZAROZ_CUPS_OUT_A")"
+click 'CMDPRINT'      # the current printer is the default one again
+third="$(wait_pdf "$VOZAROZ_CUPS_OUT_A" "$a_before")"
+expect_texts "$third" 北京建设工程有限公司 捌拾捌元整 招商银行北京分行
+stop_program
+echo "end-to-end: all checks passed"
