@@ -7,6 +7,10 @@ void AttachWindowBehaviour(Frminput &window)
     AttachSelectionHandlers(window);
     AttachPanelSwitches(window);
     AttachLayoutCommands(window);
+    AttachIssueDateEntry(window);
+    AttachPayeeEntry(window);
+    AttachAmountEntry(window);
+    AttachPurposeEntry(window);
 }
 
 } // namespace vozaroz

@@ -1,0 +1,63 @@
+// The amount box Text3(0): on leaving it the amount is normalised and mirrored into the capital
+// amount, the hidden digit holder, the stub's amount line and the digit grid; the arrow keys and
+// Enter move along the entry path.
+
+#include "config/Prompter.h"
+#include "entry/AmountEntry.h"
+#include "entry/EntryBoxes.h"
+#include "window/Frminput.h"
+#include "window/FrminputForm.h"
+#include "window/WindowBehaviour.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace vozaroz {
+
+namespace {
+
+void setIfGiven(QLabel *label, const std::optional<QString> &text)
+{
+    if (text)
+        label->setText(*text);
+}
+
+void leaveAmountBox(Frminput &window, QLineEdit *box, bool amountBox)
+{
+    // The hidden elements of the array only empty the grid.
+    const AmountBoxLeft left = amountBox ? LeaveAmountBox(box->text()) : AmountBoxLeft{};
+    for (int i = 0; i < DigitCellCount; ++i)
+        window.label(ElementName(u"Labsmallnum2", i))->setText(left.digitCells[static_cast<size_t>(i)]);
+    if (left.boxText)
+        Frminput::SetBoxText(box, *left.boxText);
+    setIfGiven(window.label(QStringLiteral("Labdxje")), left.labDxje);
+    setIfGiven(window.label(QStringLiteral("Labxxje")), left.labXxje);
+    setIfGiven(window.label(QStringLiteral("Labxxje2")), left.labXxje2);
+    if (left.holdFocus) {
+        // Told once per leave, after the focus is back in the box.
+        const QString message = left.message;
+        EntryBoxes::of(window).refocusLater(box, [&window, message] {
+            window.prompter().showMessage(message, AmountMessageTitle(), MessageIcon::Warning);
+        });
+    }
+}
+
+} // namespace
+
+void AttachAmountEntry(Frminput &window)
+{
+    EntryBoxes &boxes = EntryBoxes::of(window);
+    QLineEdit *payee = window.textBox(QStringLiteral("Text2(1)"));
+    QLineEdit *purpose = window.textBox(QStringLiteral("Text4(0)"));
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit *box = window.textBox(ElementName(u"Text3", i));
+        EntryBoxes::Behaviour behaviour;
+        behaviour.leave = [&window, box, i] { leaveAmountBox(window, box, i == 0); };
+        behaviour.up = [payee] { EntryBoxes::moveFocus(payee); };
+        behaviour.down = [purpose] { EntryBoxes::moveFocus(purpose); };
+        behaviour.enter = behaviour.down;
+        boxes.add(box, std::move(behaviour));
+    }
+}
+
+} // namespace vozaroz

@@ -1,0 +1,63 @@
+// The issue-date boxes Text1(0..2): the capital date and the stub's date line on leaving a box,
+// the arrow keys along the entry path, and Enter as a Tab keystroke.
+
+#include "entry/DateEntry.h"
+#include "entry/EntryBoxes.h"
+#include "window/Frminput.h"
+#include "window/FrminputForm.h"
+#include "window/WindowBehaviour.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace vozaroz {
+
+namespace {
+
+QLineEdit *dateBox(Frminput &window, int index)
+{
+    return window.textBox(ElementName(u"Text1", index));
+}
+
+void setIfGiven(QLabel *label, const std::optional<QString> &text)
+{
+    if (text)
+        label->setText(*text);
+}
+
+void leaveDateBox(Frminput &window, int index)
+{
+    const DateBoxLeft left = LeaveDateBox(static_cast<DateBox>(index), dateBox(window, 0)->text(),
+                                          dateBox(window, 1)->text(), dateBox(window, 2)->text());
+    setIfGiven(window.label(QStringLiteral("Labyear")), left.labYear);
+    setIfGiven(window.label(QStringLiteral("Labmonth")), left.labMonth);
+    setIfGiven(window.label(QStringLiteral("Labday")), left.labDay);
+    window.label(QStringLiteral("Labdate2"))->setText(left.labDate2);
+    if (left.holdFocus)
+        EntryBoxes::of(window).refocusLater(dateBox(window, index));
+}
+
+} // namespace
+
+void AttachIssueDateEntry(Frminput &window)
+{
+    EntryBoxes &boxes = EntryBoxes::of(window);
+    QLineEdit *year = dateBox(window, 0);
+    QLineEdit *month = dateBox(window, 1);
+    QLineEdit *day = dateBox(window, 2);
+    QLineEdit *payee = window.textBox(QStringLiteral("Text2(1)"));
+    const auto to = [](QWidget *target) { return [target] { EntryBoxes::moveFocus(target); }; };
+
+    QLineEdit *const order[3] = {year, month, day};
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit *box = order[i];
+        EntryBoxes::Behaviour behaviour;
+        behaviour.leave = [&window, i] { leaveDateBox(window, i); };
+        behaviour.up = i == 0 ? std::function<void()>([] {}) : to(order[i - 1]);
+        behaviour.down = to(i == 2 ? payee : order[i + 1]);
+        behaviour.enter = [box] { EntryBoxes::sendTab(box); };
+        boxes.add(box, std::move(behaviour));
+    }
+}
+
+} // namespace vozaroz

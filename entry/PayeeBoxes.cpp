@@ -1,0 +1,140 @@
+// The payee box and the payee dictionary: the payee lines of the body and the stub, Enter with the
+// offer to store a new payee, the payee list and its button, and the arrow keys of the Text2 boxes.
+
+#include "entry/PayeeBoxes.h"
+
+#include "config/ProfileFile.h"
+#include "config/Prompter.h"
+#include "entry/DefaultButton.h"
+#include "entry/EntryBoxes.h"
+#include "entry/PayeeDictionary.h"
+#include "window/Frminput.h"
+#include "window/FrminputForm.h"
+#include "window/WindowBehaviour.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace vozaroz {
+
+namespace {
+
+QLineEdit *payeeBox(Frminput &window)
+{
+    return window.textBox(QStringLiteral("Text2(1)"));
+}
+
+QLineEdit *amountBox(Frminput &window)
+{
+    return window.textBox(QStringLiteral("Text3(0)"));
+}
+
+QStringList entriesOf(const QListWidget *list)
+{
+    QStringList entries;
+    entries.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        entries.append(list->item(i)->text());
+    return entries;
+}
+
+void mirrorPayee(Frminput &window)
+{
+    const QString text = PayeeLabelText(payeeBox(window)->text());
+    window.label(QStringLiteral("Labforman"))->setText(text);
+    window.label(QStringLiteral("Labforman2"))->setText(text);
+}
+
+void enterInPayeeBox(Frminput &window)
+{
+    const QString payee = payeeBox(window)->text();
+    if (payee.isEmpty()) {
+        OpenPayeeList(window);
+        return;
+    }
+    if (window.checkBox(QStringLiteral("Chkisinlistman"))->isChecked())
+        OfferPayeeForDictionary(window, payee);
+    EntryBoxes::moveFocus(amountBox(window));
+}
+
+} // namespace
+
+void OfferPayeeForDictionary(Frminput &window, const QString &name)
+{
+    QListWidget *names = window.listBox(QStringLiteral("Listman"));
+    QListWidget *numbers = window.listBox(QStringLiteral("Listman2"));
+    const QStringList entries = entriesOf(names);
+    if (PayeeDictionary::CheckOffer(entries, name) != PayeeDictionary::Offer::Ask)
+        return;
+    const QString answer =
+        window.prompter().inputBox(PayeeDictionary::QuestionPrompt(), PayeeDictionary::QuestionTitle(),
+                                   PayeeDictionary::QuestionDefaultAnswer());
+    if (!PayeeDictionary::IsConfirmed(answer))
+        return;
+
+    // The whole list is written again from the names in memory, with the new one at the end.
+    QString error;
+    if (!WriteIniValue(window.layoutStore().settingsPath(), PayeeDictionary::Section(),
+                       PayeeDictionary::Key(), PayeeDictionary::Compose(entries + QStringList{name}),
+                       &error)) {
+        window.prompter().showMessage(PayeeDictionary::WriteFailedMessage() + u'\n' + error,
+                                      QStringLiteral("提示："), MessageIcon::Critical);
+        return;
+    }
+    names->addItem(name);
+    numbers->addItem(QString::number(names->count()));
+}
+
+void OpenPayeeList(Frminput &window)
+{
+    QPushButton *take = window.button(QStringLiteral("Cmdselectman"));
+    QListWidget *names = window.listBox(QStringLiteral("Listman"));
+    take->setVisible(true);
+    DefaultButton::of(&window).set(take);
+    names->setVisible(true);
+    window.listBox(QStringLiteral("Listusefor"))->setVisible(false);
+    SelectFirstWhenNone(names);
+    EntryBoxes::moveFocus(names);
+}
+
+void TakePayeeFromList(Frminput &window)
+{
+    QPushButton *take = window.button(QStringLiteral("Cmdselectman"));
+    QListWidget *names = window.listBox(QStringLiteral("Listman"));
+    DefaultButton::of(&window).release(take);
+    take->setVisible(false);
+    Frminput::SetBoxText(payeeBox(window), SelectedEntryText(names));
+    mirrorPayee(window);
+    names->setVisible(false);
+    EntryBoxes::moveFocus(amountBox(window));
+}
+
+void AttachPayeeEntry(Frminput &window)
+{
+    EntryBoxes &boxes = EntryBoxes::of(window);
+    QLineEdit *day = window.textBox(QStringLiteral("Text1(2)"));
+    QLineEdit *amount = amountBox(window);
+    for (int i = 0; i < 3; ++i) {
+        EntryBoxes::Behaviour behaviour;
+        behaviour.up = [day] { EntryBoxes::moveFocus(day); };
+        behaviour.down = [amount] { EntryBoxes::moveFocus(amount); };
+        if (i == 1) {
+            behaviour.leave = [&window] { mirrorPayee(window); };
+            behaviour.enter = [&window] { enterInPayeeBox(window); };
+        } else {
+            behaviour.enter = behaviour.down;
+        }
+        boxes.add(window.textBox(ElementName(u"Text2", i)), std::move(behaviour));
+    }
+
+    QListWidget *names = window.listBox(QStringLiteral("Listman"));
+    KeepRowsTogether(names, window.listBox(QStringLiteral("Listman2")));
+    QObject::connect(names, &QListWidget::doubleClicked, &window, [&window] { TakePayeeFromList(window); });
+    QObject::connect(window.button(QStringLiteral("Cmdselectman")), &QPushButton::clicked, &window,
+                     [&window] { TakePayeeFromList(window); });
+}
+
+} // namespace vozaroz
