@@ -11,7 +11,9 @@ void AttachWindowBehaviour(Frminput &window);
 
 void AttachSelectionHandlers(Frminput &window); // bank and type buttons, "选银行"
 void AttachPanelSwitches(Frminput &window);     // "参数", "切换"
-void AttachLayoutCommands(Frminput &window); // "微调和参数保存", the nudge buttons, "设默认银行"
+void AttachLayoutCommands(Frminput &window);    // "微调和参数保存", the nudge buttons, "设默认银行"
+
+// The entry boxes of the input panel.
 void AttachIssueDateEntry(Frminput &window); // the date boxes Text1(0..2)
 void AttachPayeeEntry(Frminput &window);     // the Text2 boxes, the payee list and Cmdselectman
 void AttachAmountEntry(Frminput &window);    // the amount box Text3(0)
