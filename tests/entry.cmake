@@ -1,1 +1,2 @@
 vozaroz_test(tst_entry_rules)
+vozaroz_test(tst_entry_payee GUI)
