@@ -104,6 +104,7 @@ bool EntryBoxes::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false; // the window lost the activation; the box still holds its focus
+        // (Closing or destroying the window deactivates it first, so no leave runs then either.)
         if (m_current == box)
             m_current = nullptr;
         if (m_refocusing || !m_window->isVisible() || !found->leave)

@@ -115,6 +115,7 @@ void TakePayeeFromList(Frminput &window)
 void AttachPayeeEntry(Frminput &window)
 {
     EntryBoxes &boxes = EntryBoxes::of(window);
+    DefaultButton::of(&window); // Enter in the payee list presses Cmdselectman through it
     QLineEdit *day = window.textBox(QStringLiteral("Text1(2)"));
     QLineEdit *amount = amountBox(window);
     for (int i = 0; i < 3; ++i) {

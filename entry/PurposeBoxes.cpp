@@ -126,6 +126,7 @@ void takePurposeFromList(Frminput &window)
 void AttachPurposeEntry(Frminput &window)
 {
     EntryBoxes &boxes = EntryBoxes::of(window);
+    DefaultButton::of(&window); // Enter in the purpose list presses Cmdusefor through it
     QLineEdit *purpose = purposeBox(window);
     QLineEdit *info = infoBox(window);
     QLineEdit *amount = window.textBox(QStringLiteral("Text3(0)"));

@@ -1,2 +1,3 @@
 vozaroz_test(tst_entry_rules)
 vozaroz_test(tst_entry_payee GUI)
+vozaroz_test(tst_entry_boxes GUI)

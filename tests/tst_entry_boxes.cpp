@@ -1,0 +1,813 @@
+// The entry boxes of the window driven by key strokes: the highlight on getting the focus, the
+// issue date, the amount, the purpose with its quick codes and list, the additional information,
+// the entry path of the arrow keys and Enter, and the window's default button.
+
+#include "entry/DefaultButton.h"
+#include "support/WindowHarness.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vozaroz;
+using test::WindowHarness;
+
+namespace {
+
+const QColor Blue(0, 0, 255);
+const QColor White(255, 255, 255);
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+QString focusedName()
+{
+    return focused() ? focused()->objectName() : QStringLiteral("<none>");
+}
+
+void press(Qt::Key key)
+{
+    QTest::keyClick(focused(), key);
+}
+
+// Types into the focused control, one key event per character that carries the character's
+// text: QTest::keyClicks cannot type Han characters.
+void type(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(focused(), c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Lets the deferred focus moves of the leave handlers run.
+void settle()
+{
+    QTest::qWait(50);
+}
+
+// Counts the times that controls get the focus.
+struct FocusCounter : QObject
+{
+    QHash<QObject *, int> counts;
+    explicit FocusCounter(const QList<QWidget *> &watched)
+    {
+        for (QWidget *w : watched)
+            w->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            ++counts[watched];
+        return false;
+    }
+    int total() const
+    {
+        int sum = 0;
+        for (int n : counts)
+            sum += n;
+        return sum;
+    }
+};
+
+struct EntryWindow : WindowHarness
+{
+    Frminput &w;
+    EntryWindow() : w(startShown()) {}
+    QLineEdit *box(const char *name) const { return w.textBox(QString::fromLatin1(name)); }
+    QString text(const char *name) const
+    {
+        if (QLabel *l = w.label(QString::fromLatin1(name)))
+            return l->text();
+        return w.textBox(QString::fromLatin1(name))->text();
+    }
+    // Gives the focus to a box as the keyboard does, replaces its text by typing, and leaves it
+    // with `key` (Tab, an arrow or Enter).
+    void typeInto(const char *name, const QString &typed, Qt::Key leaveWith = Qt::Key_Tab)
+    {
+        box(name)->setFocus(Qt::TabFocusReason);
+        box(name)->selectAll();
+        if (typed.isEmpty())
+            press(Qt::Key_Delete);
+        else
+            type(typed);
+        press(leaveWith);
+        settle();
+    }
+    QStringList digitCells() const
+    {
+        QStringList cells;
+        for (int i = 0; i <= 10; ++i)
+            cells.append(w.label(QStringLiteral("Labsmallnum2(%1)").arg(i))->text());
+        return cells;
+    }
+};
+
+// Eleven digit cells from cell 0 (分) upwards; the cells not given are empty.
+QStringList cells(QStringList given)
+{
+    while (given.size() < 11)
+        given.append(QString());
+    return given;
+}
+
+} // namespace
+
+class TestEntryBoxes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void focusTurnsTheBoxWhiteOnBlue_data();
+    void focusTurnsTheBoxWhiteOnBlue();
+    void payeeIsHighlightedWhenTheWindowOpens();
+    void anotherWindowIsNotALeave();
+
+    void dateMirror_data();
+    void dateMirror();
+    void invalidYearOrMonthHoldsTheFocus_data();
+    void invalidYearOrMonthHoldsTheFocus();
+    void invalidDayEmptiesTheDayOnly_data();
+    void invalidDayEmptiesTheDayOnly();
+    void twoInvalidBoxesNeverLoop();
+    void arrowsFollowTheEntryPath();
+    void enterFollowsTheEntryPath();
+
+    void amountMirror_data();
+    void amountMirror();
+    void zeroAfterAnAmountEmptiesTheGridOnly();
+    void tooLongAmountIsRefusedOncePerLeave();
+
+    void purposeQuickCodes_data();
+    void purposeQuickCodes();
+    void purposeHelp();
+    void offsetCommands_data();
+    void offsetCommands();
+    void freeTextKeepsThePurposeLabels();
+    void purposeListTakenWithEnter();
+    void purposeListTakenByDoubleClick();
+    void label7ShowsTheHelp();
+    void additionalInformationOnTheStub();
+
+    void onlyOneListAndOneDefaultAtATime();
+    void unusedEnterPressesTheDefaultButton();
+    void enterPressesTheFocusedButton();
+};
+
+void TestEntryBoxes::focusTurnsTheBoxWhiteOnBlue_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("payee by Tab, trailing blanks") << "Text2(1)"
+                                                   << "Text1(2)" << int(Qt::Key_Tab) << "北京某某公司  "
+                                                   << "北京某某公司";
+    QTest::newRow("amount by Down") << "Text3(0)"
+                                    << "Text2(1)" << int(Qt::Key_Down) << "12.5"
+                                    << "12.5";
+    QTest::newRow("purpose by Enter, empty") << "Text4(0)"
+                                             << "Text3(0)" << int(Qt::Key_Return) << ""
+                                             << "";
+    QTest::newRow("payee by Up, blanks only") << "Text2(1)"
+                                              << "Text3(0)" << int(Qt::Key_Up) << "  "
+                                              << "";
+    QTest::newRow("day by Enter") << "Text1(2)"
+                                  << "Text1(1)" << int(Qt::Key_Return) << "9"
+                                  << "9";
+    QTest::newRow("additional information by Down") << "Text4(1)"
+                                                    << "Text4(0)" << int(Qt::Key_Down) << "合同 A-17 "
+                                                    << "合同 A-17";
+}
+
+void TestEntryBoxes::focusTurnsTheBoxWhiteOnBlue()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+
+    EntryWindow e;
+    QLineEdit *target = e.w.textBox(box);
+    target->setText(text);
+    target->setCursorPosition(int(text.size()));
+    e.w.textBox(from)->setFocus(Qt::TabFocusReason);
+    press(Qt::Key(key));
+    QCOMPARE(focused(), target);
+
+    QCOMPARE(target->palette().color(QPalette::Base), Blue);
+    QCOMPARE(target->palette().color(QPalette::Text), White);
+    QCOMPARE(target->cursorPosition(), 0);
+    QCOMPARE(target->selectedText(), selected);
+    QCOMPARE(target->selectionStart(), selected.isEmpty() ? -1 : 0);
+
+    // Typing replaces the selection; the colours stay after the box is left.
+    press(Qt::Key_Tab);
+    settle();
+    QVERIFY(focused() != target);
+    QCOMPARE(target->palette().color(QPalette::Base), Blue);
+    QCOMPARE(target->palette().color(QPalette::Text), White);
+}
+
+void TestEntryBoxes::payeeIsHighlightedWhenTheWindowOpens()
+{
+    EntryWindow e;
+    QLineEdit *payee = e.box("Text2(1)");
+    QCOMPARE(focused(), payee);
+    QCOMPARE(payee->palette().color(QPalette::Base), Blue);
+    // A box that never had the focus keeps its own colours.
+    QVERIFY(e.box("Text3(0)")->palette().color(QPalette::Base) != Blue);
+}
+
+void TestEntryBoxes::anotherWindowIsNotALeave()
+{
+    // The month box holds 13 when another window takes the activation: nothing is checked, the
+    // focus is not pulled back, and on return the box is as it was.
+    EntryWindow e;
+    QLineEdit *month = e.box("Text1(1)");
+    month->setFocus(Qt::TabFocusReason);
+    month->setText(QStringLiteral("13"));
+    month->setCursorPosition(1);
+    const QString stubDate = e.text("Labdate2");
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    settle();
+    QCOMPARE(QApplication::activeWindow(), &other);
+    QCOMPARE(e.text("Labdate2"), stubDate);
+
+    e.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e.w));
+    settle();
+    QCOMPARE(focused(), month);
+    QCOMPARE(month->cursorPosition(), 1);
+    QVERIFY(!month->hasSelectedText());
+    QCOMPARE(e.text("Labdate2"), stubDate);
+}
+
+void TestEntryBoxes::dateMirror_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("labYear");
+    QTest::addColumn<QString>("labMonth");
+    QTest::addColumn<QString>("labDay");
+
+    QTest::newRow("today, unchanged") << ""
+                                      << ""
+                                      << ""
+                                      << "贰零贰陆"
+                                      << "壹拾贰"
+                                      << "零伍";
+    QTest::newRow("2026/5/9") << "2026"
+                              << "5"
+                              << "9"
+                              << "贰零贰陆"
+                              << "零伍"
+                              << "零玖";
+    QTest::newRow("month 09") << "2027"
+                              << "09"
+                              << "30"
+                              << "贰零贰柒"
+                              << "零玖"
+                              << "叁拾";
+    QTest::newRow("day 10, two-digit year") << "26"
+                                            << "10"
+                                            << "10"
+                                            << ""
+                                            << "壹拾"
+                                            << "壹拾";
+}
+
+void TestEntryBoxes::dateMirror()
+{
+    QFETCH(QString, year);
+    QFETCH(QString, month);
+    QFETCH(QString, day);
+    QFETCH(QString, labYear);
+    QFETCH(QString, labMonth);
+    QFETCH(QString, labDay);
+
+    EntryWindow e; // today is 5 December 2026
+    QCOMPARE(e.text("Labdate2"), QStringLiteral("出票日期：2026年12月5日"));
+    e.box("Text1(0)")->setFocus(Qt::TabFocusReason);
+    for (const QString &typed : {year, month, day}) {
+        if (!typed.isEmpty())
+            type(typed); // replaces the text selected on getting the focus
+        press(Qt::Key_Return);
+        settle();
+    }
+    QCOMPARE(focusedName(), QStringLiteral("Text2(1)"));
+
+    const QString y = year.isEmpty() ? QStringLiteral("2026") : year;
+    const QString m = month.isEmpty() ? QStringLiteral("12") : month;
+    const QString d = day.isEmpty() ? QStringLiteral("5") : day;
+    QCOMPARE(e.text("Labyear"), labYear);
+    QCOMPARE(e.text("Labmonth"), labMonth);
+    QCOMPARE(e.text("Labday"), labDay);
+    QCOMPARE(e.text("Labdate2"), QStringLiteral("出票日期：") + y + QStringLiteral("年") + m +
+                                     QStringLiteral("月") + d + QStringLiteral("日"));
+}
+
+void TestEntryBoxes::invalidYearOrMonthHoldsTheFocus_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("leaveWith");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("stubDate");
+
+    QTest::newRow("month 0, Tab") << "Text1(1)"
+                                  << "0" << int(Qt::Key_Tab) << "Labmonth"
+                                  << "出票日期：2026年0月5日";
+    QTest::newRow("month 13, Enter") << "Text1(1)"
+                                     << "13" << int(Qt::Key_Return) << "Labmonth"
+                                     << "出票日期：2026年13月5日";
+    QTest::newRow("month empty, Down") << "Text1(1)"
+                                       << "" << int(Qt::Key_Down) << "Labmonth"
+                                       << "出票日期：2026年月5日";
+    QTest::newRow("year 0, Down") << "Text1(0)"
+                                  << "0" << int(Qt::Key_Down) << "Labyear"
+                                  << "出票日期：0年12月5日";
+    QTest::newRow("year empty, Enter") << "Text1(0)"
+                                       << "" << int(Qt::Key_Return) << "Labyear"
+                                       << "出票日期：年12月5日";
+    QTest::newRow("year beginning with a letter, Tab") << "Text1(0)"
+                                                       << "y2026" << int(Qt::Key_Tab) << "Labyear"
+                                                       << "出票日期：y2026年12月5日";
+}
+
+void TestEntryBoxes::invalidYearOrMonthHoldsTheFocus()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(int, leaveWith);
+    QFETCH(QString, label);
+    QFETCH(QString, stubDate);
+
+    EntryWindow e;
+    const QString before = e.w.label(label)->text();
+    e.typeInto(qPrintable(box), typed, Qt::Key(leaveWith));
+
+    QCOMPARE(focusedName(), box);
+    QCOMPARE(e.w.label(label)->text(), before);
+    QCOMPARE(e.text("Labdate2"), stubDate);
+    QVERIFY(e.prompter.messages.isEmpty());
+    // Back in the box with its text selected, ready to be typed over.
+    QCOMPARE(e.w.textBox(box)->selectedText(), typed);
+}
+
+void TestEntryBoxes::invalidDayEmptiesTheDayOnly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("32") << "32";
+    QTest::newRow("empty") << "";
+    QTest::newRow("0") << "0";
+}
+
+void TestEntryBoxes::invalidDayEmptiesTheDayOnly()
+{
+    QFETCH(QString, typed);
+
+    EntryWindow e;
+    e.typeInto("Text1(2)", typed, Qt::Key_Return);
+    QCOMPARE(e.text("Labday"), QString());
+    QCOMPARE(focusedName(), QStringLiteral("Text2(1)"));
+    QCOMPARE(e.text("Labdate2"), QStringLiteral("出票日期：2026年12月") + typed + QStringLiteral("日"));
+    QCOMPARE(e.text("Labmonth"), QStringLiteral("壹拾贰"));
+}
+
+void TestEntryBoxes::twoInvalidBoxesNeverLoop()
+{
+    EntryWindow e;
+    QLineEdit *year = e.box("Text1(0)");
+    QLineEdit *month = e.box("Text1(1)");
+    year->setText(QStringLiteral("0"));
+    month->setText(QStringLiteral("13"));
+    FocusCounter counter({year, month});
+
+    // Leaving the invalid year for the invalid month: the year takes the focus back and the
+    // month, which the user never left, is not checked.
+    year->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Down);
+    QTest::qWait(300);
+    QCOMPARE(focused(), year);
+    QCOMPARE(counter.counts.value(year), 2);
+    QCOMPARE(counter.counts.value(month), 1);
+
+    // The same from the month to the year.
+    month->setFocus(Qt::TabFocusReason);
+    counter.counts.clear();
+    press(Qt::Key_Up);
+    QTest::qWait(300);
+    QCOMPARE(focused(), month);
+    QCOMPARE(counter.total(), 2);
+
+    // The window still answers: a valid year lets the focus go on.
+    year->setFocus(Qt::TabFocusReason);
+    type(QStringLiteral("2027"));
+    press(Qt::Key_Return);
+    settle();
+    QCOMPARE(focused(), month);
+    QCOMPARE(e.text("Labyear"), QStringLiteral("贰零贰柒"));
+    QCOMPARE(e.text("Labmonth"), QStringLiteral("壹拾贰"));
+    QVERIFY(e.prompter.messages.isEmpty());
+}
+
+void TestEntryBoxes::arrowsFollowTheEntryPath()
+{
+    EntryWindow e;
+    e.box("Text1(0)")->setFocus(Qt::TabFocusReason);
+    QStringList down{focusedName()};
+    for (int i = 0; i < 7; ++i) {
+        press(Qt::Key_Down);
+        settle();
+        down.append(focusedName());
+    }
+    QCOMPARE(down, (QStringList{"Text1(0)", "Text1(1)", "Text1(2)", "Text2(1)", "Text3(0)", "Text4(0)",
+                                "Text4(1)", "CMDPRINT"}));
+
+    e.box("Text4(1)")->setFocus(Qt::TabFocusReason);
+    QStringList up{focusedName()};
+    for (int i = 0; i < 7; ++i) {
+        press(Qt::Key_Up);
+        settle();
+        up.append(focusedName());
+    }
+    // Up in the year box does nothing.
+    QCOMPARE(up, (QStringList{"Text4(1)", "Text4(0)", "Text3(0)", "Text2(1)", "Text1(2)", "Text1(1)",
+                              "Text1(0)", "Text1(0)"}));
+}
+
+void TestEntryBoxes::enterFollowsTheEntryPath()
+{
+    EntryWindow e;
+    e.box("Text1(0)")->setFocus(Qt::TabFocusReason);
+    QStringList path{focusedName()};
+    for (const QString &typed :
+         {QStringLiteral("2026"), QStringLiteral("5"), QStringLiteral("9"),
+          QStringLiteral("北京建设工程有限公司"), QStringLiteral("1234.5"), QStringLiteral("办公用品")}) {
+        type(typed);
+        press(Qt::Key_Return);
+        settle();
+        path.append(focusedName());
+    }
+    press(Qt::Key_Down);
+    path.append(focusedName());
+    QCOMPARE(path, (QStringList{"Text1(0)", "Text1(1)", "Text1(2)", "Text2(1)", "Text3(0)", "Text4(0)",
+                                "Text4(1)", "CMDPRINT"}));
+    QCOMPARE(e.text("Labdate2"), QStringLiteral("出票日期：2026年5月9日"));
+    QCOMPARE(e.text("Labforman"), QStringLiteral("收款人：北京建设工程有限公司"));
+    QCOMPARE(e.text("Labdxje"), QStringLiteral("壹仟贰佰叁拾肆元伍角"));
+    QCOMPARE(e.text("Text4(0)"), QStringLiteral("办公用品"));
+    QVERIFY(e.prompter.inputs.isEmpty());
+    QVERIFY(e.prompter.messages.isEmpty());
+}
+
+void TestEntryBoxes::amountMirror_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("capital");
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QStringList>("grid");
+
+    QTest::newRow("1234.5") << "1234.5"
+                            << "1234.50"
+                            << "壹仟贰佰叁拾肆元伍角"
+                            << "123450" << cells({"0", "5", "4", "3", "2", "1", "￥"});
+    QTest::newRow("100") << "100"
+                         << "100.00"
+                         << "壹佰元整"
+                         << "10000" << cells({"0", "0", "0", "0", "1", "￥"});
+    QTest::newRow("0.05") << "0.05"
+                          << "0.05"
+                          << "伍分"
+                          << "005" << cells({"5", "0", "0", "￥"});
+    QTest::newRow("999999999.99, no ￥") << "999999999.99"
+                                         << "999999999.99"
+                                         << "玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"
+                                         << "99999999999" << QStringList(11, QStringLiteral("9"));
+    QTest::newRow("12abc is 12.00") << "12abc"
+                                    << "12.00"
+                                    << "壹拾贰元整"
+                                    << "1200" << cells({"0", "0", "2", "1", "￥"});
+}
+
+void TestEntryBoxes::amountMirror()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+    QFETCH(QString, capital);
+    QFETCH(QString, digits);
+    QFETCH(QStringList, grid);
+
+    EntryWindow e;
+    e.typeInto("Text3(0)", typed, Qt::Key_Return);
+    QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
+    QCOMPARE(e.text("Text3(0)"), box);
+    QCOMPARE(e.text("Labdxje"), capital);
+    QCOMPARE(e.text("Labxxje"), digits);
+    QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额：") + box);
+    QCOMPARE(e.digitCells(), grid);
+    QVERIFY(e.prompter.messages.isEmpty());
+
+    // Leaving again changes nothing.
+    e.typeInto("Text3(0)", box, Qt::Key_Up);
+    QCOMPARE(focusedName(), QStringLiteral("Text2(1)"));
+    QCOMPARE(e.text("Text3(0)"), box);
+    QCOMPARE(e.digitCells(), grid);
+}
+
+void TestEntryBoxes::zeroAfterAnAmountEmptiesTheGridOnly()
+{
+    EntryWindow e;
+    e.typeInto("Text3(0)", QStringLiteral("100"));
+    for (const QString &typed :
+         {QStringLiteral("0"), QString(), QStringLiteral("-5"), QStringLiteral("abc")}) {
+        e.typeInto("Text3(0)", typed, Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
+        QCOMPARE(e.digitCells(), cells({}));
+        QCOMPARE(e.text("Text3(0)"), typed);
+        QCOMPARE(e.text("Labdxje"), QStringLiteral("壹佰元整"));
+        QCOMPARE(e.text("Labxxje"), QStringLiteral("10000"));
+        QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额：100.00"));
+    }
+}
+
+void TestEntryBoxes::tooLongAmountIsRefusedOncePerLeave()
+{
+    EntryWindow e;
+    e.typeInto("Text3(0)", QStringLiteral("100"));
+    e.typeInto("Text3(0)", QStringLiteral("1234567890"));
+    QTest::qWait(200);
+
+    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(e.prompter.messages.size(), 1);
+    QVERIFY(e.prompter.messages[0].text.contains(QStringLiteral("999999999.99")));
+    QCOMPARE(e.text("Text3(0)"), QStringLiteral("1234567890"));
+    QCOMPARE(e.text("Labdxje"), QString());
+    QCOMPARE(e.digitCells(), cells({}));
+
+    // Each further leave tells it once more.
+    press(Qt::Key_Return);
+    QTest::qWait(200);
+    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(e.prompter.messages.size(), 2);
+
+    // A valid amount lets the focus go on.
+    type(QStringLiteral("88"));
+    press(Qt::Key_Return);
+    settle();
+    QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
+    QCOMPARE(e.text("Labdxje"), QStringLiteral("捌拾捌元整"));
+    QCOMPARE(e.prompter.messages.size(), 2);
+}
+
+void TestEntryBoxes::purposeQuickCodes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("leaveWith");
+    QTest::addColumn<QString>("purpose");
+
+    QTest::newRow("1 by Enter") << "1" << int(Qt::Key_Return) << "差旅费";
+    QTest::newRow("2 by Up") << "2" << int(Qt::Key_Up) << "备用金";
+    QTest::newRow("3 by Tab") << "3" << int(Qt::Key_Tab) << "货款";
+}
+
+void TestEntryBoxes::purposeQuickCodes()
+{
+    QFETCH(QString, code);
+    QFETCH(int, leaveWith);
+    QFETCH(QString, purpose);
+
+    EntryWindow e;
+    e.typeInto("Text4(0)", code, Qt::Key(leaveWith));
+    QCOMPARE(e.text("Text4(0)"), purpose);
+    QCOMPARE(e.text("Labusefor"), QStringLiteral("用途：") + purpose);
+    QCOMPARE(e.text("Labuserfor2"), QStringLiteral("用  途：") + purpose);
+    QCOMPARE(focusedName(), QStringLiteral("Text4(1)"));
+}
+
+void TestEntryBoxes::purposeHelp()
+{
+    EntryWindow e;
+    e.typeInto("Text4(0)", QStringLiteral(".9"), Qt::Key_Down);
+    QCOMPARE(e.prompter.messages.size(), 1);
+    QCOMPARE(e.prompter.messages[0].text, QStringLiteral("用途快捷代码:1差旅费 2备用金 3货款"));
+    QCOMPARE(e.prompter.messages[0].title, QString()); // the application's default title
+    QCOMPARE(e.text("Text4(0)"), QString());
+    QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
+}
+
+void TestEntryBoxes::offsetCommands_data()
+{
+    QTest::addColumn<QString>("offsetBox");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("*+ twice from 0") << "Txtright"
+                                     << "0" << QStringList{"*+", "*+"} << "2";
+    QTest::newRow("*- from 0") << "Txtright"
+                               << "0" << QStringList{"*-"} << "-1";
+    QTest::newRow(".- from 0") << "Txtdown"
+                               << "0" << QStringList{".-"} << "-1";
+    QTest::newRow(".+ from 2.5") << "Txtdown"
+                                 << "2.5" << QStringList{".+"} << "3.5";
+    QTest::newRow("*+ on an empty box counts it 0") << "Txtright"
+                                                    << "" << QStringList{"*+"} << "1";
+    QTest::newRow(".- on text counts it 0") << "Txtdown"
+                                            << "abc" << QStringList{".-"} << "-1";
+}
+
+void TestEntryBoxes::offsetCommands()
+{
+    QFETCH(QString, offsetBox);
+    QFETCH(QString, start);
+    QFETCH(QStringList, commands);
+    QFETCH(QString, result);
+
+    EntryWindow e;
+    const QString other =
+        offsetBox == QStringLiteral("Txtright") ? QStringLiteral("Txtdown") : QStringLiteral("Txtright");
+    e.w.textBox(offsetBox)->setText(start);
+    const QString otherBefore = e.w.textBox(other)->text();
+    for (const QString &command : commands) {
+        e.typeInto("Text4(0)", command, Qt::Key_Return);
+        QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
+        QCOMPARE(e.text("Text4(0)"), QString());
+    }
+    QCOMPARE(e.w.textBox(offsetBox)->text(), result);
+    QCOMPARE(e.w.textBox(other)->text(), otherBefore);
+    QCOMPARE(e.text("Labusefor"), QStringLiteral("用途："));
+}
+
+void TestEntryBoxes::freeTextKeepsThePurposeLabels()
+{
+    EntryWindow e;
+    e.typeInto("Text4(0)", QStringLiteral("3"));
+    for (const QString &typed :
+         {QStringLiteral("办公用品"), QStringLiteral(" 1"), QStringLiteral("*+ "), QStringLiteral(".9.")}) {
+        e.typeInto("Text4(0)", typed, Qt::Key_Tab);
+        QCOMPARE(e.text("Text4(0)"), typed);
+        QCOMPARE(focusedName(), QStringLiteral("Text4(1)"));
+        QCOMPARE(e.text("Labusefor"), QStringLiteral("用途：货款"));
+        QCOMPARE(e.text("Labuserfor2"), QStringLiteral("用  途：货款"));
+    }
+    QCOMPARE(e.text("Txtright"), QStringLiteral("0"));
+    QVERIFY(e.prompter.messages.isEmpty());
+}
+
+void TestEntryBoxes::purposeListTakenWithEnter()
+{
+    EntryWindow e;
+    QListWidget *purposes = e.w.listBox(QStringLiteral("Listusefor"));
+    QPushButton *take = e.w.button(QStringLiteral("Cmdusefor"));
+    e.box("Text4(0)")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QVERIFY(purposes->isVisible());
+    QVERIFY(take->isVisible());
+    QVERIFY(take->isDefault());
+    QCOMPARE(focused(), purposes);
+
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QCOMPARE(e.w.listBox(QStringLiteral("Listusefor2"))->currentRow(), 2);
+    press(Qt::Key_Return);
+    QCOMPARE(e.text("Text4(0)"), QStringLiteral("货款"));
+    QCOMPARE(e.text("Labusefor"), QStringLiteral("用途：货款"));
+    QCOMPARE(e.text("Labuserfor2"), QStringLiteral("用  途：货款"));
+    QVERIFY(purposes->isHidden());
+    QVERIFY(take->isHidden());
+    QVERIFY(!take->isDefault());
+    QCOMPARE(focusedName(), QStringLiteral("CMDPRINT"));
+}
+
+void TestEntryBoxes::purposeListTakenByDoubleClick()
+{
+    EntryWindow e;
+    e.box("Text4(0)")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QListWidget *purposes = e.w.listBox(QStringLiteral("Listusefor"));
+    const QPoint second = purposes->visualItemRect(purposes->item(1)).center();
+    QTest::mouseClick(purposes->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(purposes->viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(e.text("Text4(0)"), QStringLiteral("备用金"));
+    QCOMPARE(e.text("Labuserfor2"), QStringLiteral("用  途：备用金"));
+    QVERIFY(purposes->isHidden());
+    QCOMPARE(focusedName(), QStringLiteral("CMDPRINT"));
+}
+
+void TestEntryBoxes::label7ShowsTheHelp()
+{
+    EntryWindow e;
+    QTest::mouseClick(e.w.label(QStringLiteral("Label7")), Qt::LeftButton);
+    QCOMPARE(e.prompter.messages.size(), 1);
+    QCOMPARE(e.prompter.messages[0].text, QStringLiteral("用途快捷代码:1差旅费 2备用金 3货款"));
+    QCOMPARE(e.prompter.messages[0].title, QString());
+    QTest::mouseClick(e.w.label(QStringLiteral("Label7")), Qt::RightButton);
+    QCOMPARE(e.prompter.messages.size(), 1);
+}
+
+void TestEntryBoxes::additionalInformationOnTheStub()
+{
+    EntryWindow e;
+    e.typeInto("Text4(1)", QStringLiteral("合同号 A-17"), Qt::Key_Down);
+    QCOMPARE(e.text("Labinfoadd"), QStringLiteral("附加信息：合同号 A-17"));
+    QCOMPARE(focusedName(), QStringLiteral("CMDPRINT"));
+    e.typeInto("Text4(1)", QString(), Qt::Key_Up);
+    QCOMPARE(e.text("Labinfoadd"), QStringLiteral("附加信息："));
+    QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
+
+    // Enter there does nothing of its own.
+    e.box("Text4(1)")->setFocus(Qt::TabFocusReason);
+    type(QStringLiteral("x"));
+    press(Qt::Key_Return);
+    settle();
+    QCOMPARE(focusedName(), QStringLiteral("Text4(1)"));
+    QCOMPARE(e.text("Text4(1)"), QStringLiteral("x"));
+}
+
+void TestEntryBoxes::onlyOneListAndOneDefaultAtATime()
+{
+    EntryWindow e;
+    QListWidget *payees = e.w.listBox(QStringLiteral("Listman"));
+    QListWidget *purposes = e.w.listBox(QStringLiteral("Listusefor"));
+    QPushButton *takePayee = e.w.button(QStringLiteral("Cmdselectman"));
+    QPushButton *takePurpose = e.w.button(QStringLiteral("Cmdusefor"));
+
+    QCOMPARE(focusedName(), QStringLiteral("Text2(1)"));
+    press(Qt::Key_Return);
+    QVERIFY(payees->isVisible() && purposes->isHidden());
+    QVERIFY(takePayee->isDefault());
+
+    e.box("Text4(0)")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QVERIFY(purposes->isVisible() && payees->isHidden());
+    QVERIFY(takePurpose->isDefault());
+    QVERIFY(!takePayee->isDefault());
+    QCOMPARE(DefaultButton::of(&e.w).button(), takePurpose);
+
+    e.box("Text2(1)")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QVERIFY(payees->isVisible() && purposes->isHidden());
+    QVERIFY(takePayee->isDefault());
+    QVERIFY(!takePurpose->isDefault());
+}
+
+void TestEntryBoxes::unusedEnterPressesTheDefaultButton()
+{
+    // The purpose list is open and the user goes on in the additional information: Enter there
+    // is not used by the box, so the default button takes the selected purpose.
+    EntryWindow e;
+    e.box("Text4(0)")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    e.box("Text4(1)")->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_Return);
+    QCOMPARE(e.text("Text4(0)"), QStringLiteral("差旅费"));
+    QVERIFY(e.w.listBox(QStringLiteral("Listusefor"))->isHidden());
+    QVERIFY(!e.w.button(QStringLiteral("Cmdusefor"))->isDefault());
+    QCOMPARE(focusedName(), QStringLiteral("CMDPRINT"));
+}
+
+void TestEntryBoxes::enterPressesTheFocusedButton()
+{
+    // As in a dialog, a focused button takes Enter itself, before the window's default button.
+    EntryWindow e;
+    e.box("Text2(1)")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return); // the payee list opens; Cmdselectman is the default
+    QPushButton *other = e.w.button(QStringLiteral("Cmdselectp"));
+    other->disconnect(); // only the key's effect is looked at here, not the printer choice
+    QSignalSpy pressed(other, &QPushButton::clicked);
+    other->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QCOMPARE(pressed.size(), 1);
+    QVERIFY(e.w.listBox(QStringLiteral("Listman"))->isVisible());
+    QVERIFY(e.w.button(QStringLiteral("Cmdselectman"))->isDefault());
+
+    // A check box does not use Enter: the default button does.
+    e.w.control(QStringLiteral("Check1"))->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QVERIFY(e.w.listBox(QStringLiteral("Listman"))->isHidden());
+    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(pressed.size(), 1);
+}
+
+QTEST_MAIN(TestEntryBoxes)
+#include "tst_entry_boxes.moc"
