@@ -105,11 +105,12 @@ void TakePayeeFromList(Frminput &window)
     QPushButton *take = window.button(QStringLiteral("Cmdselectman"));
     QListWidget *names = window.listBox(QStringLiteral("Listman"));
     DefaultButton::of(&window).release(take);
-    take->setVisible(false);
     Frminput::SetBoxText(payeeBox(window), SelectedEntryText(names));
     mirrorPayee(window);
-    names->setVisible(false);
+    // The focus first: a focused control that is hidden passes the focus down the tab chain.
     EntryBoxes::moveFocus(amountBox(window));
+    take->setVisible(false);
+    names->setVisible(false);
 }
 
 void AttachPayeeEntry(Frminput &window)

@@ -115,10 +115,11 @@ void takePurposeFromList(Frminput &window)
     QPushButton *take = window.button(QStringLiteral("Cmdusefor"));
     QListWidget *purposes = window.listBox(QStringLiteral("Listusefor"));
     DefaultButton::of(&window).release(take);
-    take->setVisible(false);
     setPurpose(window, SelectedEntryText(purposes));
-    purposes->setVisible(false);
+    // The focus first: a focused control that is hidden passes the focus down the tab chain.
     EntryBoxes::moveFocus(window.button(QStringLiteral("CMDPRINT")));
+    take->setVisible(false);
+    purposes->setVisible(false);
 }
 
 } // namespace

@@ -689,7 +689,9 @@ void TestEntryBoxes::purposeListTakenWithEnter()
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     QCOMPARE(e.w.listBox(QStringLiteral("Listusefor2"))->currentRow(), 2);
+    FocusCounter passing({e.box("Text1(0)"), e.box("Text2(1)"), e.box("Text3(0)")});
     press(Qt::Key_Return);
+    QCOMPARE(passing.total(), 0); // the focus goes straight to the print button
     QCOMPARE(e.text("Text4(0)"), QStringLiteral("货款"));
     QCOMPARE(e.text("Labusefor"), QStringLiteral("用途：货款"));
     QCOMPARE(e.text("Labuserfor2"), QStringLiteral("用  途：货款"));
@@ -707,7 +709,9 @@ void TestEntryBoxes::purposeListTakenByDoubleClick()
     QListWidget *purposes = e.w.listBox(QStringLiteral("Listusefor"));
     const QPoint second = purposes->visualItemRect(purposes->item(1)).center();
     QTest::mouseClick(purposes->viewport(), Qt::LeftButton, {}, second);
+    FocusCounter passing({e.box("Text1(0)")});
     QTest::mouseDClick(purposes->viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(passing.total(), 0);
     QCOMPARE(e.text("Text4(0)"), QStringLiteral("备用金"));
     QCOMPARE(e.text("Labuserfor2"), QStringLiteral("用  途：备用金"));
     QVERIFY(purposes->isHidden());

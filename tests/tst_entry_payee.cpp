@@ -354,7 +354,13 @@ void TestEntryPayee::enterInAnEmptyBoxOpensTheList()
 
     press(Qt::Key_Down);
     QCOMPARE(p.numbers()->currentRow(), 1);
+    QStringList passedBy;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged,
+                         [&passedBy](QWidget *, QWidget *now) { passedBy.append(now->objectName()); });
     press(Qt::Key_Return); // the list does not use Enter: the default button takes the name
+    QObject::disconnect(watch);
+    QCOMPARE(passedBy, QStringList{"Text3(0)"}); // the focus goes straight to the amount
     QCOMPARE(p.payee()->text(), QStringLiteral("乙公司"));
     QCOMPARE(p.w().label(QStringLiteral("Labforman"))->text(), QStringLiteral("收款人：乙公司"));
     QCOMPARE(p.w().label(QStringLiteral("Labforman2"))->text(), QStringLiteral("收款人：乙公司"));
