@@ -1,5 +1,6 @@
 #include "entry/AmountEntry.h"
 #include "entry/DateEntry.h"
+#include "entry/EntryHighlight.h"
 #include "entry/PayeeDictionary.h"
 #include "entry/PurposeEntry.h"
 
@@ -68,6 +69,9 @@ private slots:
     void nudgeOffset_data();
     void nudgeOffset();
     void fixedTexts();
+
+    void selectionOnFocus_data();
+    void selectionOnFocus();
 };
 
 // clang-format off
@@ -475,6 +479,27 @@ void TestEntryRules::fixedTexts()
     QCOMPARE(StubAmountText(QStringLiteral("1.00")), QStringLiteral("金  额：1.00"));
     // "*+" twice from 0.
     QCOMPARE(NudgedOffsetText(NudgedOffsetText(QStringLiteral("0"), 1), 1), QStringLiteral("2"));
+}
+
+void TestEntryRules::selectionOnFocus_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("blanks only") << "   " << 0;
+    QTest::newRow("trailing blanks") << "1234.5  " << 6;
+    QTest::newRow("leading and trailing blanks") << "  北京  " << 2;
+    QTest::newRow("blanks inside count") << "合同 A-17" << 7;
+    QTest::newRow("a tab is text") << "\t1" << 2;
+}
+
+void TestEntryRules::selectionOnFocus()
+{
+    QFETCH(QString, text);
+    QTEST(int(SelectionLengthOnFocus(text)), "length");
+    QCOMPARE(EntryBackground(), QColor(0, 0, 255));
+    QCOMPARE(EntryText(), QColor(255, 255, 255));
 }
 
 QTEST_GUILESS_MAIN(TestEntryRules)
