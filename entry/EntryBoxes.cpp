@@ -92,12 +92,24 @@ bool EntryBoxes::eventFilter(QObject *watched, QEvent *event)
         const bool returning =
             (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) && m_current == box;
         m_current = box;
+        m_clickFocus = reason == Qt::MouseFocusReason ? box : nullptr;
         // The box takes the focus as it always does (a Tab focus selects everything), then the
         // highlight sets the caret and the selection. A program that gives the focus for a reason
         // of its own (Qt::OtherFocusReason) has placed the caret itself and keeps it.
         box->event(event);
         if (!returning)
             highlight(box, reason != Qt::OtherFocusReason);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        // The press that gave the focus has put the caret under the mouse: a plain click selects
+        // again as the keyboard does, a drag keeps the text it selected.
+        if (m_clickFocus != box)
+            return false;
+        m_clickFocus = nullptr;
+        box->event(event);
+        if (!box->hasSelectedText())
+            highlight(box, true);
         return true;
     }
     case QEvent::FocusOut: {
@@ -107,6 +119,7 @@ bool EntryBoxes::eventFilter(QObject *watched, QEvent *event)
         // (Closing or destroying the window deactivates it first, so no leave runs then either.)
         if (m_current == box)
             m_current = nullptr;
+        m_clickFocus = nullptr;
         if (m_refocusing || !m_window->isVisible() || !found->leave)
             return false;
         const std::function<void()> leave = found->leave;

@@ -61,7 +61,8 @@ private:
 
     QWidget *m_window;
     QHash<QObject *, Behaviour> m_boxes;
-    QPointer<QLineEdit> m_current; // the box that holds the window's focus
+    QPointer<QLineEdit> m_current;    // the box that holds the window's focus
+    QPointer<QLineEdit> m_clickFocus; // a box that a mouse press has just given the focus
     bool m_refocusing = false;
 };
 

@@ -129,6 +129,7 @@ private Q_SLOTS:
     void focusTurnsTheBoxWhiteOnBlue_data();
     void focusTurnsTheBoxWhiteOnBlue();
     void payeeIsHighlightedWhenTheWindowOpens();
+    void clickingIntoABoxHighlightsItToo();
     void anotherWindowIsNotALeave();
 
     void dateMirror_data();
@@ -228,6 +229,32 @@ void TestEntryBoxes::payeeIsHighlightedWhenTheWindowOpens()
     QCOMPARE(payee->palette().color(QPalette::Base), Blue);
     // A box that never had the focus keeps its own colours.
     QVERIFY(e.box("Text3(0)")->palette().color(QPalette::Base) != Blue);
+}
+
+void TestEntryBoxes::clickingIntoABoxHighlightsItToo()
+{
+    EntryWindow e;
+    QLineEdit *year = e.box("Text1(0)");
+    QTest::mouseClick(year, Qt::LeftButton, {}, year->rect().center());
+    QCOMPARE(focused(), year);
+    QCOMPARE(year->selectedText(), QStringLiteral("2026"));
+    QCOMPARE(year->cursorPosition(), 0);
+    type(QStringLiteral("2027"));
+    QCOMPARE(year->text(), QStringLiteral("2027"));
+
+    // A click inside the box that has the focus only places the caret.
+    QTest::mouseClick(year, Qt::LeftButton, {}, QPoint(year->width() - 2, year->height() / 2));
+    QVERIFY(!year->hasSelectedText());
+    QCOMPARE(year->cursorPosition(), 4);
+
+    // A drag that gives the focus keeps what it selected.
+    QLineEdit *payee = e.box("Text2(1)");
+    payee->setText(QStringLiteral("北京某某公司"));
+    const QPoint from(4, payee->height() / 2);
+    QTest::mousePress(payee, Qt::LeftButton, {}, from);
+    payee->setSelection(0, 2); // what the drag selects
+    QTest::mouseRelease(payee, Qt::LeftButton, {}, from);
+    QCOMPARE(payee->selectedText(), QStringLiteral("北京"));
 }
 
 void TestEntryBoxes::anotherWindowIsNotALeave()
