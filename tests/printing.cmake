@@ -14,3 +14,4 @@ add_test(NAME tst_print_cups
 set_tests_properties(tst_print_cups PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACKTRACE=1"
     TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77 LABELS cups)
+vozaroz_test(tst_print_window GUI)

@@ -6,6 +6,7 @@ void AttachWindowBehaviour(Frminput &window)
 {
     AttachSelectionHandlers(window);
     AttachPanelSwitches(window);
+    AttachPrintCommands(window);
 }
 
 } // namespace vozaroz

@@ -11,5 +11,6 @@ void AttachWindowBehaviour(Frminput &window);
 
 void AttachSelectionHandlers(Frminput &window); // bank and type buttons, "选银行"
 void AttachPanelSwitches(Frminput &window);     // "参数", "切换"
+void AttachPrintCommands(Frminput &window);     // "默认机打印↓", "选择机打印", List1, "预览"
 
 } // namespace vozaroz
