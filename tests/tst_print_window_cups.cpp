@@ -84,8 +84,9 @@ void TestPrintWindowCups::click(const char *name)
     QTest::mouseClick(m_window->button(QString::fromLatin1(name)), Qt::LeftButton);
 }
 
-// The cheque of the printing tests, typed where the user types and edited into the grid; the
-// amount's mirrors (capital amount, digit cells) as leaving the amount box leaves them.
+// The cheque of the printing tests: payee, amount and purpose typed where the user types them; the
+// amount's mirrors (capital amount, digit cells) as leaving the amount box leaves them; the grid,
+// the offsets, the payer bank and the account as the layout display puts them.
 void TestPrintWindowCups::typeCheque()
 {
     const ChequeSnapshot sample = sampleCheque();
@@ -107,8 +108,8 @@ void TestPrintWindowCups::typeCheque()
     type("Text2(1)", sample.payee);
     type("Text3(0)", sample.amount);
     type("Text4(0)", sample.purpose);
-    type("Text2(0)", sample.payerBank);
-    type("Text2(2)", sample.drawerAccount);
+    Frminput::SetBoxText(w.textBox(QStringLiteral("Text2(0)")), sample.payerBank);
+    Frminput::SetBoxText(w.textBox(QStringLiteral("Text2(2)")), sample.drawerAccount);
     w.label(QStringLiteral("Labdxje"))->setText(sample.capitalAmount);
     for (int i = 0; i < DigitCellCount; ++i)
         w.label(ElementName(u"Labsmallnum2", i))->setText(sample.digits[i]);
