@@ -17,4 +17,6 @@ void AttachLayoutCommands(Frminput &window);    // "微调和参数保存", the 
 void SaveLayoutFromGrid(Frminput &window);
 void SetStartupDefault(Frminput &window);
 
+void AttachPrintCommands(Frminput &window);     // "默认机打印↓", "选择机打印", List1, "预览"
+
 } // namespace vozaroz
