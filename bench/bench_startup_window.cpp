@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -43,11 +44,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("vozaroz"));
     const QStringList args = QApplication::arguments();
     CountingPrompter prompter;
-    vozaroz::QtPrinterService systemPrinters;
+    // The system's printer service starts asking the spooler when it is made: only make it when
+    // it is used.
+    std::optional<vozaroz::QtPrinterService> systemPrinters;
     NoPrinters noPrinters;
     vozaroz::PrinterService &printers = args.contains(QStringLiteral("--no-printers"))
                                             ? static_cast<vozaroz::PrinterService &>(noPrinters)
-                                            : systemPrinters;
+                                            : systemPrinters.emplace();
     vozaroz::FrminputOptions options;
     if (args.size() > 1 && !args[1].startsWith(QStringLiteral("--")))
         options.programFolder = args[1];

@@ -60,6 +60,9 @@ bool LayoutStore::LoadLayoutProfile()
     };
 
     if (!QFileInfo::exists(path)) {
+        QString why;
+        if (!CheckWritable(path, &why))
+            return failWith(QStringLiteral("无法创建配置文件：") + why);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return failWith(QStringLiteral("无法创建配置文件 %1：%2").arg(path, file.errorString()));

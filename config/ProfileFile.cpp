@@ -7,6 +7,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <cstring>
+
 namespace vozaroz {
 
 namespace {
@@ -199,9 +202,9 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
-// Refuses to write where the user has marked the file or its folder read-only, even when the
-// process could override it (as root can).
-bool writable(const QString &path, QString *error)
+} // namespace
+
+bool CheckWritable(const QString &path, QString *error)
 {
     const QFileInfo file(path);
     const QFileInfo dir(file.absolutePath());
@@ -213,8 +216,6 @@ bool writable(const QString &path, QString *error)
         return fail(error, QStringLiteral("文件是只读的：%1").arg(file.absoluteFilePath()));
     return true;
 }
-
-} // namespace
 
 std::optional<QByteArray> ToGbk(const QString &text, QString *bad)
 {
@@ -313,7 +314,7 @@ bool WriteIniValue(const QString &path, const QString &section, const QString &k
 
 bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString *error)
 {
-    if (!writable(path, error))
+    if (!CheckWritable(path, error))
         return false;
     QFile in(path);
     QByteArray data;
@@ -343,11 +344,14 @@ bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString 
     }
     if (!changed)
         return true;
+    // Unbuffered, so that a full disk fails the write itself: a buffered QSaveFile can report a
+    // successful commit of a file that the disk cut short.
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
+    errno = 0;
     if (out.write(doc.data()) != doc.data().size()) {
-        const QString why = out.errorString();
+        const QString why = errno ? QString::fromLocal8Bit(std::strerror(errno)) : out.errorString();
         out.cancelWriting();
         return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, why));
     }

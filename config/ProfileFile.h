@@ -50,6 +50,10 @@ bool WriteIniValue(const QString &path, const QString &section, const QString &k
 // Applies several writes as one atomic rewrite of the file: all or nothing.
 bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString *error = nullptr);
 
+// Whether a file may be written or created: false, with the reason, when it or its folder is
+// marked read-only, even where the process could override the mark (as root can).
+bool CheckWritable(const QString &path, QString *error);
+
 // The settings file of a program folder: an existing file whose name matches "chaqueconfig.ini"
 // without regard to case, else <folder>/chaqueconfig.ini.
 QString SettingsFilePath(const QString &programFolder);

@@ -1,11 +1,14 @@
 #include "printing/QtPrinterService.h"
 
 #include "printing/QtPrintSurface.h"
+#include "printing/SpoolerDestinations.h"
 
 #include <QDir>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QTemporaryFile>
 #include <cups/cups.h>
 
@@ -31,26 +34,55 @@ QMarginsF minimumMargins(const QPrinterInfo &info, const QPageSize &paper)
     return layout.minimumMargins();
 }
 
+// The print spooler's client library, loaded at the first job rather than linked: a start without
+// printing then maps neither it nor the many libraries it pulls in.
+struct CupsClient
+{
+    decltype(&cupsPrintFile) printFile = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+};
+
+const CupsClient &cupsClient()
+{
+    static const CupsClient client = [] {
+        const QString name = QStringLiteral("cups");
+        CupsClient c;
+        c.printFile = reinterpret_cast<decltype(&cupsPrintFile)>(QLibrary::resolve(name, 2, "cupsPrintFile"));
+        c.lastErrorString = reinterpret_cast<decltype(&cupsLastErrorString)>(
+            QLibrary::resolve(name, 2, "cupsLastErrorString"));
+        return c;
+    }();
+    return client;
+}
+
 // Hands a finished PDF page to the spooler queue `printer` (a name, optionally "/instance").
 bool submitToSpooler(const QString &printer, const QString &file, const QString &media, QString *error)
 {
+    const CupsClient &cups = cupsClient();
+    if (!cups.printFile || !cups.lastErrorString) {
+        setError(error, QStringLiteral("无法载入打印系统 CUPS 的客户端库 libcups.so.2，打印作业没有送出。"));
+        return false;
+    }
     const QByteArray queue = printer.section(u'/', 0, 0).toLocal8Bit();
     const QByteArray path = QFile::encodeName(file);
-    const QByteArray mediaName = media.toLocal8Bit();
-    cups_option_t *options = nullptr;
-    int count = 0;
-    if (!mediaName.isEmpty())
-        count = cupsAddOption("media", mediaName.constData(), count, &options);
-    count = cupsAddOption("sides", "one-sided", count, &options);
+    QByteArray mediaName = media.toLocal8Bit();
     // The page already has the queue's paper size: never let a filter fit it to the printable area.
-    count = cupsAddOption("print-scaling", "none", count, &options);
-    count = cupsAddOption("fit-to-page", "false", count, &options);
-    const int job = cupsPrintFile(queue.constData(), path.constData(), JobTitle, count, options);
-    cupsFreeOptions(count, options);
+    QByteArray names[] = {"sides", "print-scaling", "fit-to-page", "media"};
+    QByteArray values[] = {"one-sided", "none", "false", mediaName};
+    cups_option_t options[4];
+    int count = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (values[i].isEmpty())
+            continue;
+        options[count].name = names[i].data();
+        options[count].value = values[i].data();
+        ++count;
+    }
+    const int job = cups.printFile(queue.constData(), path.constData(), JobTitle, count, options);
     if (job > 0)
         return true;
     setError(error, QStringLiteral("打印机“%1”没有接受打印作业：%2")
-                        .arg(printer, QString::fromUtf8(cupsLastErrorString())));
+                        .arg(printer, QString::fromUtf8(cups.lastErrorString())));
     return false;
 }
 
@@ -64,14 +96,55 @@ QString PrintFontProblem()
                           "请安装字体（如 fonts-arphic-uming）后再打印。");
 }
 
+QtPrinterService::QtPrinterService() : m_lpstat(std::make_unique<QProcess>())
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    m_lpstat->setProcessEnvironment(environment);
+    m_lpstat->setStandardInputFile(QProcess::nullDevice());
+    m_lpstat->setStandardErrorFile(QProcess::nullDevice());
+    m_lpstat->start(QStringLiteral("lpstat"), {QStringLiteral("-d"), QStringLiteral("-e")},
+                    QIODevice::ReadOnly);
+}
+
+QtPrinterService::~QtPrinterService()
+{
+    if (m_lpstat && m_lpstat->state() != QProcess::NotRunning) {
+        m_lpstat->kill();
+        m_lpstat->waitForFinished(1000);
+    }
+}
+
+const SpoolerDestinations &QtPrinterService::destinations()
+{
+    if (m_destinations)
+        return *m_destinations;
+    // A client that has not answered within 15 s is given up: the run goes on without printers.
+    const bool answered = m_lpstat->waitForStarted(15000) && m_lpstat->waitForFinished(15000) &&
+                          m_lpstat->exitStatus() == QProcess::NormalExit;
+    if (answered)
+        m_destinations = ParseSpoolerDestinations(QString::fromLocal8Bit(m_lpstat->readAllStandardOutput()));
+    else if (m_lpstat->error() == QProcess::Timedout)
+        m_destinations = SpoolerDestinations{};
+    if (m_lpstat->state() != QProcess::NotRunning) {
+        m_lpstat->kill();
+        m_lpstat->waitForFinished(1000);
+    }
+    m_lpstat.reset();
+    if (!m_destinations) // no lpstat here, or it printed something else
+        m_destinations =
+            SpoolerDestinations{QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
+    return *m_destinations;
+}
+
 QStringList QtPrinterService::printerNames()
 {
-    return QPrinterInfo::availablePrinterNames();
+    return destinations().names;
 }
 
 std::optional<QString> QtPrinterService::defaultPrinterName()
 {
-    const QString name = QPrinterInfo::defaultPrinterName();
+    const QString name = destinations().defaultName;
     if (name.isEmpty())
         return std::nullopt;
     return name;
@@ -96,7 +169,7 @@ QString QtPrinterService::currentPrinterName()
 {
     if (!m_chosen.isEmpty())
         return m_chosen;
-    return QPrinterInfo::defaultPrinterName();
+    return defaultPrinterName().value_or(QString());
 }
 
 std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)

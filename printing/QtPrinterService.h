@@ -1,6 +1,9 @@
 #pragma once
 
 #include "printing/PrinterService.h"
+#include "printing/SpoolerDestinations.h"
+
+class QProcess;
 
 namespace vozaroz {
 
@@ -8,10 +11,18 @@ namespace vozaroz {
 // A job is drawn into a PDF page of the queue's own paper size, with the device's minimum
 // margins so that the origin is the top-left corner of its printable area, and handed to the
 // spooler without any scaling; a job the spooler refuses is reported with its reason.
+//
+// The installed printers and the default one are taken once, when the service is made, like the
+// window's printer list: from the spooler's command-line client `lpstat`, which runs beside the
+// window being built. Asking in a separate process keeps the spooler's client library, and the
+// many libraries it pulls in, out of the program until the first printer choice or print (a
+// tenth of the memory of the whole start). Without `lpstat`, QPrinterInfo is asked instead.
+// Whether a printer still exists is asked anew at each choice and each print.
 class QtPrinterService final : public PrinterService
 {
 public:
-    QtPrinterService() = default;
+    QtPrinterService();
+    ~QtPrinterService() override;
     QtPrinterService(const QtPrinterService &) = delete;
     QtPrinterService &operator=(const QtPrinterService &) = delete;
 
@@ -22,6 +33,10 @@ public:
     std::unique_ptr<PrintSurface> openSurface(QString *error) override;
 
 private:
+    const SpoolerDestinations &destinations();
+
+    std::unique_ptr<QProcess> m_lpstat;                // the question to the spooler, until answered
+    std::optional<SpoolerDestinations> m_destinations; // its answer, for the whole run
     QString m_chosen; // the printer made current; "" until a choice: then the default printer
 };
 

@@ -3,9 +3,10 @@
 # Usage: scripts/install-deps.sh [run|test]   (default: test, which is a superset of run)
 set -euo pipefail
 
+# cups-client: the program lists the printers through its lpstat at start-up.
 run_pkgs=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-arphic-uming
-          libcups2-dev)
-test_pkgs=(cups cups-client printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick
+          libcups2-dev cups-client)
+test_pkgs=(cups printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick
            clang libclang-rt-14-dev)
 
 want=("${run_pkgs[@]}")

@@ -26,6 +26,7 @@ class TestPrintCups final : public QObject
 private slots:
     void initTestCase();
     void printersOfTheSystem();
+    void printersWithoutTheSpoolerClient();
     void printsOnDefaultThenOnChosenPrinter();
     void refusedJobIsReported();
     void goneIndexIsRefused();
@@ -124,6 +125,23 @@ void TestPrintCups::printersOfTheSystem()
     QVERIFY(names.contains(m_queueB));
     QCOMPARE(printers.defaultPrinterName(), std::optional<QString>(m_queueA));
     QCOMPARE(printers.currentPrinterName(), m_queueA);
+    // The service asks the spooler's client; the answer is the one Qt's own listing gives.
+    QCOMPARE(names, QPrinterInfo::availablePrinterNames());
+    QCOMPARE(printers.defaultPrinterName().value_or(QString()), QPrinterInfo::defaultPrinterName());
+}
+
+void TestPrintCups::printersWithoutTheSpoolerClient()
+{
+    // Where `lpstat` cannot be run, the service asks Qt's listing itself.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    QtPrinterService printers;
+    const QStringList names = printers.printerNames();
+    const std::optional<QString> defaultName = printers.defaultPrinterName();
+    qputenv("PATH", path);
+    QVERIFY(names.contains(m_queueA));
+    QVERIFY(names.contains(m_queueB));
+    QCOMPARE(defaultName, std::optional<QString>(m_queueA));
 }
 
 void TestPrintCups::printsOnDefaultThenOnChosenPrinter()

@@ -1,5 +1,6 @@
 #include "config/Prompter.h"
 #include "printing/PrinterChoice.h"
+#include "printing/SpoolerDestinations.h"
 #include "support/FakePrinterService.h"
 #include "support/ScriptedPrompter.h"
 
@@ -19,6 +20,8 @@ private slots:
     void failedSwitchAsksNothing_data();
     void failedSwitchAsksNothing();
     void entryLookedUpByName();
+    void spoolerListing_data();
+    void spoolerListing();
 
 private:
     static void threePrinters(FakePrinterService &printers)
@@ -125,6 +128,41 @@ void TestPrinterChoice::entryLookedUpByName()
                                     [&] { printedOn = printers.currentPrinterName(); }),
              PrinterChoice::Confirmed);
     QCOMPARE(printedOn, QStringLiteral("办公室打印机"));
+}
+
+void TestPrinterChoice::spoolerListing_data()
+{
+    QTest::addColumn<QString>("output"); // of `lpstat -d -e` in the C locale
+    QTest::addColumn<bool>("understood");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("defaultName");
+    QTest::newRow("default and printers in the library's order")
+        << QStringLiteral("system default destination: office\nzeta\nOffice2\noffice\nAlpha\n") << true
+        << QStringList{"Alpha", "office", "Office2", "zeta"} << QStringLiteral("office");
+    QTest::newRow("instances follow their printer")
+        << QStringLiteral("system default destination: lab/draft\nlab/draft\nlab\nlab-2\n") << true
+        << QStringList{"lab", "lab/draft", "lab-2"} << QStringLiteral("lab/draft");
+    QTest::newRow("no default") << QStringLiteral("no system default destination\nlab\n") << true
+                                << QStringList{"lab"} << QString();
+    QTest::newRow("no scheduler") << QStringLiteral("no system default destination\n") << true
+                                  << QStringList{} << QString();
+    QTest::newRow("nothing at all") << QString() << true << QStringList{} << QString();
+    QTest::newRow("a message instead")
+        << QStringLiteral("lpstat: Bad file descriptor\n") << false << QStringList{} << QString();
+}
+
+void TestPrinterChoice::spoolerListing()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, understood);
+    QFETCH(QStringList, names);
+    QFETCH(QString, defaultName);
+    const std::optional<SpoolerDestinations> listed = ParseSpoolerDestinations(output);
+    QCOMPARE(listed.has_value(), understood);
+    if (!listed)
+        return;
+    QCOMPARE(listed->names, names);
+    QCOMPARE(listed->defaultName, defaultName);
 }
 
 QTEST_GUILESS_MAIN(TestPrinterChoice)

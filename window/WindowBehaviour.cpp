@@ -7,6 +7,7 @@ void AttachWindowBehaviour(Frminput &window)
     AttachSelectionHandlers(window);
     AttachPanelSwitches(window);
     AttachLayoutCommands(window);
+    AttachPrintCommands(window);
     AttachIssueDateEntry(window);
     AttachPayeeEntry(window);
     AttachAmountEntry(window);

@@ -23,4 +23,6 @@ void AttachPurposeEntry(Frminput &window);   // the Text4 boxes, the purpose lis
 void SaveLayoutFromGrid(Frminput &window);
 void SetStartupDefault(Frminput &window);
 
+void AttachPrintCommands(Frminput &window);     // "默认机打印↓", "选择机打印", List1, "预览"
+
 } // namespace vozaroz

@@ -1,0 +1,139 @@
+// A program folder the program cannot write: read-only, or on a full disk. The program starts,
+// tells the user, and loses nothing that was stored.
+
+#include "config/IniValueCodec.h"
+#include "config/ProfileFile.h"
+#include "support/WindowHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace vozaroz;
+using test::WindowHarness;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QString Fixture = QStringLiteral(TEST_DATA_DIR "/e2e-settings.ini");
+
+bool run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void setWritable(const QString &path, bool writable)
+{
+    auto perms = QFile::permissions(path);
+    const auto write = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    QFile::setPermissions(path, writable ? perms | QFile::WriteOwner | QFile::WriteUser : perms & ~write);
+}
+
+} // namespace
+
+class TestHostileStorage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readOnlyFolderWithoutSettingsFile();
+    void readOnlyFolderWithSettingsFile();
+    void fullDisk();
+};
+
+void TestHostileStorage::readOnlyFolderWithoutSettingsFile()
+{
+    WindowHarness h;
+    setWritable(h.dir.path(), false);
+    Frminput &w = h.start();
+    setWritable(h.dir.path(), true);
+    QVERIFY(w.startupDone());
+    QVERIFY(!QFile::exists(h.settingsPath()));
+    QVERIFY(!h.prompter.messages.isEmpty());
+    QCOMPARE(h.prompter.messages[0].title, QStringLiteral("系统配置文件有错误"));
+    QVERIFY(w.windowTitle().endsWith(QStringLiteral("Ver:2009.12.50")));
+}
+
+void TestHostileStorage::readOnlyFolderWithSettingsFile()
+{
+    WindowHarness h;
+    QVERIFY(QFile::copy(Fixture, h.settingsPath()));
+    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("defaultload"), QStringLiteral("Bank"), QStringLiteral("8")));
+    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("defaultload"), QStringLiteral("Chaquetype"), QStringLiteral("1")));
+    const QByteArray stored = readFile(h.settingsPath());
+    setWritable(h.dir.path(), false);
+    Frminput &w = h.start();
+    QVERIFY(h.prompter.messages.isEmpty()); // reading needs no write
+    QCOMPARE(w.gridCell(2, 3)->text(), QStringLiteral("招商银行北京分行"));
+
+    w.gridCell(1, 1)->setText(QStringLiteral("151"));
+    w.button(QStringLiteral("Cmdsave"))->click();
+    w.button(QStringLiteral("Cmddefaultload"))->click();
+    setWritable(h.dir.path(), true);
+    QCOMPARE(h.prompter.messages.size(), 2);
+    for (const auto &m : h.prompter.messages)
+        QCOMPARE(m.icon, MessageIcon::Critical);
+    QCOMPARE(readFile(h.settingsPath()), stored);
+}
+
+void TestHostileStorage::fullDisk()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a small tmpfs needs root");
+    QTemporaryDir mountPoint;
+    if (!run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                       QStringLiteral("size=256k"), QStringLiteral("tmpfs"), mountPoint.path()}))
+        QSKIP("cannot mount a tmpfs here, so a full disk cannot be made");
+    const auto unmount = qScopeGuard([&] { run(QStringLiteral("umount"), {mountPoint.path()}); });
+
+    const QString folder = mountPoint.filePath(QStringLiteral("program"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString settings = folder + QStringLiteral("/chaqueconfig.ini");
+    QVERIFY(QFile::copy(Fixture, settings));
+    const QByteArray stored = readFile(settings);
+    // Fill the disk to the last block.
+    QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+
+    test::ScriptedPrompter prompter;
+    test::FakePrinterService printers;
+    FrminputOptions options;
+    options.programFolder = folder;
+    Frminput w(prompter, printers, options);
+    w.runStartup();
+    QVERIFY(w.startupDone());
+    w.bankButton(8)->click();
+    w.typeButton(1)->click();
+    QCOMPARE(w.gridCell(2, 3)->text(), QStringLiteral("招商银行北京分行"));
+    for (int r = 1; r <= FieldCount; ++r)
+        for (int k = 1; k <= ParamCount; ++k)
+            w.gridCell(r, k)->setText(QString(20, u'长'));
+    const int before = prompter.messages.size();
+    w.button(QStringLiteral("Cmdsave"))->click();
+    QCOMPARE(prompter.messages.size(), before + 1);
+    QCOMPARE(prompter.messages.last().icon, MessageIcon::Critical);
+    QVERIFY2(prompter.messages.last().text.startsWith(QStringLiteral("保存失败：")), qPrintable(prompter.messages.last().text));
+    QCOMPARE(readFile(settings), stored);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("chaqueconfig.ini")});
+}
+
+QTEST_MAIN(TestHostileStorage)
+#include "tst_hostile_storage.moc"

@@ -1,0 +1,521 @@
+// Printing from the window: "默认机打印↓", "选择机打印" with the printer list, and the preview, on
+// a window built on a temporary program folder with fake printers that hand out recording
+// surfaces.
+
+#include "config/LayoutStore.h"
+#include "printing/PrintEngine.h"
+#include "printing/PrintPreview.h"
+#include "printing/QtPrintSurface.h"
+#include "support/FakePrinterService.h"
+#include "support/PdfWords.h"
+#include "support/RecordingSurface.h"
+#include "support/SampleCheque.h"
+#include "support/ScriptedPrompter.h"
+#include "window/Frminput.h"
+#include "window/FrminputForm.h"
+#include "window/PrintCommands.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <list>
+
+using namespace vozaroz;
+using namespace vozaroz::test;
+
+namespace {
+
+const QString OfficePrinter = QStringLiteral("办公室激光");
+const QString AccountsPrinter = QStringLiteral("财务室针式");
+
+// One job handed out by the fake printers: the printer and everything done on its surface.
+struct Job
+{
+    QString printer;
+    QStringList log;
+};
+
+// Puts a cheque into the window's controls as the user and the entry fields leave them.
+void fillWindow(Frminput &w, const ChequeSnapshot &c)
+{
+    const auto box = [&w](const QString &name, const QString &text) {
+        Frminput::SetBoxText(w.textBox(name), text);
+    };
+    const auto caption = [&w](const QString &name, const QString &text) { w.label(name)->setText(text); };
+    box(QStringLiteral("Text3(0)"), c.amount);
+    for (int i = 0; i < 3; ++i)
+        box(ElementName(u"Text1", i), c.dateFigures[i]);
+    caption(QStringLiteral("Labyear"), c.capitalYear);
+    caption(QStringLiteral("Labmonth"), c.capitalMonth);
+    caption(QStringLiteral("Labday"), c.capitalDay);
+    box(QStringLiteral("Text2(0)"), c.payerBank);
+    box(QStringLiteral("Text2(1)"), c.payee);
+    box(QStringLiteral("Text2(2)"), c.drawerAccount);
+    caption(QStringLiteral("Labdxje"), c.capitalAmount);
+    for (int i = 0; i < DigitCellCount; ++i)
+        caption(ElementName(u"Labsmallnum2", i), c.digits[i]);
+    box(QStringLiteral("Text4(0)"), c.purpose);
+    for (int r = 1; r <= FieldCount; ++r) {
+        for (int k = 1; k <= ParamCount; ++k)
+            Frminput::SetBoxText(w.gridCell(r, k), c.grid[r - 1][k - 1]);
+    }
+    box(QStringLiteral("Txtright"), c.offsetRight);
+    box(QStringLiteral("Txtdown"), c.offsetDown);
+}
+
+// What the engine does on a surface for `cheque`: the log a print of it must leave.
+QStringList engineLog(const ChequeSnapshot &cheque)
+{
+    RecordingSurface surface;
+    RenderCheque(surface, cheque);
+    return surface.log();
+}
+
+// Texts with their places and sizes, read back from a recording surface's log.
+QList<PlacedText> placementOf(const QStringList &log)
+{
+    QList<PlacedText> placed;
+    double x = 0, y = 0, points = 0;
+    for (const QString &line : log) {
+        const QString value = line.section(u' ', 1);
+        if (line.startsWith(QStringLiteral("FontSize ")))
+            points = value.toDouble();
+        else if (line.startsWith(QStringLiteral("X ")))
+            x = value.toDouble();
+        else if (line.startsWith(QStringLiteral("Y ")))
+            y = value.toDouble();
+        else if (line.startsWith(QStringLiteral("Print ")))
+            placed.append({value, x, y, points});
+    }
+    return placed;
+}
+
+// A started and shown window on a temporary program folder; the office printer is the default.
+struct Harness
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    FakePrinterService printers;
+    std::list<Job> jobs;
+    QSet<RecordingSurface::Op> failing; // operations the surfaces refuse
+    std::unique_ptr<Frminput> window;
+
+    Harness()
+    {
+        printers.names = {OfficePrinter, AccountsPrinter};
+        printers.defaultName = OfficePrinter;
+        printers.surfaceFactory = [this](const QString &printer) -> std::unique_ptr<PrintSurface> {
+            auto surface = std::make_unique<RecordingSurface>();
+            jobs.push_back({printer, {}});
+            surface->finalLog = &jobs.back().log;
+            surface->failing = failing;
+            surface->error = QStringLiteral("打印机拒绝了作业");
+            return surface;
+        };
+    }
+
+    Frminput &start()
+    {
+        FrminputOptions options;
+        options.programFolder = dir.path();
+        options.today = [] { return QDate(2026, 12, 5); };
+        options.openFile = [](const QString &) {};
+        window = std::make_unique<Frminput>(prompter, printers, options);
+        window->runStartup();
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("window did not become active");
+        return *window;
+    }
+
+    // A click as the user makes it: the button takes the focus first.
+    void click(const char *name)
+    {
+        QTest::mouseClick(window->button(QString::fromLatin1(name)), Qt::LeftButton);
+    }
+
+    QListWidget *printerList() const { return window->listBox(QStringLiteral("List1")); }
+    QRect entryRect(int row) const { return printerList()->visualItemRect(printerList()->item(row)); }
+    void clickEntry(int row)
+    {
+        QTest::mouseClick(printerList()->viewport(), Qt::LeftButton, {}, entryRect(row).center());
+    }
+    // Through the window system, as a user's double click arrives: press, release, press (which
+    // the application turns into the double click), release.
+    // row -1: below the last entry.
+    void doubleClickEntry(int row)
+    {
+        const QRect below(0, entryRect(printerList()->count() - 1).bottom() + 20, 50, 10);
+        const QPoint at =
+            printerList()->viewport()->mapTo(window.get(), (row < 0 ? below : entryRect(row)).center());
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+    }
+
+    bool shown(const char *name) const { return !window->control(QString::fromLatin1(name))->isHidden(); }
+    bool focusIn(const char *name) const
+    {
+        return QApplication::focusWidget() == window->control(QString::fromLatin1(name));
+    }
+
+    // Printers that received a finished job, in order.
+    QStringList printedOn() const
+    {
+        QStringList names;
+        for (const Job &job : jobs) {
+            if (job.log.contains(QStringLiteral("EndDoc")))
+                names.append(job.printer);
+        }
+        return names;
+    }
+};
+
+} // namespace
+
+class TestPrintWindow final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void amountNotPositivePrintsNothing_data();
+    void amountNotPositivePrintsNothing();
+    void printsTheControlsAsTheyStand();
+    void mirrorsThatDisagreeStopThePrint_data();
+    void mirrorsThatDisagreeStopThePrint();
+    void printerFailureIsReported_data();
+    void printerFailureIsReported();
+    void firstChoiceClickOpensTheList();
+    void chosenPrinterConfirmedPrintsThere();
+    void chosenPrinterNotConfirmed_data();
+    void chosenPrinterNotConfirmed();
+    void doubleClickOnPrinter_data();
+    void doubleClickOnPrinter();
+    void doubleClickBelowTheEntriesClosesTheList();
+    void vanishedPrinterIsReported();
+    void previewShowsTheControlsAsTheyStand();
+};
+
+void TestPrintWindow::initTestCase()
+{
+    QVERIFY2(!SongTypefaceFamily().isEmpty(), "no face with Han characters installed (fonts-arphic-uming)");
+}
+
+void TestPrintWindow::amountNotPositivePrintsNothing_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("zero") << QStringLiteral("0");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("negative") << QStringLiteral("-5");
+    QTest::newRow("not a number") << QStringLiteral("abc");
+}
+
+void TestPrintWindow::amountNotPositivePrintsNothing()
+{
+    QFETCH(QString, amount);
+    Harness h;
+    Frminput &w = h.start();
+    ChequeSnapshot cheque = sampleCheque();
+    cheque.amount = amount;
+    cheque.digits = {};
+    fillWindow(w, cheque);
+
+    h.click("CMDPRINT");
+    QCOMPARE(h.printers.openCount, 0);
+    QVERIFY(h.prompter.messages.isEmpty());
+    QVERIFY(h.focusIn("Text3(0)"));
+
+    // The same guard after a confirmed printer choice; the list closes all the same.
+    h.click("Cmdselectp");
+    h.clickEntry(1);
+    h.click("Cmdselectp");
+    QCOMPARE(h.prompter.inputs.size(), 1);
+    QCOMPARE(h.printers.openCount, 0);
+    QVERIFY(h.prompter.messages.isEmpty());
+    QVERIFY(h.focusIn("Text3(0)"));
+    QVERIFY(!h.shown("Frame3"));
+}
+
+void TestPrintWindow::printsTheControlsAsTheyStand()
+{
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    QCOMPARE(TakeChequeSnapshot(w).grid, sampleCheque().grid);
+
+    // The stored layout is empty: every position comes from the grid and the offset boxes.
+    h.click("CMDPRINT");
+    QCOMPARE(h.printedOn(), QStringList{OfficePrinter});
+    QCOMPARE(h.jobs.back().log, engineLog(sampleCheque()));
+    const QList<PlacedText> first = placementOf(h.jobs.back().log);
+    const QList<PlacedText> expected = samplePlacement();
+    QCOMPARE(first.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QCOMPARE(first[i].text, expected[i].text);
+        QVERIFY2(qAbs(first[i].x - expected[i].x) < 1e-6 && qAbs(first[i].y - expected[i].y) < 1e-6,
+                 qPrintable(expected[i].text));
+        QCOMPARE(first[i].points, expected[i].points);
+    }
+
+    // An edited cell and a nudged offset print at once, unsaved.
+    Frminput::SetBoxText(w.gridCell(3, 1), QStringLiteral("120"));
+    Frminput::SetBoxText(w.textBox(QStringLiteral("Txtright")), QStringLiteral("3"));
+    h.click("CMDPRINT");
+    ChequeSnapshot edited = sampleCheque();
+    edited.cell(PrintField::Payee, 1) = QStringLiteral("120");
+    edited.offsetRight = QStringLiteral("3");
+    QCOMPARE(h.printedOn(), (QStringList{OfficePrinter, OfficePrinter}));
+    QCOMPARE(h.jobs.back().log, engineLog(edited));
+    const QList<PlacedText> printed = placementOf(h.jobs.back().log);
+    QCOMPARE(printed.at(4).text, sampleCheque().payee);
+    QCOMPARE(printed.at(4).x, 123.0);
+    QVERIFY(h.prompter.messages.isEmpty());
+    QVERIFY(w.layoutStore().profile.row(PrintField::Payee).p[0].isEmpty());
+}
+
+void TestPrintWindow::mirrorsThatDisagreeStopThePrint_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("digit cell") << QStringLiteral("Labsmallnum2(3)") << QStringLiteral("9");
+    QTest::newRow("yuan sign gone") << QStringLiteral("Labsmallnum2(6)") << QString();
+    QTest::newRow("capital amount") << QStringLiteral("Labdxje") << QStringLiteral("壹仟贰佰叁拾肆元整");
+}
+
+void TestPrintWindow::mirrorsThatDisagreeStopThePrint()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    w.label(control)->setText(text);
+
+    h.click("CMDPRINT");
+    QCOMPARE(h.printers.openCount, 0);
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].title, QStringLiteral("提示:"));
+    QVERIFY(h.focusIn("Text3(0)"));
+}
+
+void TestPrintWindow::printerFailureIsReported_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no printer installed") << false << QStringLiteral("no surface");
+    QTest::newRow("job refused") << true << QStringLiteral("打印机拒绝了作业");
+}
+
+void TestPrintWindow::printerFailureIsReported()
+{
+    QFETCH(bool, installed);
+    QFETCH(QString, message);
+    Harness h;
+    if (!installed) {
+        h.printers.names.clear();
+        h.printers.defaultName.reset();
+        h.printers.surfaceFactory = nullptr;
+    }
+    h.failing = {RecordingSurface::Op::EndDoc};
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    const auto before = h.prompter.messages.size(); // start-up reports a missing default printer
+
+    h.click("CMDPRINT");
+    QCOMPARE(h.printedOn(), QStringList());
+    QCOMPARE(h.prompter.messages.size(), before + 1);
+    QCOMPARE(h.prompter.messages.last().text.contains(message), true);
+    QCOMPARE(h.prompter.messages.last().title, QStringLiteral("提示:"));
+
+    // The window goes on: the next print is tried and told again.
+    h.click("CMDPRINT");
+    QCOMPARE(h.prompter.messages.size(), before + 2);
+    QVERIFY(w.isVisible());
+}
+
+void TestPrintWindow::firstChoiceClickOpensTheList()
+{
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    w.checkBox(QStringLiteral("Check1"))->setChecked(true);
+    QVERIFY(h.shown("Frame1"));
+
+    h.click("Cmdselectp");
+    QVERIFY(h.shown("Frame3"));
+    QVERIFY(!h.shown("Frame1"));
+    QVERIFY(h.focusIn("List1"));
+    QVERIFY(h.prompter.inputs.isEmpty());
+    QVERIFY(h.prompter.messages.isEmpty());
+    QCOMPARE(h.printers.openCount, 0);
+    QCOMPARE(h.printers.currentPrinterName(), OfficePrinter);
+}
+
+void TestPrintWindow::chosenPrinterConfirmedPrintsThere()
+{
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    h.click("Cmdselectp");
+    h.clickEntry(1);
+    h.click("Cmdselectp"); // the answer stays the pre-filled "1"
+
+    QCOMPARE(h.prompter.inputs.size(), 1);
+    QCOMPARE(h.prompter.inputs[0].prompt,
+             QStringLiteral("你选择打印机是:财务室针式,确认在此打印机上马上打印不？"));
+    QCOMPARE(h.prompter.inputs[0].title, QStringLiteral("提示:"));
+    QCOMPARE(h.prompter.inputs[0].defaultText, QStringLiteral("1"));
+    QCOMPARE(h.printedOn(), QStringList{AccountsPrinter});
+    QCOMPARE(h.jobs.back().log, engineLog(sampleCheque()));
+    QVERIFY(!h.shown("Frame3"));
+    QVERIFY(!h.shown("Frame1"));
+
+    h.click("CMDPRINT");
+    QCOMPARE(h.printedOn(), (QStringList{AccountsPrinter, AccountsPrinter}));
+    QCOMPARE(w.label(QStringLiteral("Labdefaultp"))->text(), OfficePrinter);
+    QVERIFY(h.prompter.messages.isEmpty());
+}
+
+void TestPrintWindow::chosenPrinterNotConfirmed_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Cancel") << QString();
+    QTest::newRow("2") << QStringLiteral("2");
+    QTest::newRow("01") << QStringLiteral("01");
+    QTest::newRow("blank then 1") << QStringLiteral(" 1");
+}
+
+void TestPrintWindow::chosenPrinterNotConfirmed()
+{
+    QFETCH(QString, answer);
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    h.prompter.answers = {answer};
+    h.click("Cmdselectp");
+    h.clickEntry(1);
+    h.click("Cmdselectp");
+
+    QCOMPARE(h.prompter.inputs.size(), 1);
+    QCOMPARE(h.printers.openCount, 0);
+    QVERIFY(h.shown("Frame3"));
+    // The printer was switched before the question and stays switched.
+    h.click("CMDPRINT");
+    QCOMPARE(h.printedOn(), QStringList{AccountsPrinter});
+    QCOMPARE(w.label(QStringLiteral("Labdefaultp"))->text(), OfficePrinter);
+    QVERIFY(h.prompter.messages.isEmpty());
+}
+
+void TestPrintWindow::doubleClickOnPrinter_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("printedOn");
+    QTest::addColumn<bool>("focusOnAmount");
+    const QStringList none;
+    QTest::newRow("confirmed") << QStringLiteral("1234.50") << QStringLiteral("1")
+                               << QStringList{AccountsPrinter} << false;
+    QTest::newRow("Cancel") << QStringLiteral("1234.50") << QString() << none << false;
+    QTest::newRow("confirmed, amount 0") << QStringLiteral("0") << QStringLiteral("1") << none << true;
+}
+
+void TestPrintWindow::doubleClickOnPrinter()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, printedOn);
+    QFETCH(bool, focusOnAmount);
+    Harness h;
+    Frminput &w = h.start();
+    ChequeSnapshot cheque = sampleCheque();
+    cheque.amount = amount;
+    if (amount == QStringLiteral("0"))
+        cheque.digits = {};
+    fillWindow(w, cheque);
+    h.prompter.answers = {answer};
+    h.click("Cmdselectp");
+    h.doubleClickEntry(1);
+
+    QCOMPARE(h.prompter.inputs.size(), 1);
+    QCOMPARE(h.printedOn(), printedOn);
+    QVERIFY(!h.shown("Frame3"));
+    QCOMPARE(h.focusIn("Text3(0)"), focusOnAmount);
+    QCOMPARE(h.printers.currentPrinterName(), AccountsPrinter);
+    QVERIFY(h.prompter.messages.isEmpty());
+}
+
+void TestPrintWindow::doubleClickBelowTheEntriesClosesTheList()
+{
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    h.click("Cmdselectp");
+    h.clickEntry(1); // the press below the entries clears this selection
+    h.doubleClickEntry(-1);
+
+    QVERIFY(h.printerList()->selectedItems().isEmpty());
+    QVERIFY(h.prompter.inputs.isEmpty());
+    QCOMPARE(h.printers.openCount, 0);
+    QVERIFY(!h.shown("Frame3"));
+    QCOMPARE(h.printers.currentPrinterName(), OfficePrinter);
+}
+
+void TestPrintWindow::vanishedPrinterIsReported()
+{
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    h.click("Cmdselectp");
+    h.clickEntry(1);
+    h.printers.failMakeCurrent = true;
+    h.click("Cmdselectp");
+
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QVERIFY2(h.prompter.messages[0].text.contains(AccountsPrinter), qPrintable(h.prompter.messages[0].text));
+    QVERIFY(h.prompter.inputs.isEmpty());
+    QCOMPARE(h.printers.openCount, 0);
+    QVERIFY(h.shown("Frame3"));
+    h.click("CMDPRINT");
+    QCOMPARE(h.printedOn(), QStringList{OfficePrinter});
+    QVERIFY(w.isVisible());
+}
+
+void TestPrintWindow::previewShowsTheControlsAsTheyStand()
+{
+    // The preview draws what the controls hold, an unsaved edit included, where a print puts it.
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    Frminput::SetBoxText(w.gridCell(7, 2), QStringLiteral("42"));
+    h.click("CMDPRINT");
+    const QList<PlacedText> printed = placementOf(h.jobs.back().log);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("preview.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageLayout(ChequePdfPageLayout());
+    PaintChequePreview(&printer, TakeChequeSnapshot(w));
+
+    QString error;
+    const QList<PdfWord> words = ReadPdfWords(file, &error);
+    QVERIFY2(!words.isEmpty(), qPrintable(error));
+    const QString problems = MisplacedTexts(words, printed, {});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    const auto purpose = std::find_if(words.begin(), words.end(), [](const PdfWord &word) {
+        return word.text == QStringLiteral("货款") && word.left > 100;
+    });
+    QVERIFY(purpose != words.end());
+    QVERIFY(qAbs(purpose->top - 41) < 0.2); // row 7 top 42, offset down -1
+}
+
+QTEST_MAIN(TestPrintWindow)
+#include "tst_print_window.moc"

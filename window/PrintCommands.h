@@ -1,0 +1,33 @@
+#pragma once
+
+// The window side of printing: "默认机打印↓" (CMDPRINT), "选择机打印" (Cmdselectp) with the printer
+// list List1 in the panel Frame3, and "预览" (Cmdpreprint). Every command reads the cheque from the
+// controls at the moment it runs (TakeChequeSnapshot) and hands it to the print engine; the grid
+// and the offset boxes are read as they stand, so an edit prints without being saved.
+
+namespace vozaroz {
+
+class Frminput;
+struct ChequeSnapshot;
+
+// The cheque as the window's controls hold it now: the entry boxes, the drawing's labels
+// (capital date, capital amount, digit cells), the grid cells Txtset1..12 (1..5) and the offsets.
+ChequeSnapshot TakeChequeSnapshot(const Frminput &window);
+
+// CMDPRINT: prints the cheque on the current printer. An amount that is not positive, or an
+// amount whose mirrors disagree, puts the focus into the amount box Text3(0) with nothing printed.
+void PrintChequeFromWindow(Frminput &window);
+
+// Cmdselectp: shows the printer list in place of the parameter panel; with exactly one printer
+// selected, switches to it, asks, and on the answer "1" closes the list and prints. Otherwise the
+// list gets the focus.
+void SelectPrinterAndPrint(Frminput &window);
+
+// Double click on List1: with exactly one printer selected, switches to it, asks, and on "1"
+// prints; the list closes in every case.
+void PrinterListDoubleClicked(Frminput &window);
+
+// Cmdpreprint: a modal print preview of the cheque as it would print now.
+void PreviewChequeFromWindow(Frminput &window);
+
+} // namespace vozaroz
