@@ -22,6 +22,7 @@ EntryBoxes &EntryBoxes::of(Frminput &window)
 EntryBoxes::EntryBoxes(Frminput &window) : QObject(&window), m_window(&window)
 {
     setObjectName(QStringLiteral("EntryBoxes"));
+    window.installEventFilter(this);
 }
 
 void EntryBoxes::add(QLineEdit *box, Behaviour behaviour)
@@ -78,6 +79,19 @@ void EntryBoxes::highlight(QLineEdit *box, bool select)
 
 bool EntryBoxes::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window) {
+        // A focus moved while the window was not active (after a message or an input box, say)
+        // sends no focus events: the box that had the focus is left when the window comes back.
+        if (event->type() == QEvent::WindowActivate && m_current && m_window->focusWidget() != m_current) {
+            QLineEdit *left = m_current;
+            m_current = nullptr;
+            if (const auto found = m_boxes.constFind(left); found != m_boxes.constEnd() && found->leave) {
+                const std::function<void()> leave = found->leave;
+                leave();
+            }
+        }
+        return false;
+    }
     // While a box is being destroyed it is no longer a QLineEdit: its last focus event is not a leave.
     auto *box = qobject_cast<QLineEdit *>(watched);
     if (!box)

@@ -18,10 +18,11 @@ class Frminput;
 //
 // A box is left when the focus goes to another control of the window. When the window itself
 // loses the activation (another program, a message box, a popup) the box is not left: the focus
-// comes back to it with the window, without a new highlight. A leave handler never moves the
-// focus itself; it asks for a move after the current focus change (refocusLater), and the box
-// that loses the focus through such a move is not checked, so two boxes that both refuse their
-// values never pass the focus back and forth.
+// comes back to it with the window, without a new highlight. When the focus was moved on while
+// the window was not active, the box is left as the window becomes active again. A leave handler never moves
+// the focus itself; it asks for a move after the current focus change (refocusLater), and the box that loses
+// the focus through such a move is not checked, so two boxes that both refuse their values never pass the
+// focus back and forth.
 class EntryBoxes final : public QObject
 {
     Q_OBJECT

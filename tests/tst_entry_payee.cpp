@@ -115,6 +115,36 @@ struct PayeeWindow : WindowHarness
     }
 };
 
+// Answers like a user at real modal boxes: while a box is open another window is active, and
+// when it closes none of the program's windows is active until the window manager gives the
+// activation back. Input boxes are answered with their pre-filled text.
+class DialogPrompter final : public Prompter
+{
+public:
+    void showMessage(const QString &text, const QString &, MessageIcon) override
+    {
+        messages.append(text);
+        openAndClose();
+    }
+    QString inputBox(const QString &prompt, const QString &, const QString &defaultText) override
+    {
+        prompts.append(prompt);
+        openAndClose();
+        return defaultText;
+    }
+    QStringList messages;
+    QStringList prompts;
+
+private:
+    static void openAndClose()
+    {
+        QWidget box;
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+    }
+};
+
 } // namespace
 
 class TestEntryPayee : public QObject
@@ -133,6 +163,7 @@ private Q_SLOTS:
     void hundredNamesSurviveARestart();
     void failedWriteIsReportedAndTheListStays_data();
     void failedWriteIsReportedAndTheListStays();
+    void offerThroughAModalBoxStillMirrorsThePayee();
     void enterInAnEmptyBoxOpensTheList();
     void listTakesTheNameByDoubleClick();
     void emptyDictionaryGivesAnEmptyPayee();
@@ -334,6 +365,39 @@ void TestEntryPayee::failedWriteIsReportedAndTheListStays()
     // Offered again next time: the name never reached the dictionary.
     p.enterPayee(payee);
     QCOMPARE(p.prompter.inputs.size(), 2);
+}
+
+void TestEntryPayee::offerThroughAModalBoxStillMirrorsThePayee()
+{
+    // The input box takes the activation; the focus moves on to the amount while the window is
+    // not active, so the payee box sees no leave of its own until the window is active again.
+    QTemporaryDir dir;
+    DialogPrompter prompter;
+    test::FakePrinterService printers;
+    printers.names = {QStringLiteral("PDF")};
+    printers.defaultName = QStringLiteral("PDF");
+    FrminputOptions options;
+    options.programFolder = dir.path();
+    Frminput w(prompter, printers, options);
+    w.runStartup();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.checkBox(QStringLiteral("Chkisinlistman"))->setChecked(true);
+
+    QLineEdit *payee = w.textBox(QStringLiteral("Text2(1)"));
+    QCOMPARE(focused(), payee);
+    type(QStringLiteral("北京建设工程有限公司"));
+    press(Qt::Key_Return);
+    QCOMPARE(prompter.prompts, QStringList{"将加入词库吗"});
+    QCOMPARE(w.listBox(QStringLiteral("Listman"))->count(), 1);
+
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(w.label(QStringLiteral("Labforman"))->text(), QStringLiteral("收款人：北京建设工程有限公司"));
+    QCOMPARE(w.label(QStringLiteral("Labforman2"))->text(), QStringLiteral("收款人：北京建设工程有限公司"));
+    QCOMPARE(w.textBox(QStringLiteral("Text3(0)"))->palette().color(QPalette::Base), QColor(0, 0, 255));
+    QVERIFY(prompter.messages.isEmpty());
 }
 
 void TestEntryPayee::enterInAnEmptyBoxOpensTheList()
