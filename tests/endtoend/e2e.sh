@@ -21,6 +21,7 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
     mkdir -p "$artifacts"
     import -window root "$artifacts/e2e-failure.png" 2>/dev/null || true
     echo "screenshot: $artifacts/e2e-failure.png" >&2
@@ -46,7 +47,8 @@ start_program() {
     "$prog/vozaroz" >"$work/program.log" 2>&1 &
     pid=$!
     wid=""
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
+        kill -0 "$pid" 2>/dev/null || fail "the program ended at start-up"
         wid="$(xdotool search --onlyvisible --name 'vozaroz Ver:2009.12.50' 2>/dev/null | head -n 1)" && [ -n "$wid" ] && break
         sleep 0.1
     done
@@ -96,6 +98,8 @@ wait_pdf() {
         sleep 0.1
     done
     [ -n "$f" ] || fail "no PDF appeared in $dir"
+    mkdir -p "$artifacts"
+    cp "$f" "$artifacts/e2e-$(basename "$dir")-$(count_pdf "$dir").pdf"
     pdftotext -layout "$f" -
 }
 count_pdf() { find "$1" -name '*.pdf' | wc -l; }
@@ -103,7 +107,7 @@ count_pdf() { find "$1" -name '*.pdf' | wc -l; }
 expect_texts() {
     local text="$1"; shift
     for t in "$@"; do
-        grep -qF -- "$t" <<<"$text" || fail "the printed cheque lacks '$t'"
+        grep -qF -- "$t" <<<"$text" || { echo "$text" >&2; fail "the printed cheque lacks '$t'"; }
     done
 }
 
