@@ -33,6 +33,14 @@ bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValue
         return true;
     };
 
+    // An offset that the loader could not read back would make the whole layout unloadable.
+    for (const auto &[text, field] : {std::pair{values.right, QStringLiteral("右移")}, std::pair{values.down, QStringLiteral("下移")}}) {
+        if (!RoundToInt16(NumericValue(text))) {
+            if (error)
+                *error = QStringLiteral("%1的值超出 -32768 到 32767 的范围，未保存任何参数。").arg(field);
+            return false;
+        }
+    }
     const QString offsets = OffsetSection(bank, type);
     if (!add(offsets, QStringLiteral("right"), values.right, QStringLiteral("右移"))
         || !add(offsets, QStringLiteral("down"), values.down, QStringLiteral("下移")))

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void nudges();
     void nudgedThreeTimesSavesAndReloads();
     void unrepresentableCellWritesNothing();
+    void offsetOutOfRangeWritesNothing();
     void readOnlyFileFailsAndKeepsTheFile();
     void startupDefaultIsPlainText();
 
@@ -160,6 +161,17 @@ void TestLayoutSaver::unrepresentableCellWritesNothing()
     QString error;
     QVERIFY(!SaveLayout(m_path, 8, 1, grid, &error));
     QVERIFY2(error.contains(QStringLiteral("第10行")) && error.contains(QStringLiteral("😀")), qPrintable(error));
+    QCOMPARE(readFile(m_path), before);
+}
+
+void TestLayoutSaver::offsetOutOfRangeWritesNothing()
+{
+    const QByteArray before = readFile(m_path);
+    GridValues grid = sampleGrid();
+    grid.down = QStringLiteral("40000");
+    QString error;
+    QVERIFY(!SaveLayout(m_path, 8, 1, grid, &error));
+    QVERIFY2(error.contains(QStringLiteral("下移")), qPrintable(error));
     QCOMPARE(readFile(m_path), before);
 }
 
