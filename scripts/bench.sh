@@ -11,4 +11,6 @@ for program in build/default/bin/bench_*; do
     [ -x "$program" ] || continue
     "$program" || status=1
 done
+# Start-up time and memory against a bare Qt window, in a virtual display.
+bash scripts/bench-startup.sh || status=1
 exit $status
