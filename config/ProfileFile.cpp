@@ -62,23 +62,28 @@ public:
     // Sets (or with nullopt removes) one key; returns whether the content changed.
     bool set(const QByteArray &section, const QByteArray &key, const std::optional<QByteArray> &value)
     {
-        const Found f = find(section, key);
+        Found f = find(section, key);
+        if (!value) {
+            // Every line of the key goes, so that a hand-edited file that holds it twice does
+            // not show the second one after a deletion.
+            bool removed = false;
+            for (; f.keyLine >= 0; f = find(section, key)) {
+                const Line l = m_lines[f.keyLine];
+                m_data.remove(l.begin, l.next - l.begin);
+                split();
+                removed = true;
+            }
+            return removed;
+        }
         if (f.keyLine >= 0) {
             const Line l = m_lines[f.keyLine];
-            if (!value) {
-                m_data.remove(l.begin, l.next - l.begin);
-            } else {
-                const qsizetype valueStart = l.begin + QByteArrayView(m_data).sliced(l.begin, l.end - l.begin).indexOf('=') + 1;
-                const QByteArray old = m_data.mid(valueStart, l.end - valueStart);
-                if (old == *value)
-                    return false;
-                m_data.replace(valueStart, l.end - valueStart, *value);
-            }
+            const qsizetype valueStart = l.begin + QByteArrayView(m_data).sliced(l.begin, l.end - l.begin).indexOf('=') + 1;
+            if (m_data.mid(valueStart, l.end - valueStart) == *value)
+                return false;
+            m_data.replace(valueStart, l.end - valueStart, *value);
             split();
             return true;
         }
-        if (!value)
-            return false;
         const QByteArray entry = key + '=' + *value + eol();
         if (f.sectionLine >= 0) {
             const Line &last = m_lines[f.lastContentLine];

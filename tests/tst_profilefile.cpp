@@ -160,6 +160,20 @@ void TestProfileFile::removesKeys()
     expected.replace("Bank=3\r\n", "");
     QCOMPARE(readFile(m_path), expected);
     QCOMPARE(ReadIniValue(m_path, QStringLiteral("defaultload"), QStringLiteral("bank")), QString());
+    // A key written twice by hand is gone after one deletion.
+    QFile::remove(m_path);
+    QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/windows-settings.ini"), m_path));
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("[twice]\r\nk=1\r\nk=2\r\n");
+    }
+    QVERIFY(WriteIniValue(m_path, QStringLiteral("twice"), QStringLiteral("K"), std::nullopt));
+    QCOMPARE(ReadIniValue(m_path, QStringLiteral("twice"), QStringLiteral("k")), QString());
+    QVERIFY(readFile(m_path).endsWith("[twice]\r\n"));
+    expected = readFile(m_path);
+
     // Removing what is not there writes nothing.
     QVERIFY(WriteIniValue(m_path, QStringLiteral("nosection"), QStringLiteral("k"), std::nullopt));
     QCOMPARE(readFile(m_path), expected);

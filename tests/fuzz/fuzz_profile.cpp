@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -22,11 +23,14 @@ QByteArray readAll(const QString &path)
 // Number of line breaks in a piece of the file.
 qsizetype lineBreaks(QByteArrayView v) { return v.count('\n') + v.count('\r'); }
 
-void check(bool ok)
+void checkAt(bool ok, const char *what, int line)
 {
-    if (!ok)
+    if (!ok) {
+        std::fprintf(stderr, "broken at line %d: %s\n", line, what);
         std::abort();
+    }
 }
+#define check(condition) checkAt((condition), #condition, __LINE__)
 
 } // namespace
 
@@ -71,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         model[(section + u'\n' + key).toLower()] = value;
 
         // Only the bytes around the entry changed: a common head and tail, and between them at
-        // most one old line removed and at most a section header, a key line and a line end added.
+        // most one old line removed (every duplicate of a deleted key) and at most a section
+        // header, a key line and a line end added.
         qsizetype head = 0;
         while (head < before.size() && head < after.size() && before[head] == after[head])
             ++head;
@@ -79,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         while (tail < before.size() - head && tail < after.size() - head
                && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
             ++tail;
-        check(lineBreaks(QByteArrayView(before).sliced(head, before.size() - head - tail)) <= 2);
+        if (value)
+            check(lineBreaks(QByteArrayView(before).sliced(head, before.size() - head - tail)) <= 2);
         check(lineBreaks(QByteArrayView(after).sliced(head, after.size() - head - tail)) <= 6);
 
         for (auto it = model.cbegin(); it != model.cend(); ++it) {
