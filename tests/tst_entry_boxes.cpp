@@ -3,6 +3,7 @@
 // the entry path of the arrow keys and Enter, and the window's default button.
 
 #include "entry/DefaultButton.h"
+#include "support/KeyInput.h"
 #include "support/WindowHarness.h"
 
 #include <QApplication>
@@ -14,45 +15,17 @@
 #include <QTest>
 
 using namespace vozaroz;
+using test::focused;
+using test::focusedName;
+using test::press;
+using test::settle;
+using test::type;
 using test::WindowHarness;
 
 namespace {
 
 const QColor Blue(0, 0, 255);
 const QColor White(255, 255, 255);
-
-QWidget *focused()
-{
-    return QApplication::focusWidget();
-}
-
-QString focusedName()
-{
-    return focused() ? focused()->objectName() : QStringLiteral("<none>");
-}
-
-void press(Qt::Key key)
-{
-    QTest::keyClick(focused(), key);
-}
-
-// Types into the focused control, one key event per character that carries the character's
-// text: QTest::keyClicks cannot type Han characters.
-void type(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(focused(), c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-// Lets the deferred focus moves of the leave handlers run.
-void settle()
-{
-    QTest::qWait(50);
-}
 
 // Counts the times that controls get the focus.
 struct FocusCounter : QObject

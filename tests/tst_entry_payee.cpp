@@ -4,6 +4,7 @@
 
 #include "config/ProfileFile.h"
 #include "entry/PayeeDictionary.h"
+#include "support/KeyInput.h"
 #include "support/WindowHarness.h"
 
 #include <QApplication>
@@ -16,41 +17,13 @@
 #include <QTest>
 
 using namespace vozaroz;
+using test::focused;
+using test::focusedName;
+using test::press;
+using test::type;
 using test::WindowHarness;
 
 namespace {
-
-QWidget *focused()
-{
-    return QApplication::focusWidget();
-}
-
-QString focusedName()
-{
-    return focused() ? focused()->objectName() : QStringLiteral("<none>");
-}
-
-void press(Qt::Key key)
-{
-    QTest::keyClick(focused(), key);
-}
-
-// Types into the focused control, one key event per character that carries the character's
-// text: QTest::keyClicks cannot type Han characters.
-void type(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() < 128) {
-            QTest::keyClick(focused(), c.toLatin1());
-            continue;
-        }
-        // A character beyond the BMP arrives as one event with both halves.
-        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
-        i += length - 1;
-    }
-}
 
 QStringList entries(const QListWidget *list)
 {

@@ -2,15 +2,11 @@
 #include "printing/PrinterChoice.h"
 #include "printing/QtPrintSurface.h"
 #include "printing/QtPrinterService.h"
+#include "support/CupsQueues.h"
 #include "support/PdfWords.h"
 #include "support/SampleCheque.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QtTest>
 
@@ -32,61 +28,16 @@ private slots:
     void goneIndexIsRefused();
 
 private:
-    QString waitForNewPdf(const QString &folder, const QStringList &before);
     void checkPrintedCheque(const QString &queue, const QString &pdf);
-    static QStringList pdfFiles(const QString &folder);
-    static QString queuedJobs(const QString &queue);
 
-    QString m_queueA, m_queueB, m_outA, m_outB;
+    CupsQueues m_cups;
 };
 
 void TestPrintCups::initTestCase()
 {
-    m_queueA = qEnvironmentVariable("VOZAROZ_CUPS_QUEUE_A");
-    m_queueB = qEnvironmentVariable("VOZAROZ_CUPS_QUEUE_B");
-    m_outA = qEnvironmentVariable("VOZAROZ_CUPS_OUT_A");
-    m_outB = qEnvironmentVariable("VOZAROZ_CUPS_OUT_B");
-    if (m_queueA.isEmpty() || m_queueB.isEmpty())
+    m_cups = CupsQueues::FromEnvironment();
+    if (!m_cups.isSet())
         QSKIP("run through tests/cups/with-pdf-queues.sh, which sets up the CUPS queues");
-}
-
-QStringList TestPrintCups::pdfFiles(const QString &folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-}
-
-// The spooler writes the file under the job's name, first with 0 bytes, and it is complete once
-// the job has left the queue: wait for a new file that is not empty, whose size stays the same
-// for a moment, while no job of the queue is left.
-QString TestPrintCups::waitForNewPdf(const QString &folder, const QStringList &before)
-{
-    const QString queue = folder == m_outA ? m_queueA : m_queueB;
-    QDeadlineTimer deadline(90 * 1000);
-    qint64 lastSize = -1;
-    while (!deadline.hasExpired()) {
-        QString candidate;
-        for (const QString &name : pdfFiles(folder)) {
-            if (!before.contains(name))
-                candidate = QDir(folder).filePath(name);
-        }
-        if (!candidate.isEmpty()) {
-            const qint64 size = QFileInfo(candidate).size();
-            if (size > 0 && size == lastSize && queuedJobs(queue).isEmpty())
-                return candidate;
-            lastSize = size;
-        }
-        QTest::qWait(300);
-    }
-    return {};
-}
-
-QString TestPrintCups::queuedJobs(const QString &queue)
-{
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
-    if (!lpstat.waitForFinished(30000))
-        return QStringLiteral("lpstat did not answer");
-    return QString::fromLocal8Bit(lpstat.readAllStandardOutput()).trimmed();
 }
 
 void TestPrintCups::checkPrintedCheque(const QString &queue, const QString &pdf)
@@ -98,22 +49,7 @@ void TestPrintCups::checkPrintedCheque(const QString &queue, const QString &pdf)
     const QSizeF page = PdfPageSize(pdf);
     QVERIFY2(qAbs(page.width() - paper.width()) < 1 && qAbs(page.height() - paper.height()) < 1,
              qPrintable(QStringLiteral("page %1 x %2 mm").arg(page.width()).arg(page.height())));
-    QPrinter device(info, QPrinter::HighResolution);
-    device.setPageSize(info.defaultPageSize());
-    QPageLayout layout = device.pageLayout();
-    layout.setUnits(QPageLayout::Millimeter);
-    const QPointF origin(layout.minimumMargins().left(), layout.minimumMargins().top());
-
-    QString error;
-    const QList<PdfWord> words = ReadPdfWords(pdf, &error);
-    QVERIFY2(!words.isEmpty(), qPrintable(error));
-    PlacementCheck check{0.5, origin, {}};
-    check.lineBoxHeight = [&device](double points) {
-        QFont font(SongTypefaceFamily());
-        font.setPointSizeF(points);
-        return QFontMetricsF(font, &device).height() / device.resolution() * 25.4;
-    };
-    const QString problems = MisplacedTexts(words, samplePlacement(), check);
+    const QString problems = MisplacedOnQueue(queue, pdf, samplePlacement());
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
@@ -121,10 +57,10 @@ void TestPrintCups::printersOfTheSystem()
 {
     QtPrinterService printers;
     const QStringList names = printers.printerNames();
-    QVERIFY(names.contains(m_queueA));
-    QVERIFY(names.contains(m_queueB));
-    QCOMPARE(printers.defaultPrinterName(), std::optional<QString>(m_queueA));
-    QCOMPARE(printers.currentPrinterName(), m_queueA);
+    QVERIFY(names.contains(m_cups.queueA));
+    QVERIFY(names.contains(m_cups.queueB));
+    QCOMPARE(printers.defaultPrinterName(), std::optional<QString>(m_cups.queueA));
+    QCOMPARE(printers.currentPrinterName(), m_cups.queueA);
     // The service asks the spooler's client; the answer is the one Qt's own listing gives.
     QCOMPARE(names, QPrinterInfo::availablePrinterNames());
     QCOMPARE(printers.defaultPrinterName().value_or(QString()), QPrinterInfo::defaultPrinterName());
@@ -139,9 +75,9 @@ void TestPrintCups::printersWithoutTheSpoolerClient()
     const QStringList names = printers.printerNames();
     const std::optional<QString> defaultName = printers.defaultPrinterName();
     qputenv("PATH", path);
-    QVERIFY(names.contains(m_queueA));
-    QVERIFY(names.contains(m_queueB));
-    QCOMPARE(defaultName, std::optional<QString>(m_queueA));
+    QVERIFY(names.contains(m_cups.queueA));
+    QVERIFY(names.contains(m_cups.queueB));
+    QCOMPARE(defaultName, std::optional<QString>(m_cups.queueA));
 }
 
 void TestPrintCups::printsOnDefaultThenOnChosenPrinter()
@@ -151,45 +87,45 @@ void TestPrintCups::printsOnDefaultThenOnChosenPrinter()
     const ChequeSnapshot cheque = sampleCheque();
 
     // "默认机打印↓": the default queue.
-    QStringList beforeA = pdfFiles(m_outA);
-    const QStringList beforeB = pdfFiles(m_outB);
+    QStringList beforeA = PdfFiles(m_cups.outA);
+    const QStringList beforeB = PdfFiles(m_cups.outB);
     QCOMPARE(PrintCheque(cheque, printers, prompter), PrintOutcome::Printed);
-    const QString first = waitForNewPdf(m_outA, beforeA);
+    const QString first = m_cups.waitForNewPdf(m_cups.outA, beforeA);
     QVERIFY2(!first.isEmpty(), "no output from the default queue");
-    checkPrintedCheque(m_queueA, first);
-    QCOMPARE(pdfFiles(m_outB), beforeB);
+    checkPrintedCheque(m_cups.queueA, first);
+    QCOMPARE(PdfFiles(m_cups.outB), beforeB);
 
     // "选择机打印": choose the second queue, keep the answer 1.
-    beforeA = pdfFiles(m_outA);
-    const int index = static_cast<int>(printers.printerNames().indexOf(m_queueB));
+    beforeA = PdfFiles(m_cups.outA);
+    const int index = static_cast<int>(printers.printerNames().indexOf(m_cups.queueB));
     PrintOutcome outcome = PrintOutcome::PrinterFailed;
-    QCOMPARE(ConfirmPrinterAndPrint(printers, prompter, index, m_queueB,
+    QCOMPARE(ConfirmPrinterAndPrint(printers, prompter, index, m_cups.queueB,
                                     [&] { outcome = PrintCheque(cheque, printers, prompter); }),
              PrinterChoice::Confirmed);
     QCOMPARE(outcome, PrintOutcome::Printed);
-    const QString second = waitForNewPdf(m_outB, beforeB);
+    const QString second = m_cups.waitForNewPdf(m_cups.outB, beforeB);
     QVERIFY2(!second.isEmpty(), "no output from the chosen queue");
-    checkPrintedCheque(m_queueB, second);
+    checkPrintedCheque(m_cups.queueB, second);
     QVERIFY(prompter.messages.isEmpty());
 
     // The choice stays: the next plain print goes to the second queue too.
-    const QStringList afterSecond = pdfFiles(m_outB);
+    const QStringList afterSecond = PdfFiles(m_cups.outB);
     QCOMPARE(PrintCheque(cheque, printers, prompter), PrintOutcome::Printed);
-    QVERIFY(!waitForNewPdf(m_outB, afterSecond).isEmpty());
-    QCOMPARE(pdfFiles(m_outA), beforeA);
+    QVERIFY(!m_cups.waitForNewPdf(m_cups.outB, afterSecond).isEmpty());
+    QCOMPARE(PdfFiles(m_cups.outA), beforeA);
 }
 
 void TestPrintCups::refusedJobIsReported()
 {
-    QVERIFY(QProcess::execute(QStringLiteral("cupsreject"), {m_queueB}) == 0);
+    QVERIFY(QProcess::execute(QStringLiteral("cupsreject"), {m_cups.queueB}) == 0);
     QtPrinterService printers;
-    QVERIFY(printers.makeCurrent(static_cast<int>(printers.printerNames().indexOf(m_queueB)), nullptr));
+    QVERIFY(printers.makeCurrent(static_cast<int>(printers.printerNames().indexOf(m_cups.queueB)), nullptr));
     ScriptedPrompter prompter;
     const PrintOutcome outcome = PrintCheque(sampleCheque(), printers, prompter);
-    QProcess::execute(QStringLiteral("cupsaccept"), {m_queueB});
+    QProcess::execute(QStringLiteral("cupsaccept"), {m_cups.queueB});
     QCOMPARE(outcome, PrintOutcome::PrinterFailed);
     QCOMPARE(prompter.messages.size(), 1);
-    QVERIFY2(prompter.messages[0].text.contains(m_queueB), qPrintable(prompter.messages[0].text));
+    QVERIFY2(prompter.messages[0].text.contains(m_cups.queueB), qPrintable(prompter.messages[0].text));
 }
 
 void TestPrintCups::goneIndexIsRefused()
@@ -198,7 +134,7 @@ void TestPrintCups::goneIndexIsRefused()
     QString error;
     QVERIFY(!printers.makeCurrent(static_cast<int>(printers.printerNames().size()), &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(printers.currentPrinterName(), m_queueA);
+    QCOMPARE(printers.currentPrinterName(), m_cups.queueA);
 }
 
 QTEST_MAIN(TestPrintCups)

@@ -6,6 +6,7 @@
 #include "printing/PrintEngine.h"
 #include "printing/QtPrintSurface.h"
 #include "printing/QtPrinterService.h"
+#include "support/CupsQueues.h"
 #include "support/PdfWords.h"
 #include "support/RecordingSurface.h"
 #include "support/SampleCheque.h"
@@ -14,16 +15,10 @@
 #include "window/FrminputForm.h"
 #include "window/PrintCommands.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPageLayout>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,13 +38,9 @@ private:
     void typeCheque();
     void click(const char *name);
     void chooseInList(const QString &queue);
-    QString waitForNewPdf(const QString &folder, const QStringList &before);
     void checkPage(const QString &queue, const QString &pdf, const QList<PlacedText> &expected);
-    static QStringList pdfFiles(const QString &folder);
-    static QString queuedJobs(const QString &queue);
-    static int jobsEver(const QString &queue);
 
-    QString m_queueA, m_queueB, m_outA, m_outB;
+    CupsQueues m_cups;
     QTemporaryDir m_folder;
     ScriptedPrompter m_prompter;
     std::unique_ptr<QtPrinterService> m_printers;
@@ -58,11 +49,8 @@ private:
 
 void TestPrintWindowCups::initTestCase()
 {
-    m_queueA = qEnvironmentVariable("VOZAROZ_CUPS_QUEUE_A");
-    m_queueB = qEnvironmentVariable("VOZAROZ_CUPS_QUEUE_B");
-    m_outA = qEnvironmentVariable("VOZAROZ_CUPS_OUT_A");
-    m_outB = qEnvironmentVariable("VOZAROZ_CUPS_OUT_B");
-    if (m_queueA.isEmpty() || m_queueB.isEmpty())
+    m_cups = CupsQueues::FromEnvironment();
+    if (!m_cups.isSet())
         QSKIP("run through tests/cups/with-pdf-queues.sh, which sets up the CUPS queues");
     QVERIFY(m_folder.isValid());
 
@@ -75,7 +63,7 @@ void TestPrintWindowCups::initTestCase()
     m_window->runStartup();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QCOMPARE(m_window->label(QStringLiteral("Labdefaultp"))->text(), m_queueA);
+    QCOMPARE(m_window->label(QStringLiteral("Labdefaultp"))->text(), m_cups.queueA);
     QVERIFY(m_prompter.messages.isEmpty());
 }
 
@@ -130,78 +118,11 @@ void TestPrintWindowCups::chooseInList(const QString &queue)
     QCOMPARE(list->selectedItems(), found);
 }
 
-QStringList TestPrintWindowCups::pdfFiles(const QString &folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-}
-
-QString TestPrintWindowCups::queuedJobs(const QString &queue)
-{
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
-    if (!lpstat.waitForFinished(30000))
-        return QStringLiteral("lpstat did not answer");
-    return QString::fromLocal8Bit(lpstat.readAllStandardOutput()).trimmed();
-}
-
-// Every job the queue has had, the finished ones included.
-int TestPrintWindowCups::jobsEver(const QString &queue)
-{
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"),
-                 {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
-    if (!lpstat.waitForFinished(30000))
-        return -1;
-    return static_cast<int>(
-        QString::fromLocal8Bit(lpstat.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
-}
-
-// The spooler writes the file under the job's name, first with 0 bytes; it is complete once the
-// job has left the queue and its size stays the same for a moment.
-QString TestPrintWindowCups::waitForNewPdf(const QString &folder, const QStringList &before)
-{
-    const QString queue = folder == m_outA ? m_queueA : m_queueB;
-    QDeadlineTimer deadline(90 * 1000);
-    qint64 lastSize = -1;
-    while (!deadline.hasExpired()) {
-        QString candidate;
-        for (const QString &name : pdfFiles(folder)) {
-            if (!before.contains(name))
-                candidate = QDir(folder).filePath(name);
-        }
-        if (!candidate.isEmpty()) {
-            const qint64 size = QFileInfo(candidate).size();
-            if (size > 0 && size == lastSize && queuedJobs(queue).isEmpty())
-                return candidate;
-            lastSize = size;
-        }
-        QTest::qWait(300);
-    }
-    return {};
-}
-
 // The texts of the page where the engine puts them, within 0.5 mm of the queue's printable area.
 void TestPrintWindowCups::checkPage(const QString &queue, const QString &pdf,
                                     const QList<PlacedText> &expected)
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
-    QVERIFY(!info.isNull());
-    QPrinter device(info, QPrinter::HighResolution);
-    device.setPageSize(info.defaultPageSize());
-    QPageLayout layout = device.pageLayout();
-    layout.setUnits(QPageLayout::Millimeter);
-    const QPointF origin(layout.minimumMargins().left(), layout.minimumMargins().top());
-
-    QString error;
-    const QList<PdfWord> words = ReadPdfWords(pdf, &error);
-    QVERIFY2(!words.isEmpty(), qPrintable(error));
-    PlacementCheck check{0.5, origin, {}};
-    check.lineBoxHeight = [&device](double points) {
-        QFont font(SongTypefaceFamily());
-        font.setPointSizeF(points);
-        return QFontMetricsF(font, &device).height() / device.resolution() * 25.4;
-    };
-    const QString problems = MisplacedTexts(words, expected, check);
+    const QString problems = MisplacedOnQueue(queue, pdf, expected);
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
@@ -224,59 +145,59 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
     }
 
     // "默认机打印↓": the default queue.
-    QStringList beforeA = pdfFiles(m_outA);
-    QStringList beforeB = pdfFiles(m_outB);
+    QStringList beforeA = PdfFiles(m_cups.outA);
+    QStringList beforeB = PdfFiles(m_cups.outB);
     click("CMDPRINT");
     QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
-    const QString first = waitForNewPdf(m_outA, beforeA);
+    const QString first = m_cups.waitForNewPdf(m_cups.outA, beforeA);
     QVERIFY2(!first.isEmpty(), "no output from the default queue");
-    checkPage(m_queueA, first, expected);
-    QCOMPARE(pdfFiles(m_outB), beforeB);
+    checkPage(m_cups.queueA, first, expected);
+    QCOMPARE(PdfFiles(m_cups.outB), beforeB);
 
     // "选择机打印": open the list, pick the second queue, click again and keep the answer 1.
-    beforeA = pdfFiles(m_outA);
+    beforeA = PdfFiles(m_cups.outA);
     click("Cmdselectp");
     QVERIFY(m_window->control(QStringLiteral("Frame3"))->isVisible());
-    chooseInList(m_queueB);
+    chooseInList(m_cups.queueB);
     click("Cmdselectp");
     QCOMPARE(m_prompter.inputs.size(), 1);
     QCOMPARE(m_prompter.inputs[0].prompt,
-             QStringLiteral("你选择打印机是:%1,确认在此打印机上马上打印不？").arg(m_queueB));
+             QStringLiteral("你选择打印机是:%1,确认在此打印机上马上打印不？").arg(m_cups.queueB));
     QVERIFY(m_window->control(QStringLiteral("Frame3"))->isHidden());
     QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
-    const QString second = waitForNewPdf(m_outB, beforeB);
+    const QString second = m_cups.waitForNewPdf(m_cups.outB, beforeB);
     QVERIFY2(!second.isEmpty(), "no output from the chosen queue");
-    checkPage(m_queueB, second, expected);
+    checkPage(m_cups.queueB, second, expected);
 
     // The choice stays: the next "默认机打印↓" goes to the second queue too.
-    beforeB = pdfFiles(m_outB);
+    beforeB = PdfFiles(m_cups.outB);
     click("CMDPRINT");
-    QVERIFY(!waitForNewPdf(m_outB, beforeB).isEmpty());
-    QCOMPARE(pdfFiles(m_outA), beforeA);
-    QCOMPARE(m_window->label(QStringLiteral("Labdefaultp"))->text(), m_queueA);
+    QVERIFY(!m_cups.waitForNewPdf(m_cups.outB, beforeB).isEmpty());
+    QCOMPARE(PdfFiles(m_cups.outA), beforeA);
+    QCOMPARE(m_window->label(QStringLiteral("Labdefaultp"))->text(), m_cups.queueA);
 
     // Choosing the first queue again and answering Cancel prints nothing anywhere. The list
     // still holds the second queue selected, so the first click asks about that one at once.
-    beforeB = pdfFiles(m_outB);
-    const int jobsA = jobsEver(m_queueA), jobsB = jobsEver(m_queueB);
+    beforeB = PdfFiles(m_cups.outB);
+    const int jobsA = JobsEver(m_cups.queueA), jobsB = JobsEver(m_cups.queueB);
     QVERIFY(jobsA >= 1 && jobsB >= 2);
     m_prompter.answers = {QString(), QString()};
     click("Cmdselectp");
     QCOMPARE(m_prompter.inputs.size(), 2);
-    chooseInList(m_queueA);
+    chooseInList(m_cups.queueA);
     click("Cmdselectp");
     QCOMPARE(m_prompter.inputs.size(), 3);
-    QVERIFY(m_prompter.inputs[2].prompt.contains(m_queueA));
+    QVERIFY(m_prompter.inputs[2].prompt.contains(m_cups.queueA));
     QVERIFY(m_window->control(QStringLiteral("Frame3"))->isVisible());
-    QCOMPARE(jobsEver(m_queueA), jobsA);
-    QCOMPARE(jobsEver(m_queueB), jobsB);
-    QCOMPARE(pdfFiles(m_outA), beforeA);
-    QCOMPARE(pdfFiles(m_outB), beforeB);
+    QCOMPARE(JobsEver(m_cups.queueA), jobsA);
+    QCOMPARE(JobsEver(m_cups.queueB), jobsB);
+    QCOMPARE(PdfFiles(m_cups.outA), beforeA);
+    QCOMPARE(PdfFiles(m_cups.outB), beforeB);
 
     // ...but the printer was switched before the question: the next print lands in the first queue.
     click("CMDPRINT");
-    QVERIFY(!waitForNewPdf(m_outA, beforeA).isEmpty());
-    QCOMPARE(pdfFiles(m_outB), beforeB);
+    QVERIFY(!m_cups.waitForNewPdf(m_cups.outA, beforeA).isEmpty());
+    QCOMPARE(PdfFiles(m_cups.outB), beforeB);
     QVERIFY(m_prompter.messages.isEmpty());
 }
 
