@@ -362,11 +362,11 @@ void applyFlags(QWidget *w, unsigned flags)
         w->setVisible(false);
 }
 
-QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
+QWidget *makeControl(const ControlSpec &control, QWidget *parent)
 {
-    const QString caption = QString::fromUtf8(spec.caption);
+    const QString caption = QString::fromUtf8(control.caption);
     QWidget *w = nullptr;
-    switch (spec.kind) {
+    switch (control.kind) {
     case Kind::Panel: // in the simple mode the moved panels cover the bank panels and the title
     case Kind::Frame:
         w = new Panel(caption, parent);
@@ -374,21 +374,21 @@ QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
     case Kind::Label: {
         auto *label = new QLabel(caption, parent);
         label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(spec.flags & WordWrap);
-        Qt::Alignment align = (spec.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
-        align |= (spec.flags & VCentre) ? Qt::AlignVCenter : Qt::AlignTop;
+        label->setWordWrap(control.flags & WordWrap);
+        Qt::Alignment align = (control.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
+        align |= (control.flags & VCentre) ? Qt::AlignVCenter : Qt::AlignTop;
         label->setAlignment(align);
         w = label;
         break;
     }
     case Kind::TextBox: {
         auto *box = new QLineEdit(caption, parent);
-        if (spec.maxLength > 0) {
-            box->setMaxLength(spec.maxLength);
-            box->setProperty(DesignMaxLengthProperty, spec.maxLength);
+        if (control.maxLength > 0) {
+            box->setMaxLength(control.maxLength);
+            box->setProperty(DesignMaxLengthProperty, control.maxLength);
         }
-        box->setReadOnly(spec.flags & ReadOnly);
-        if (spec.flags & Centred)
+        box->setReadOnly(control.flags & ReadOnly);
+        if (control.flags & Centred)
             box->setAlignment(Qt::AlignCenter);
         box->setTextMargins(0, 0, 0, 0);
         w = box;
@@ -407,20 +407,20 @@ QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
         w = new QListWidget(parent);
         break;
     }
-    w->setObjectName(QString::fromLatin1(spec.name));
-    w->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
-    if (spec.toolTip)
-        w->setToolTip(QString::fromUtf8(spec.toolTip));
-    applyFlags(w, spec.flags);
+    w->setObjectName(QString::fromLatin1(control.name));
+    w->setGeometry(twipsRect(control.left, control.top, control.width, control.height));
+    if (control.toolTip)
+        w->setToolTip(QString::fromUtf8(control.toolTip));
+    applyFlags(w, control.flags);
     return w;
 }
 
-QWidget *makeLine(const LineSpec &spec, QWidget *parent)
+QWidget *makeLine(const LineSpec &design, QWidget *parent)
 {
     auto *line = new QWidget(parent);
-    line->setObjectName(QString::fromLatin1(spec.name));
-    const int x1 = TwipsToPixels(spec.x1), y1 = TwipsToPixels(spec.y1);
-    const int x2 = TwipsToPixels(spec.x2), y2 = TwipsToPixels(spec.y2);
+    line->setObjectName(QString::fromLatin1(design.name));
+    const int x1 = TwipsToPixels(design.x1), y1 = TwipsToPixels(design.y1);
+    const int x2 = TwipsToPixels(design.x2), y2 = TwipsToPixels(design.y2);
     line->setGeometry(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, LineGrey);
@@ -542,10 +542,10 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
 {
     QHash<QString, QWidget *> controls;
     controls.reserve(256);
-    for (const ControlSpec &spec : FormControls)
-        addControl(controls, makeControl(spec, parentOf(spec.parent, window, controls)));
-    for (const LineSpec &spec : FormLines)
-        addControl(controls, makeLine(spec, parentOf(spec.parent, window, controls)));
+    for (const ControlSpec &control : FormControls)
+        addControl(controls, makeControl(control, parentOf(control.parent, window, controls)));
+    for (const LineSpec &design : FormLines)
+        addControl(controls, makeLine(design, parentOf(design.parent, window, controls)));
     buildDigitGrid(controls);
     buildGrid(controls);
     buildOptionButtons(controls);
