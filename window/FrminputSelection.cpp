@@ -22,17 +22,13 @@ void Frminput::setBankTitles(int index)
 
 void Frminput::bankChosen(int index)
 {
-    QRadioButton *chosen = bankButton(index);
-    if (!chosen)
+    if (!bankButton(index))
         return;
-    label(QStringLiteral("Labbank"))->setText(chosen->text());
-    label(QStringLiteral("Labbankleft"))->setText(chosen->text() + QStringLiteral("支票存根"));
+    setBankTitles(index); // the body and stub titles and the default button's tooltip
     if (QRadioButton *type = typeButton(m_store.ChequeType))
         label(QStringLiteral("Labtype"))->setText(type->text());
     m_store.BankIndex = static_cast<qint16>(index);
     m_store.countSelection();
-    button(QStringLiteral("Cmddefaultload"))
-        ->setToolTip(QStringLiteral("设置") + chosen->text() + QStringLiteral("为默认银行"));
     // On a failed load the grid keeps the previous pair's values; the loader has told the user.
     if (m_store.LoadLayoutProfile())
         ShowLayoutProfile();
