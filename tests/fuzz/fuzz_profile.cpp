@@ -20,6 +20,32 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Whether `after` is `before` less some whole lines, each a line of `key` ("key = …").
+bool lessLinesOfKey(const QByteArray &before, const QByteArray &after, const QByteArray &key)
+{
+    qsizetype b = 0;
+    qsizetype a = 0;
+    while (b < before.size()) {
+        qsizetype end = b;
+        while (end < before.size() && before[end] != '\n' && before[end] != '\r')
+            ++end;
+        if (end < before.size() && before[end] == '\r')
+            ++end;
+        if (end < before.size() && before[end] == '\n')
+            ++end;
+        const QByteArrayView line = QByteArrayView(before).sliced(b, end - b);
+        if (QByteArrayView(after).sliced(a).startsWith(line)) {
+            a += line.size();
+        } else {
+            const qsizetype eq = line.indexOf('=');
+            if (eq < 0 || line.first(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+                return false;
+        }
+        b = end;
+    }
+    return a == after.size();
+}
+
 // Number of line breaks in a piece of the file.
 qsizetype lineBreaks(QByteArrayView v) { return v.count('\n') + v.count('\r'); }
 
@@ -74,20 +100,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         model[(section + u'\n' + key).toLower()] = value;
 
-        // Only the bytes around the entry changed: a common head and tail, and between them at
-        // most one old line removed (every duplicate of a deleted key) and at most a section
-        // header, a key line and a line end added.
-        qsizetype head = 0;
-        while (head < before.size() && head < after.size() && before[head] == after[head])
-            ++head;
-        qsizetype tail = 0;
-        while (tail < before.size() - head && tail < after.size() - head
-               && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-            ++tail;
-        if (value)
+        // A deletion takes out lines of that key and nothing else. Any other write changes only
+        // the bytes around the entry: a common head and tail, and between them at most one old
+        // line removed and at most a section header, a key line and a line end added.
+        if (!value) {
+            check(lessLinesOfKey(before, after, ToGbk(key).value_or(QByteArray())));
+        } else {
+            qsizetype head = 0;
+            while (head < before.size() && head < after.size() && before[head] == after[head])
+                ++head;
+            qsizetype tail = 0;
+            while (tail < before.size() - head && tail < after.size() - head
+                   && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+                ++tail;
             check(lineBreaks(QByteArrayView(before).sliced(head, before.size() - head - tail)) <= 2);
-        check(lineBreaks(QByteArrayView(after).sliced(head, after.size() - head - tail)) <= 6);
-
+            check(lineBreaks(QByteArrayView(after).sliced(head, after.size() - head - tail)) <= 6);
+        }
         for (auto it = model.cbegin(); it != model.cend(); ++it) {
             const auto parts = it.key().split(u'\n');
             const QString read = ReadIniValue(path, parts[0], parts[1]);
