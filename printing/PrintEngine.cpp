@@ -14,9 +14,6 @@ namespace vozaroz {
 
 namespace {
 
-constexpr int ScaleModeMillimetres = 6;
-constexpr int OrientationPortrait = 1;
-constexpr int PaperA3 = 8;
 constexpr double PageWidth = 297;
 constexpr double PageHeight = 65;
 constexpr const char16_t *SongTypeface = u"宋体";

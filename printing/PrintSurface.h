@@ -12,6 +12,11 @@ namespace vozaroz {
 // top-left corner of the printable area; a text is placed with the top-left of its first
 // character at the current position; afterwards X goes back to 0 and Y moves down by the line
 // height of the current font. A failed assignment leaves the position as it was.
+// The codes the engine sets: scale mode millimetres, portrait, A3.
+inline constexpr int ScaleModeMillimetres = 6;
+inline constexpr int OrientationPortrait = 1;
+inline constexpr int PaperA3 = 8;
+
 class PrintSurface
 {
 public:

@@ -10,8 +10,6 @@ namespace vozaroz {
 
 namespace {
 
-constexpr int ScaleModeMillimetres = 6;
-constexpr int OrientationPortrait = 1;
 constexpr double MillimetresPerInch = 25.4;
 // Positions further than this from the origin (10 m) are refused like an overflow.
 constexpr double LargestPosition = 10000;

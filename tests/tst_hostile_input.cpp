@@ -6,6 +6,7 @@
 #include "config/ProfileFile.h"
 #include "support/RecordingSurface.h"
 #include "support/WindowHarness.h"
+#include "support/Files.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,12 +21,6 @@ using namespace vozaroz;
 using test::WindowHarness;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Counts the times that any widget gets the focus, to tell a focus ping-pong.
 struct FocusCounter : QObject
@@ -91,7 +86,7 @@ void TestHostileInput::everyBoxAndCell()
         return surface;
     };
     Frminput &w = h.startShown();
-    const QByteArray stored = readFile(h.settingsPath());
+    const QByteArray stored = test::ReadFileBytes(h.settingsPath());
 
     const auto text = [&w](const char *name) { return w.textBox(QString::fromLatin1(name))->text(); };
     const auto caption = [&w](const char *name) { return w.label(QString::fromLatin1(name))->text(); };
@@ -154,7 +149,7 @@ void TestHostileInput::everyBoxAndCell()
     QApplication::processEvents();
 
     // Nothing was written, since nothing was asked for.
-    QCOMPARE(readFile(h.settingsPath()), stored);
+    QCOMPARE(test::ReadFileBytes(h.settingsPath()), stored);
 
     // A save either stores every cell so that it reads back, or refuses and writes nothing.
     h.prompter.messages.clear();
@@ -168,9 +163,9 @@ void TestHostileInput::everyBoxAndCell()
                 QCOMPARE(w.gridCell(r, k)->text(), input);
     } else {
         QCOMPARE(h.prompter.messages[0].icon, MessageIcon::Critical);
-        QCOMPARE(readFile(h.settingsPath()), stored);
+        QCOMPARE(test::ReadFileBytes(h.settingsPath()), stored);
     }
-    const QByteArray afterSave = readFile(h.settingsPath());
+    const QByteArray afterSave = test::ReadFileBytes(h.settingsPath());
 
     // A dictionary addition either keeps the earlier name and adds this one, or is refused or
     // not offered and writes nothing.
@@ -187,7 +182,7 @@ void TestHostileInput::everyBoxAndCell()
     const QString dictionary = ReadIniValue(h.settingsPath(), QStringLiteral("dicts"), QStringLiteral("person"));
     QVERIFY(dictionary.startsWith(QStringLiteral("张三,")));
     if (dictionary == QStringLiteral("张三,")) {
-        QCOMPARE(readFile(h.settingsPath()), afterSave);
+        QCOMPARE(test::ReadFileBytes(h.settingsPath()), afterSave);
     } else {
         QCOMPARE(dictionary, QStringLiteral("张三,") + payee->text() + u',');
         QVERIFY(!payee->text().contains(u','));

@@ -4,6 +4,7 @@
 #include "config/IniValueCodec.h"
 #include "config/ProfileFile.h"
 #include "support/WindowHarness.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,12 +21,6 @@ using namespace vozaroz;
 using test::WindowHarness;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 const QString Fixture = QStringLiteral(TEST_DATA_DIR "/e2e-settings.ini");
 
@@ -74,7 +69,7 @@ void TestHostileStorage::readOnlyFolderWithSettingsFile()
     QVERIFY(QFile::copy(Fixture, h.settingsPath()));
     QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("defaultload"), QStringLiteral("Bank"), QStringLiteral("8")));
     QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("defaultload"), QStringLiteral("Chaquetype"), QStringLiteral("1")));
-    const QByteArray stored = readFile(h.settingsPath());
+    const QByteArray stored = test::ReadFileBytes(h.settingsPath());
     setWritable(h.dir.path(), false);
     Frminput &w = h.start();
     QVERIFY(h.prompter.messages.isEmpty()); // reading needs no write
@@ -87,7 +82,7 @@ void TestHostileStorage::readOnlyFolderWithSettingsFile()
     QCOMPARE(h.prompter.messages.size(), 2);
     for (const auto &m : h.prompter.messages)
         QCOMPARE(m.icon, MessageIcon::Critical);
-    QCOMPARE(readFile(h.settingsPath()), stored);
+    QCOMPARE(test::ReadFileBytes(h.settingsPath()), stored);
 }
 
 void TestHostileStorage::fullDisk()
@@ -104,7 +99,7 @@ void TestHostileStorage::fullDisk()
     QVERIFY(QDir().mkpath(folder));
     const QString settings = folder + QStringLiteral("/chaqueconfig.ini");
     QVERIFY(QFile::copy(Fixture, settings));
-    const QByteArray stored = readFile(settings);
+    const QByteArray stored = test::ReadFileBytes(settings);
     // Fill the disk to the last block.
     QFile filler(mountPoint.filePath(QStringLiteral("filler")));
     QVERIFY(filler.open(QIODevice::WriteOnly));
@@ -131,7 +126,7 @@ void TestHostileStorage::fullDisk()
     QCOMPARE(prompter.messages.size(), before + 1);
     QCOMPARE(prompter.messages.last().icon, MessageIcon::Critical);
     QVERIFY2(prompter.messages.last().text.startsWith(QStringLiteral("保存失败：")), qPrintable(prompter.messages.last().text));
-    QCOMPARE(readFile(settings), stored);
+    QCOMPARE(test::ReadFileBytes(settings), stored);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("chaqueconfig.ini")});
 }
 

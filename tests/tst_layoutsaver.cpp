@@ -2,6 +2,7 @@
 #include "config/LayoutSaver.h"
 #include "config/ProfileFile.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Files.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -13,12 +14,6 @@
 using namespace vozaroz;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 GridValues sampleGrid()
 {
@@ -80,10 +75,10 @@ void TestLayoutSaver::init()
 
 void TestLayoutSaver::writesOnlyTheCurrentPair()
 {
-    const QByteArray before = readFile(m_path);
+    const QByteArray before = test::ReadFileBytes(m_path);
     QString error;
     QVERIFY2(SaveLayout(m_path, 8, 1, sampleGrid(), &error), qPrintable(error));
-    const QByteArray after = readFile(m_path);
+    const QByteArray after = test::ReadFileBytes(m_path);
 
     QStringList expected{QStringLiteral("defaultload"), QStringLiteral("option-8-0-1"), QStringLiteral("option-8-1-7"),
                          QStringLiteral("printchange-8-1-all")};
@@ -155,29 +150,29 @@ void TestLayoutSaver::nudgedThreeTimesSavesAndReloads()
 
 void TestLayoutSaver::unrepresentableCellWritesNothing()
 {
-    const QByteArray before = readFile(m_path);
+    const QByteArray before = test::ReadFileBytes(m_path);
     GridValues grid = sampleGrid();
     grid.cells[9][0] = QStringLiteral("收款😀");
     QString error;
     QVERIFY(!SaveLayout(m_path, 8, 1, grid, &error));
     QVERIFY2(error.contains(QStringLiteral("第10行")) && error.contains(QStringLiteral("😀")), qPrintable(error));
-    QCOMPARE(readFile(m_path), before);
+    QCOMPARE(test::ReadFileBytes(m_path), before);
 }
 
 void TestLayoutSaver::offsetOutOfRangeWritesNothing()
 {
-    const QByteArray before = readFile(m_path);
+    const QByteArray before = test::ReadFileBytes(m_path);
     GridValues grid = sampleGrid();
     grid.down = QStringLiteral("40000");
     QString error;
     QVERIFY(!SaveLayout(m_path, 8, 1, grid, &error));
     QVERIFY2(error.contains(QStringLiteral("下移")), qPrintable(error));
-    QCOMPARE(readFile(m_path), before);
+    QCOMPARE(test::ReadFileBytes(m_path), before);
 }
 
 void TestLayoutSaver::readOnlyFileFailsAndKeepsTheFile()
 {
-    const QByteArray before = readFile(m_path);
+    const QByteArray before = test::ReadFileBytes(m_path);
     const auto perms = QFile::permissions(m_path);
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     QString error;
@@ -187,14 +182,14 @@ void TestLayoutSaver::readOnlyFileFailsAndKeepsTheFile()
     QVERIFY(!saved);
     QVERIFY(!defaulted);
     QVERIFY(!error.isEmpty());
-    QCOMPARE(readFile(m_path), before);
+    QCOMPARE(test::ReadFileBytes(m_path), before);
 }
 
 void TestLayoutSaver::startupDefaultIsPlainText()
 {
     QString error;
     QVERIFY(SaveStartupDefault(m_path, 15, 1, &error));
-    const QByteArray file = readFile(m_path);
+    const QByteArray file = test::ReadFileBytes(m_path);
     QVERIFY(file.contains("Bank=15\r\n"));
     QVERIFY(file.contains("Chaquetype=1\r\n"));
     LayoutStore store(m_dir->path(), m_prompter);

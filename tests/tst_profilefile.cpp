@@ -1,4 +1,5 @@
 #include "config/ProfileFile.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,12 +11,6 @@
 using namespace vozaroz;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void writeFile(const QString &path, const QByteArray &data)
 {
@@ -64,7 +59,7 @@ void TestProfileFile::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("chaqueconfig.ini"));
-    m_fixture = readFile(QStringLiteral(TEST_DATA_DIR "/windows-settings.ini"));
+    m_fixture = test::ReadFileBytes(QStringLiteral(TEST_DATA_DIR "/windows-settings.ini"));
     writeFile(m_path, m_fixture);
 }
 
@@ -120,7 +115,7 @@ void TestProfileFile::replacesInPlaceKeepingEveryOtherByte()
     QByteArray expected = m_fixture;
     QVERIFY(expected.contains(oldLine));
     expected.replace(oldLine, newLine);
-    QCOMPARE(readFile(m_path), expected);
+    QCOMPARE(test::ReadFileBytes(m_path), expected);
     QCOMPARE(ReadIniValue(m_path, section, key), value);
 }
 
@@ -131,13 +126,13 @@ void TestProfileFile::newKeyGoesToTheEndOfItsSection()
     const qsizetype down = expected.indexOf("down=");
     const QByteArray anchor = expected.mid(down, expected.indexOf("\r\n", down) + 2 - down);
     expected.replace(anchor, anchor + "extra=9\r\n");
-    QCOMPARE(readFile(m_path), expected);
+    QCOMPARE(test::ReadFileBytes(m_path), expected);
 }
 
 void TestProfileFile::newSectionGoesToTheEndOfTheFile()
 {
     QVERIFY(WriteIniValue(m_path, QStringLiteral("option-8-1-12"), QStringLiteral("P5"), QStringLiteral("1")));
-    QCOMPARE(readFile(m_path), m_fixture + "[option-8-1-12]\r\nP5=1\r\n");
+    QCOMPARE(test::ReadFileBytes(m_path), m_fixture + "[option-8-1-12]\r\nP5=1\r\n");
     QCOMPARE(ReadIniValue(m_path, QStringLiteral("OPTION-8-1-12"), QStringLiteral("p5")), QStringLiteral("1"));
 }
 
@@ -146,11 +141,11 @@ void TestProfileFile::lineEndStyleIsKept()
     writeFile(m_path, "[a]\nx=1\n");
     QVERIFY(WriteIniValue(m_path, QStringLiteral("a"), QStringLiteral("y"), QStringLiteral("2")));
     QVERIFY(WriteIniValue(m_path, QStringLiteral("b"), QStringLiteral("z"), QStringLiteral("3")));
-    QCOMPARE(readFile(m_path), QByteArray("[a]\nx=1\ny=2\n[b]\nz=3\n"));
+    QCOMPARE(test::ReadFileBytes(m_path), QByteArray("[a]\nx=1\ny=2\n[b]\nz=3\n"));
 
     const QString fresh = m_dir->filePath(QStringLiteral("new.ini"));
     QVERIFY(WriteIniValue(fresh, QStringLiteral("dicts"), QStringLiteral("person"), QStringLiteral("甲,")));
-    QCOMPARE(readFile(fresh), gbk(QStringLiteral("[dicts]\r\nperson=甲,\r\n")));
+    QCOMPARE(test::ReadFileBytes(fresh), gbk(QStringLiteral("[dicts]\r\nperson=甲,\r\n")));
 }
 
 void TestProfileFile::removesKeys()
@@ -158,7 +153,7 @@ void TestProfileFile::removesKeys()
     QVERIFY(WriteIniValue(m_path, QStringLiteral("DEFAULTLOAD"), QStringLiteral("bank"), std::nullopt));
     QByteArray expected = m_fixture;
     expected.replace("Bank=3\r\n", "");
-    QCOMPARE(readFile(m_path), expected);
+    QCOMPARE(test::ReadFileBytes(m_path), expected);
     QCOMPARE(ReadIniValue(m_path, QStringLiteral("defaultload"), QStringLiteral("bank")), QString());
     // A key written twice by hand is gone after one deletion.
     QFile::remove(m_path);
@@ -171,12 +166,12 @@ void TestProfileFile::removesKeys()
     }
     QVERIFY(WriteIniValue(m_path, QStringLiteral("twice"), QStringLiteral("K"), std::nullopt));
     QCOMPARE(ReadIniValue(m_path, QStringLiteral("twice"), QStringLiteral("k")), QString());
-    QVERIFY(readFile(m_path).endsWith("[twice]\r\n"));
-    expected = readFile(m_path);
+    QVERIFY(test::ReadFileBytes(m_path).endsWith("[twice]\r\n"));
+    expected = test::ReadFileBytes(m_path);
 
     // Removing what is not there writes nothing.
     QVERIFY(WriteIniValue(m_path, QStringLiteral("nosection"), QStringLiteral("k"), std::nullopt));
-    QCOMPARE(readFile(m_path), expected);
+    QCOMPARE(test::ReadFileBytes(m_path), expected);
 }
 
 void TestProfileFile::longValuesReadBackWhole()
@@ -204,13 +199,13 @@ void TestProfileFile::batchWriteIsOneRewrite()
     QCOMPARE(ReadIniValue(m_path, QStringLiteral("new"), QStringLiteral("k")), QStringLiteral("v"));
 
     // One refused value refuses the whole batch.
-    const QByteArray before = readFile(m_path);
+    const QByteArray before = test::ReadFileBytes(m_path);
     writes = {{QStringLiteral("defaultload"), QStringLiteral("Bank"), QStringLiteral("9")},
               {QStringLiteral("dicts"), QStringLiteral("person"), QStringLiteral("😀,")}};
     QString error;
     QVERIFY(!WriteIniValues(m_path, writes, &error));
     QVERIFY(error.contains(QStringLiteral("😀")));
-    QCOMPARE(readFile(m_path), before);
+    QCOMPARE(test::ReadFileBytes(m_path), before);
 }
 
 void TestProfileFile::malformedFiles_data()
@@ -241,7 +236,7 @@ void TestProfileFile::malformedFiles()
 
     // A write keeps what it does not understand, byte for byte.
     QVERIFY(WriteIniValue(m_path, QStringLiteral("zz"), QStringLiteral("n"), QStringLiteral("1")));
-    const QByteArray after = readFile(m_path);
+    const QByteArray after = test::ReadFileBytes(m_path);
     QVERIFY(after.startsWith(content));
     QCOMPARE(ReadIniValue(m_path, QStringLiteral("zz"), QStringLiteral("n")), QStringLiteral("1"));
     QCOMPARE(ReadIniValue(m_path, readSection, readKey), expected);
@@ -262,7 +257,7 @@ void TestProfileFile::refusedWritesChangeNothing()
     QString error;
     QVERIFY(!WriteIniValue(m_path, QStringLiteral("dicts"), QStringLiteral("person"), value, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(readFile(m_path), m_fixture);
+    QCOMPARE(test::ReadFileBytes(m_path), m_fixture);
 }
 
 void TestProfileFile::readOnlyFileOrFolder_data()
@@ -283,7 +278,7 @@ void TestProfileFile::readOnlyFileOrFolder()
     QFile::setPermissions(target, perms);
     QVERIFY(!ok);
     QVERIFY(error.contains(QStringLiteral("只读")));
-    QCOMPARE(readFile(m_path), m_fixture);
+    QCOMPARE(test::ReadFileBytes(m_path), m_fixture);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 1); // no temporary file left behind
 }
 

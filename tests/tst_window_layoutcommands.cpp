@@ -5,6 +5,7 @@
 #include "config/LayoutStore.h"
 #include "config/ProfileFile.h"
 #include "support/WindowHarness.h"
+#include "support/Files.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -17,12 +18,6 @@ using namespace vozaroz;
 using test::WindowHarness;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The file split into its sections, each with its text, in file order.
 QList<QPair<QString, QString>> sections(const QByteArray &file)
@@ -82,7 +77,7 @@ void TestWindowLayoutCommands::saveWritesOnlyTheSelectedPair()
     for (int r = 1; r <= FieldCount; ++r)
         for (int k = 1; k <= ParamCount; ++k)
             w.gridCell(r, k)->setText(QString::number(r * 10 + k));
-    const auto before = sections(readFile(h.settingsPath()));
+    const auto before = sections(test::ReadFileBytes(h.settingsPath()));
 
     click(w, "Cmdsave");
     QCOMPARE(h.prompter.messages.size(), 1);
@@ -90,7 +85,7 @@ void TestWindowLayoutCommands::saveWritesOnlyTheSelectedPair()
     QCOMPARE(h.prompter.messages[0].title, QStringLiteral("提示："));
     QCOMPARE(h.prompter.messages[0].icon, MessageIcon::Information);
 
-    const auto after = sections(readFile(h.settingsPath()));
+    const auto after = sections(test::ReadFileBytes(h.settingsPath()));
     QCOMPARE(after.mid(0, before.size()), before); // every earlier section unchanged, in place
     QStringList added;
     for (const auto &s : after.mid(before.size()))
@@ -161,11 +156,11 @@ void TestWindowLayoutCommands::nudgeButtons()
     const QString other = box == QStringLiteral("Txtdown") ? QStringLiteral("Txtright") : QStringLiteral("Txtdown");
     w.textBox(box)->setText(before);
     w.textBox(other)->setText(QStringLiteral("7"));
-    const QByteArray file = readFile(h.settingsPath());
+    const QByteArray file = test::ReadFileBytes(h.settingsPath());
     w.button(button)->click();
     QCOMPARE(w.textBox(box)->text(), after);
     QCOMPARE(w.textBox(other)->text(), QStringLiteral("7"));
-    QCOMPARE(readFile(h.settingsPath()), file); // a nudge writes nothing
+    QCOMPARE(test::ReadFileBytes(h.settingsPath()), file); // a nudge writes nothing
     QCOMPARE(w.layoutStore().profile.offsetDown, 0);
 }
 
@@ -197,7 +192,7 @@ void TestWindowLayoutCommands::startupDefaultAppliesAtTheNextStart()
     QCOMPARE(h.prompter.messages[0].text, QStringLiteral("下次启动的默认为:中国光大银行的转帐支票"));
     QCOMPARE(h.prompter.messages[0].title, QStringLiteral("提示您:"));
     QCOMPARE(h.prompter.messages[0].icon, MessageIcon::Information);
-    const QByteArray file = readFile(h.settingsPath());
+    const QByteArray file = test::ReadFileBytes(h.settingsPath());
     QVERIFY(file.contains("[defaultload]\r\nBank=15\r\nChaquetype=1\r\n"));
 
     // Within this run a later choice keeps what the user chose.
@@ -219,7 +214,7 @@ void TestWindowLayoutCommands::readOnlySettingsFileIsReported()
     WindowHarness h;
     Frminput &w = h.start();
     w.gridCell(1, 1)->setText(QStringLiteral("9"));
-    const QByteArray before = readFile(h.settingsPath());
+    const QByteArray before = test::ReadFileBytes(h.settingsPath());
     const auto perms = QFile::permissions(h.settingsPath());
     QFile::setPermissions(h.settingsPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     click(w, "Cmdsave");
@@ -230,7 +225,7 @@ void TestWindowLayoutCommands::readOnlySettingsFileIsReported()
         QVERIFY2(m.text.contains(QStringLiteral("只读")), qPrintable(m.text));
         QCOMPARE(m.icon, MessageIcon::Critical);
     }
-    QCOMPARE(readFile(h.settingsPath()), before);
+    QCOMPARE(test::ReadFileBytes(h.settingsPath()), before);
 }
 
 QTEST_MAIN(TestWindowLayoutCommands)
