@@ -77,7 +77,20 @@ click_first_entry() {
     sleep 0.3
 }
 key() { xdotool key --delay 80 "$@"; sleep 0.3; }
-typ() { xdotool type --delay 60 "$1"; sleep 0.2; }
+# Types a text. A character that the keyboard map lacks (a Han character) is typed by remapping a
+# spare key, which can race with the next key: such text goes one character at a time, slowly.
+typ() {
+    if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
+        xdotool type --delay 60 "$1"
+    else
+        local i LC_ALL=C.UTF-8 # count and cut characters, not bytes, whatever the caller's locale
+        for ((i = 0; i < ${#1}; i++)); do
+            xdotool type --delay 120 "${1:i:1}"
+            sleep 0.15
+        done
+    fi
+    sleep 0.2
+}
 
 # A modal box of the program: focus it and answer with Return (the pre-filled answer).
 answer_dialog() {
