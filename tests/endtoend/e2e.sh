@@ -6,6 +6,8 @@
 #
 # Needs DISPLAY (Xvfb) and the queues of tests/cups/with-pdf-queues.sh.
 set -euo pipefail
+# xdotool and the character loop of typ() need a UTF-8 locale, whatever the caller has.
+export LC_ALL=C.UTF-8
 
 exe="$1" controlmap="$2" data="$3" artifacts="$4"
 : "${VOZAROZ_CUPS_OUT_A:?run through tests/cups/with-pdf-queues.sh}" "${DISPLAY:?needs a display}"
@@ -83,7 +85,7 @@ typ() {
     if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
         xdotool type --delay 60 "$1"
     else
-        local i LC_ALL=C.UTF-8 # count and cut characters, not bytes, whatever the caller's locale
+        local i
         for ((i = 0; i < ${#1}; i++)); do
             xdotool type --delay 120 "${1:i:1}"
             sleep 0.15
