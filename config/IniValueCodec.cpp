@@ -23,7 +23,8 @@ std::optional<QList<int>> charCodes(const QString &text, QString *bad)
     codes.reserve(bytes->size());
     for (qsizetype i = 0; i < bytes->size(); ++i) {
         const int b = static_cast<unsigned char>(bytes->at(i));
-        if (b > 0x80 && i + 1 < bytes->size()) { // a lead byte: 0x80 alone is the euro sign
+        // A lead byte is 0x81 to 0xFE: 0x80 alone is the euro sign, 0xFF alone is U+F8F5.
+        if (b > 0x80 && b < 0xFF && i + 1 < bytes->size()) {
             codes.append(b * 256 + static_cast<unsigned char>(bytes->at(i + 1)) - 65536);
             ++i;
         } else {

@@ -11,7 +11,7 @@ if [ "${1:-}" != "--inside" ]; then
     bash scripts/install-deps.sh test
     cmake --preset default >/dev/null
     cmake --build --preset default --target startbench_window startbench_bare >/dev/null
-    exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside
+    exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash "$0" --inside
 fi
 
 runs=${RUNS:-15}

@@ -21,6 +21,13 @@ for target in build/fuzz/bin/fuzz_*; do
     else
         tail -n 60 "$work/$name.log"
         echo "$name: FAILED"
+        # The report keeps the failing input, since $work is removed on exit.
+        if [ -n "${FUZZ_REPORT:-}" ]; then
+            { echo "--- $name: FAILED"; grep -E 'ERROR|SUMMARY|Base64|crash-|==[0-9]+==' "$work/$name.log" | tail -n 20
+              for crash in "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$work"/leak-*; do
+                  [ -f "$crash" ] && { echo "input $(basename "$crash") (base64):"; base64 -w0 "$crash" | head -c 4000; echo; }
+              done; } >> "$FUZZ_REPORT"
+        fi
         status=1
     fi
 done

@@ -10,13 +10,33 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
-status=0
+# CI shows only the tail of the output, so whatever failed is told again at the very end.
+failures=()
 echo "=== fuzzing"
-bash scripts/fuzz.sh || status=1
+FUZZ_REPORT="$XDG_RUNTIME_DIR/fuzz-report" bash scripts/fuzz.sh || failures+=(fuzz)
 for preset in default asan; do
     echo "=== $preset build ==="
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
-    ctest --preset "$preset" || status=1
+    rm -f "build/$preset/Testing/Temporary/LastTestsFailed.log"
+    ctest --preset "$preset" || failures+=("$preset")
 done
-exit $status
+[ ${#failures[@]} -eq 0 ] && exit 0
+
+echo "=== FAILED: ${failures[*]}"
+for failed in "${failures[@]}"; do
+    if [ "$failed" = fuzz ]; then
+        cat "$XDG_RUNTIME_DIR/fuzz-report" 2>/dev/null || true
+        continue
+    fi
+    dir="build/$failed/Testing/Temporary"
+    echo "--- $failed: failed tests"
+    cat "$dir/LastTestsFailed.log" 2>/dev/null || true
+    # The last lines of each failed test's output, from CTest's own log.
+    while IFS=: read -r _ name; do
+        echo "--- $failed: $name (last lines)"
+        awk -v n="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " n "$" {on=1} on {print} on && /^Test (Passed|Failed)|^Test time/ {on=0}' \
+            "$dir/LastTest.log" | tail -n 40
+    done < "$dir/LastTestsFailed.log"
+done
+exit 1

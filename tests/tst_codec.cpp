@@ -57,7 +57,8 @@ void TestCodec::roundTrip_data()
     QTest::newRow("ascii") << "Hello, World = 42; [x]";
     QTest::newRow("chinese") << "中国建设银行北京分行";
     QTest::newRow("full-width yen and digits") << "￥１２３";
-    QTest::newRow("euro, the one single byte above 127") << "€5";
+    QTest::newRow("euro, a single byte above 127") << "€5";
+    QTest::newRow("U+F8F5, the single byte FF, before a line end") << QString(QChar(0xF8F5)) + "\nA";
     QTest::newRow("spaces kept") << "  12 ";
     QTest::newRow("control characters") << QString::fromUtf8("a\x01\x02\x1f\x7f" "b");
     QTest::newRow("30 characters") << QString(30, u'字');
