@@ -17,6 +17,7 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace vozaroz;
 
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void gridCellsUnderTheirHeads();
     void gridTipsAndColours();
     void captionsFitAndCanBeDrawn();
+    void rareCharactersAreDrawn();
 
 private:
     QTemporaryDir m_dir;
@@ -445,6 +447,24 @@ void TestWindowForm::captionsFitAndCanBeDrawn()
             QVERIFY2(metrics.horizontalAdvance(caption) + 16 <= group->width(), qPrintable(name));
         }
     }
+}
+
+void TestWindowForm::rareCharactersAreDrawn()
+{
+    // The captions' face holds only the GB2312 set: a name with a character outside it (堃, 喆)
+    // is drawn by the next face of the program font, never as an empty box.
+    const QString text = QStringLiteral("李堃喆建材有限公司№￥");
+    QTextLayout layout(text, ProgramFont());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    qsizetype glyphs = 0;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (const quint32 index : run.glyphIndexes())
+            QVERIFY2(index != 0, qPrintable(run.rawFont().familyName()));
+        glyphs += run.glyphIndexes().size();
+    }
+    QCOMPARE(glyphs, text.size());
 }
 
 QTEST_MAIN(TestWindowForm)

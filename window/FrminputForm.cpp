@@ -28,12 +28,15 @@ int TwipsToPixels(int twips)
 
 QFont ProgramFont()
 {
-    // The Song face the program installs first: a family that is not installed costs a font
-    // substitution lookup at start-up. No hinting: the face's own bitmaps at this size look the
-    // same, and glyphs load much faster without the hinting interpreter.
+    // Song faces the program installs, first the one that covers every caption: a family that is
+    // not installed costs a font substitution lookup at start-up. SungtiL GB holds only the GB2312
+    // set, in a fifth of UMing's file, so the start touches far fewer pages of font; a character
+    // outside that set (a rare name typed by the user) is drawn in UMing. No hinting: glyphs load
+    // much faster without the hinting interpreter, and look the same at this size.
     QFont font;
-    font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("SimSun"),
-                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies({QStringLiteral("AR PL SungtiL GB"), QStringLiteral("AR PL UMing CN"),
+                      QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
+                      QStringLiteral("Noto Sans CJK SC")});
     font.setPixelSize(12);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
