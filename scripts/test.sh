@@ -31,7 +31,8 @@ for failed in "${failures[@]}"; do
     fi
     dir="build/$failed/Testing/Temporary"
     echo "--- $failed: failed tests"
-    cat "$dir/LastTestsFailed.log" 2>/dev/null || true
+    [ -f "$dir/LastTestsFailed.log" ] || continue
+    cat "$dir/LastTestsFailed.log"
     # The last lines of each failed test's output, from CTest's own log.
     while IFS=: read -r _ name; do
         echo "--- $failed: $name (last lines)"
