@@ -1,5 +1,6 @@
 #include "window/Frminput.h"
 
+#include "config/ProgramFolder.h"
 #include "config/Prompter.h"
 #include "printing/PrinterService.h"
 #include "window/FrminputForm.h"
@@ -48,8 +49,9 @@ QString findFileIgnoringCase(const QString &folder, const QString &name)
 
 Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions options, QWidget *parent)
     : QWidget(parent), m_prompter(prompter), m_printers(printers),
-      m_folder(options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                               : options.programFolder),
+      m_folder(options.programFolder.isEmpty()
+                   ? ChooseProgramFolder(RunningProgramInputs(std::nullopt)).path
+                   : options.programFolder),
       m_today(options.today ? std::move(options.today) : std::function<QDate()>(&QDate::currentDate)),
       m_openFile(options.openFile ? std::move(options.openFile)
                                   : std::function<void(const QString &)>(&defaultOpenFile)),
