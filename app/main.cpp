@@ -1,4 +1,5 @@
 #include "app/StreamPrompter.h"
+#include "app/Version.h"
 #include "config/ProgramFolder.h"
 #include "printing/QtPrinterService.h"
 #include "window/MainWindow.h"
@@ -17,6 +18,7 @@ namespace {
 struct Options
 {
     bool help = false;
+    bool version = false;
     bool startupOnly = false;
     std::optional<QByteArray> folder;
 };
@@ -28,6 +30,8 @@ Options readOptions(int argc, char *argv[])
         const QByteArray arg(argv[i]);
         if (arg == "--help" || arg == "-h")
             options.help = true;
+        else if (arg == "--version" || arg == "-v")
+            options.version = true;
         else if (arg == "--startup-only")
             options.startupOnly = true;
         else if (arg == "--folder" && i + 1 < argc)
@@ -64,6 +68,10 @@ void setNames()
 int main(int argc, char *argv[])
 {
     const Options options = readOptions(argc, argv);
+    if (options.version) {
+        printText(QStringLiteral("vozaroz %1\n").arg(QLatin1StringView(vozaroz::VersionText)));
+        return 0;
+    }
     if (options.help) {
         QCoreApplication app(argc, argv);
         setNames();

@@ -1,5 +1,7 @@
 #include "window/Frminput.h"
 
+#include "app/Version.h"
+
 #include "config/ProgramFolder.h"
 #include "config/Prompter.h"
 #include "printing/PrinterService.h"
@@ -86,10 +88,7 @@ void Frminput::runStartup()
     installEventFilter(this);
 
     // 2. Title with the program's version.
-    setWindowTitle(QStringLiteral("岚禾软件 实用工具 vozaroz Ver:%1.%2.%3")
-                       .arg(VOZAROZ_VERSION_MAJOR)
-                       .arg(VOZAROZ_VERSION_MINOR)
-                       .arg(VOZAROZ_VERSION_PATCH));
+    setWindowTitle(QStringLiteral("岚禾软件 实用工具 vozaroz Ver:") + QLatin1StringView(VersionText));
     // 3. The default printer's name.
     showDefaultPrinter();
     // 4. The printer list takes the parameter panel's place.
