@@ -83,6 +83,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     setNames();
+    vozaroz::LoadQtChineseTexts();
     const vozaroz::ProgramFolder folder =
         vozaroz::ChooseProgramFolder(vozaroz::RunningProgramInputs(options.folder));
     vozaroz::QtPrompter windowPrompter;
