@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vozaroz {
@@ -19,6 +20,17 @@ QByteArray withoutTrailingSlash(QByteArray path)
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     return path;
+}
+
+// Creates the folder with its parents; a name that is not valid text is made by its bytes (its
+// parent must then exist).
+void makeFolder(const QByteArray &nativePath)
+{
+    const QString name = QFile::decodeName(nativePath);
+    if (QFile::encodeName(name) == nativePath)
+        QDir().mkpath(name);
+    else
+        ::mkdir(nativePath.constData(), 0777);
 }
 
 } // namespace
@@ -82,7 +94,7 @@ ProgramFolder ChooseProgramFolder(const FolderInputs &inputs)
     if (inputs.folderOption) {
         const QByteArray bytes = withoutTrailingSlash(*inputs.folderOption);
         if (inputs.createFolders && !bytes.isEmpty() && ::access(bytes.constData(), F_OK) != 0)
-            QDir().mkpath(QFile::decodeName(bytes)); // a valid name only; an invalid one stays unreachable
+            makeFolder(bytes);
         if (const QString path = ReachFolder(bytes); !path.isEmpty())
             return {path, ShownFolderName(bytes), FolderReason::CommandLine, {}};
         unreachable(QStringLiteral("命令行指定的文件夹"), bytes);
