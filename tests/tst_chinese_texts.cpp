@@ -3,6 +3,7 @@
 #include "support/SampleCheque.h"
 #include "window/MainWindow.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -47,6 +48,13 @@ void TstChineseTexts::previewFitsTheChequeToItsWidth()
     auto *view = dialog.findChild<QPrintPreviewWidget *>();
     QVERIFY(view);
     QCOMPARE(view->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    // The preview's own controls speak Chinese too (the texts were loaded by the case above).
+    if (QCoreApplication::translate("QPrintPreviewDialog", "Fit width") != QStringLiteral("Fit width")) {
+        auto *fitWidth = dialog.findChild<QAction *>(QStringLiteral("fitWidthAction"));
+        QVERIFY(fitWidth);
+        QVERIFY(fitWidth->isChecked());
+        QCOMPARE(fitWidth->text(), QCoreApplication::translate("QPrintPreviewDialog", "Fit width"));
+    }
 }
 
 QTEST_MAIN(TstChineseTexts)
