@@ -62,7 +62,7 @@ bool LayoutStore::LoadLayoutProfile()
     if (!QFileInfo::exists(path)) {
         QString why;
         if (!CheckWritable(path, &why))
-            return failWith(QStringLiteral("无法创建配置文件：") + why);
+            return failWith(QStringLiteral("无法创建配置文件 %1：%2").arg(path, why));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return failWith(QStringLiteral("无法创建配置文件 %1：%2").arg(path, file.errorString()));

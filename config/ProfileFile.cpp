@@ -214,9 +214,9 @@ bool CheckWritable(const QString &path, QString *error)
     const QFileInfo file(path);
     const QFileInfo dir(file.absolutePath());
     if (!dir.exists())
-        return fail(error, QStringLiteral("文件夹不存在：%1").arg(dir.absoluteFilePath()));
+        return fail(error, QStringLiteral("无法写入 %1：文件夹不存在").arg(file.absoluteFilePath()));
     if (!(dir.permissions() & QFileDevice::WriteOwner) || !dir.isWritable())
-        return fail(error, QStringLiteral("文件夹是只读的：%1").arg(dir.absoluteFilePath()));
+        return fail(error, QStringLiteral("无法写入 %1：文件夹是只读的").arg(file.absoluteFilePath()));
     if (file.exists() && (!(file.permissions() & QFileDevice::WriteOwner) || !file.isWritable()))
         return fail(error, QStringLiteral("文件是只读的：%1").arg(file.absoluteFilePath()));
     return true;

@@ -3,7 +3,10 @@
 #include "printing/PrintEngine.h"
 #include "printing/QtPrintSurface.h"
 
+#include <QAction>
 #include <QPageLayout>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -19,6 +22,14 @@ void SetUpChequePreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &chequ
 {
     dialog.printer()->setPageLayout(ChequePdfPageLayout());
     dialog.setWindowTitle(QStringLiteral("预览"));
+    // Large enough to read the cheque: most of the screen's width, the page fitted to that width.
+    const QScreen *screen = dialog.screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    dialog.resize(qMax(900, room.width() * 4 / 5), qMin(room.height() * 3 / 5, 600));
+    if (auto *fitWidth = dialog.findChild<QAction *>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
+    else if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
+        view->fitToWidth();
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [cheque](QPrinter *printer) { PaintChequePreview(printer, cheque); });
 }

@@ -6,10 +6,12 @@ set -euo pipefail
 # cups-client: the program lists the printers through its lpstat at start-up.
 # fonts-arphic-uming: the Song face of the print and of rare characters on the screen;
 # fonts-arphic-gbsn00lp: the smaller Song face of the window's captions.
+# qt6-translations-l10n: Qt's own texts in Chinese (确定, 取消, the print preview's controls).
 run_pkgs=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-arphic-uming
-          fonts-arphic-gbsn00lp libcups2-dev cups-client)
+          fonts-arphic-gbsn00lp libcups2-dev cups-client qt6-translations-l10n)
+# desktop-file-utils, appstream, lintian: the package test validates what it installs.
 test_pkgs=(cups printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick
-           clang libclang-rt-14-dev)
+           clang libclang-rt-14-dev desktop-file-utils appstream lintian)
 
 want=("${run_pkgs[@]}")
 [ "${1:-test}" = "test" ] && want+=("${test_pkgs[@]}")

@@ -1,6 +1,7 @@
 // A program folder the program cannot write: read-only, or on a full disk. The program starts,
 // tells the user, and loses nothing that was stored.
 
+#include "app/Version.h"
 #include "config/IniValueCodec.h"
 #include "config/ProfileFile.h"
 #include "support/WindowHarness.h"
@@ -60,7 +61,7 @@ void TestHostileStorage::readOnlyFolderWithoutSettingsFile()
     QVERIFY(!QFile::exists(h.settingsPath()));
     QVERIFY(!h.prompter.messages.isEmpty());
     QCOMPARE(h.prompter.messages[0].title, QStringLiteral("系统配置文件有错误"));
-    QVERIFY(w.windowTitle().endsWith(QStringLiteral("Ver:2009.12.50")));
+    QVERIFY(w.windowTitle().endsWith(QStringLiteral("Ver:") + QLatin1StringView(VersionText)));
 }
 
 void TestHostileStorage::readOnlyFolderWithSettingsFile()

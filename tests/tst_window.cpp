@@ -1,6 +1,7 @@
 // The main window on a temporary program folder: start-up, the layout display, bank and
 // cheque-type choice, the panel switches, the simple mode and F2.
 
+#include "app/Version.h"
 #include "config/IniValueCodec.h"
 #include "config/LayoutStore.h"
 #include "config/ProfileFile.h"
@@ -135,7 +136,7 @@ void TestWindow::startupInEmptyFolder()
 
     QVERIFY(QFile::exists(h.dir.filePath(QStringLiteral("chaqueconfig.ini"))));
     QVERIFY(h.prompter.messages.isEmpty());
-    QCOMPARE(w.windowTitle(), QStringLiteral("岚禾软件 实用工具 vozaroz Ver:2009.12.50"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("岚禾软件 实用工具 vozaroz Ver:") + QLatin1StringView(VersionText));
 
     QVERIFY(w.bankButton(0)->isChecked());
     QVERIFY(!w.bankButton(3)->isChecked());
@@ -333,7 +334,7 @@ void TestWindow::failingStepsAreReportedAndStartupCompletes()
     QCOMPARE(w.listBox(QStringLiteral("List1"))->count(), 2);
     QCOMPARE(w.listBox(QStringLiteral("Listusefor"))->count(), 3);
     QCOMPARE(w.panelPositions().inputNormal, geometryOf(w, "FraWritein").topLeft());
-    QCOMPARE(w.windowTitle(), QStringLiteral("岚禾软件 实用工具 vozaroz Ver:2009.12.50"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("岚禾软件 实用工具 vozaroz Ver:") + QLatin1StringView(VersionText));
 }
 
 void TestWindow::choosingBankAndType()

@@ -1,5 +1,8 @@
 #include "window/Frminput.h"
 
+#include "app/Version.h"
+
+#include "config/ProgramFolder.h"
 #include "config/Prompter.h"
 #include "printing/PrinterService.h"
 #include "window/FrminputForm.h"
@@ -48,8 +51,9 @@ QString findFileIgnoringCase(const QString &folder, const QString &name)
 
 Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions options, QWidget *parent)
     : QWidget(parent), m_prompter(prompter), m_printers(printers),
-      m_folder(options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                               : options.programFolder),
+      m_folder(options.programFolder.isEmpty()
+                   ? ChooseProgramFolder(RunningProgramInputs(std::nullopt)).path
+                   : options.programFolder),
       m_today(options.today ? std::move(options.today) : std::function<QDate()>(&QDate::currentDate)),
       m_openFile(options.openFile ? std::move(options.openFile)
                                   : std::function<void(const QString &)>(&defaultOpenFile)),
@@ -84,10 +88,7 @@ void Frminput::runStartup()
     installEventFilter(this);
 
     // 2. Title with the program's version.
-    setWindowTitle(QStringLiteral("岚禾软件 实用工具 vozaroz Ver:%1.%2.%3")
-                       .arg(VOZAROZ_VERSION_MAJOR)
-                       .arg(VOZAROZ_VERSION_MINOR)
-                       .arg(VOZAROZ_VERSION_PATCH));
+    setWindowTitle(QStringLiteral("岚禾软件 实用工具 vozaroz Ver:") + QLatin1StringView(VersionText));
     // 3. The default printer's name.
     showDefaultPrinter();
     // 4. The printer list takes the parameter panel's place.

@@ -35,7 +35,7 @@ class PrinterService;
 
 struct FrminputOptions
 {
-    QString programFolder;                         // "" → the folder that holds the executable
+    QString programFolder;                         // "" → ChooseProgramFolder without --folder
     std::function<QDate()> today;                  // empty → QDate::currentDate
     std::function<void(const QString &)> openFile; // opens a file with its viewer; empty → QDesktopServices
 };

@@ -3,8 +3,19 @@
 #include "window/FrminputForm.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace vozaroz {
+
+void LoadQtChineseTexts()
+{
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 
 std::unique_ptr<Frminput> OpenMainWindow(Prompter &prompter, PrinterService &printers,
                                          FrminputOptions options)

@@ -51,7 +51,7 @@ start_program() {
     wid=""
     for _ in $(seq 1 300); do
         kill -0 "$pid" 2>/dev/null || fail "the program ended at start-up"
-        wid="$(xdotool search --onlyvisible --name 'vozaroz Ver:2009.12.50' 2>/dev/null | head -n 1)" && [ -n "$wid" ] && break
+        wid="$(xdotool search --onlyvisible --name 'vozaroz Ver:[0-9.]+$' 2>/dev/null | head -n 1)" && [ -n "$wid" ] && break
         sleep 0.1
     done
     [ -n "$wid" ] || fail "the window did not appear"

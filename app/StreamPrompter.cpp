@@ -1,0 +1,18 @@
+#include "app/StreamPrompter.h"
+
+#include <cstdio>
+
+namespace vozaroz {
+
+void StreamPrompter::showMessage(const QString &text, const QString &title, MessageIcon)
+{
+    std::fprintf(stderr, "%s %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+}
+
+QString StreamPrompter::inputBox(const QString &prompt, const QString &title, const QString &)
+{
+    showMessage(prompt, title, MessageIcon::None);
+    return {};
+}
+
+} // namespace vozaroz

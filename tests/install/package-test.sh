@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks its contents and dependencies, installs it with apt-get (so
+# missing dependencies come in), runs and validates the installed program, runs lintian, and
+# removes the package again in every case, with whatever the installation brought in.
+# Usage: package-test.sh <build folder> <project version>    (exit 77: skipped)
+set -euo pipefail
+build="$1"
+version="$2"
+deb="$build/vozaroz_${version}_amd64.deb"
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
+for tool in dpkg-deb apt-get lintian desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || skip "$tool is missing (bash scripts/install-deps.sh test)"
+done
+if dpkg-query -W -f='${Status}' vozaroz 2>/dev/null | grep -q 'install ok installed'; then
+    skip "vozaroz is already installed on this machine; the test would replace it"
+fi
+
+echo "--- build the package"
+rm -f "$deb"
+cmake --build "$build" --target package >/dev/null
+[ -f "$deb" ] || fail "no $deb"
+
+echo "--- contents"
+contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
+for f in ./usr/bin/vozaroz ./usr/share/applications/vozaroz.desktop \
+         ./usr/share/metainfo/org.vozaroz.vozaroz.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/vozaroz.svg \
+         ./usr/share/icons/hicolor/48x48/apps/vozaroz.png ./usr/share/doc/vozaroz/copyright \
+         ./usr/share/man/man1/vozaroz.1.gz; do
+    grep -qxF "$f" <<<"$contents" || fail "$f is not in the package"
+done
+! grep -q '^./usr/local\|/include/\|\.a$' <<<"$contents" || fail "build files in the package"
+
+echo "--- dependencies"
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "Depends: $depends"
+for p in cups-client libcups2 fonts-arphic-uming fonts-arphic-gbsn00lp qt6-qpa-plugins qt6-translations-l10n \
+         libqt6widgets6 libqt6printsupport6 libc6; do
+    grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
+done
+
+echo "--- lintian"
+lintian --fail-on error "$deb" 2>/dev/null || fail "lintian reports errors"
+
+echo "--- install"
+packagesBefore="$(dpkg-query -W -f='${Package}\n' | sort)"
+cleanup() {
+    apt-get remove -y -q -o DPkg::Lock::Timeout=300 vozaroz >/dev/null 2>&1 || true
+    # what the installation brought in goes too, so the machine is left as it was
+    local added
+    added="$(comm -13 <(echo "$packagesBefore") <(dpkg-query -W -f='${Package}\n' | sort))"
+    [ -z "$added" ] || apt-get remove -y -q -o DPkg::Lock::Timeout=300 $added >/dev/null 2>&1 || true
+    rm -rf "${home:-}"
+}
+trap cleanup EXIT
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 --no-install-recommends "$(realpath "$deb")" \
+    >/dev/null 2>"${TMPDIR:-/tmp}/vozaroz-apt.err" || { cat "${TMPDIR:-/tmp}/vozaroz-apt.err" >&2; fail "apt-get install"; }
+
+echo "--- the installed program"
+[ "$(/usr/bin/vozaroz --version)" = "vozaroz $version" ] || fail "installed --version: $(/usr/bin/vozaroz --version)"
+home="$(mktemp -d /tmp/vozaroz-home.XXXXXX)"
+HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=offscreen /usr/bin/vozaroz --startup-only >/dev/null 2>&1 \
+    || fail "the installed program did not start"
+[ -f "$home/.config/vozaroz/chaqueconfig.ini" ] || fail "the installed program did not create its settings file in ~/.config/vozaroz"
+[ ! -e /usr/bin/chaqueconfig.ini ] || fail "a settings file in /usr/bin"
+desktop-file-validate /usr/share/applications/vozaroz.desktop || fail "desktop-file-validate"
+appstreamcli validate --no-net /usr/share/metainfo/org.vozaroz.vozaroz.metainfo.xml || fail "appstreamcli validate"
+echo "PASS"
