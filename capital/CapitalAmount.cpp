@@ -140,7 +140,7 @@ std::optional<double> wholeAmountValue(const QString &text)
     return StrictNumber(QString(t).remove(u','));
 }
 
-QString amountToCapital(double amount, bool withPrefix)
+QString amountToCapital(double amount, bool withPrefix, CapitalForm form)
 {
     if (!std::isfinite(amount))
         return QString();
@@ -151,23 +151,29 @@ QString amountToCapital(double amount, bool withPrefix)
     const std::optional<double> x = StrictNumber(normalised);
     if (!x || *x < 0)
         return QString();
-    const QString capital = NumberToCapital(*x);
+    QString capital = NumberToCapital(*x);
+    // The standard form marks a 角 of 0 between the 元 and the 分: …元零贰分. The normalised
+    // text always ends in two decimals.
+    const QChar jiao = normalised.at(normalised.size() - 2);
+    const QChar fen = normalised.back();
+    if (form == CapitalForm::Standard && *x >= 1 && jiao == u'0' && fen != u'0')
+        capital.insert(capital.lastIndexOf(lowerUnits().right(1)) + 1, zeroMark());
     return withPrefix ? capitalPrefix() + capital : capital;
 }
 
 } // namespace
 
-QString AmountToCapital(const QString &amount, bool withPrefix)
+QString AmountToCapital(const QString &amount, bool withPrefix, CapitalForm form)
 {
     const std::optional<double> value = wholeAmountValue(amount);
     if (!value)
         return QString();
-    return amountToCapital(*value, withPrefix);
+    return amountToCapital(*value, withPrefix, form);
 }
 
-QString AmountToCapital(double amount, bool withPrefix)
+QString AmountToCapital(double amount, bool withPrefix, CapitalForm form)
 {
-    return amountToCapital(amount, withPrefix);
+    return amountToCapital(amount, withPrefix, form);
 }
 
 QString NumberToCapital(double x)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capital/CapitalForm.h"
+
 #include <QString>
 
 namespace vozaroz {
@@ -16,8 +18,12 @@ namespace vozaroz {
 // integer digits), when it is not a number as a whole (blanks before and after and "," group
 // separators in the integer part allowed), when it is negative, NaN or infinite. With
 // withPrefix the text begins with "(人民币大写)". 0 gives "整".
-QString AmountToCapital(const QString &amount, bool withPrefix);
-QString AmountToCapital(double amount, bool withPrefix);
+// In the standard form an amount of one yuan or more whose 角 is 0 and whose 分 is not writes
+// "零" after its "元" (16409.02 → 壹万陆仟肆佰零玖元零贰分); every other amount reads the same in
+// both forms.
+QString AmountToCapital(const QString &amount, bool withPrefix,
+                        CapitalForm form = CapitalForm::Customary);
+QString AmountToCapital(double amount, bool withPrefix, CapitalForm form = CapitalForm::Customary);
 
 // The capital text of 0 ≤ x ≤ 999999999.99 with at most two decimals, "整" appended when x is
 // whole. The integer part is x with its fraction dropped. A ninth integer digit is written with

@@ -47,6 +47,14 @@ QString lookUp(const QStringList &table, const QString &text)
     return QString();
 }
 
+// The standard form puts "零" before a round ten (壹拾, 贰拾, 叁拾), so that nothing can be
+// written in front of it.
+QString inForm(const QString &capital, CapitalForm form)
+{
+    const bool roundTen = capital.size() == 2 && capital.endsWith(u'拾');
+    return form == CapitalForm::Standard && roundTen ? u'零' + capital : capital;
+}
+
 } // namespace
 
 QString DigitToCapital(const QString &c)
@@ -74,14 +82,14 @@ QString YearToCapital(const QString &year)
     return result;
 }
 
-QString MonthToCapital(const QString &month)
+QString MonthToCapital(const QString &month, CapitalForm form)
 {
-    return lookUp(monthTable(), month);
+    return inForm(lookUp(monthTable(), month), form);
 }
 
-QString DayToCapital(const QString &day)
+QString DayToCapital(const QString &day, CapitalForm form)
 {
-    return lookUp(dayTable(), day);
+    return inForm(lookUp(dayTable(), day), form);
 }
 
 } // namespace vozaroz

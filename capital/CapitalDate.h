@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capital/CapitalForm.h"
+
 #include <QString>
 
 namespace vozaroz {
@@ -18,10 +20,12 @@ QString YearToCapital(const QString &year);
 
 // The month table: "1" → 零壹 … "9" → 零玖, "10" → 壹拾, "11" → 壹拾壹, "12" → 壹拾贰. The text
 // must equal one of "1".."12" exactly ("05" and " 5" give ""); anything else gives "".
-QString MonthToCapital(const QString &month);
+// The standard form writes October 零壹拾.
+QString MonthToCapital(const QString &month, CapitalForm form = CapitalForm::Customary);
 
 // The day table: "1".."9" as the months, "10" → 壹拾 … "20" → 贰拾 … "31" → 叁拾壹, matched
 // exactly like the months; anything else gives "".
-QString DayToCapital(const QString &day);
+// The standard form writes the 10th, 20th and 30th 零壹拾, 零贰拾, 零叁拾.
+QString DayToCapital(const QString &day, CapitalForm form = CapitalForm::Customary);
 
 } // namespace vozaroz

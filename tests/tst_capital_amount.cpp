@@ -187,6 +187,8 @@ private slots:
     void amountToCapital_data();
     void amountToCapital();
     void prefix();
+    void standardForm_data();
+    void standardForm();
     void numberToCapital_data();
     void numberToCapital();
     void eightDigitsNeverWhole_data();
@@ -294,6 +296,48 @@ void TestCapitalAmount::prefix()
     QCOMPARE(AmountToCapital(QStringLiteral("abc"), true), QString());
     QCOMPARE(AmountToCapital(std::nan(""), true), QString());
     QCOMPARE(AmountToCapital(HUGE_VAL, true), QString());
+}
+
+// clang-format off
+void TestCapitalAmount::standardForm_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("customary");
+    QTest::addColumn<QString>("standard");
+
+    // A 角 of 0 before a 分 that is not: "零" after the "元".
+    QTest::newRow("16409.02") << "16409.02" << "壹万陆仟肆佰零玖元贰分" << "壹万陆仟肆佰零玖元零贰分";
+    QTest::newRow("325.04") << "325.04" << "叁佰贰拾伍元肆分" << "叁佰贰拾伍元零肆分";
+    QTest::newRow("1000000.01 after a 万 run") << "1000000.01" << "壹佰万元壹分" << "壹佰万元零壹分";
+    QTest::newRow("12.03") << "12.03" << "壹拾贰元叁分" << "壹拾贰元零叁分";
+    QTest::newRow("1.05") << "1.05" << "壹元伍分" << "壹元零伍分";
+    QTest::newRow("100000000.05 nothing below 亿") << "100000000.05" << "壹亿元伍分" << "壹亿元零伍分";
+    QTest::newRow("rounding gives 0 角") << "7.045" << "柒元伍分" << "柒元零伍分";
+
+    // The same in both forms.
+    QTest::newRow("6007.14 one 零 inside") << "6007.14" << "陆仟零柒元壹角肆分" << "陆仟零柒元壹角肆分";
+    QTest::newRow("1680.32 either form allowed") << "1680.32" << "壹仟陆佰捌拾元叁角贰分" << "壹仟陆佰捌拾元叁角贰分";
+    QTest::newRow("107000.53 either form allowed") << "107000.53" << "壹拾万柒仟元伍角叁分" << "壹拾万柒仟元伍角叁分";
+    QTest::newRow("0.05 below one yuan") << "0.05" << "伍分" << "伍分";
+    QTest::newRow("0.5") << "0.5" << "伍角" << "伍角";
+    QTest::newRow("100.50 角 without 分") << "100.50" << "壹佰元伍角" << "壹佰元伍角";
+    QTest::newRow("1001 whole") << "1001" << "壹仟零壹元整" << "壹仟零壹元整";
+    QTest::newRow("100000000 whole 亿") << "100000000" << "壹亿元整" << "壹亿元整";
+    QTest::newRow("not an amount") << "12abc" << "" << "";
+    QTest::newRow("too long") << "1000000000.01" << "" << "";
+}
+// clang-format on
+
+void TestCapitalAmount::standardForm()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, customary);
+    QFETCH(QString, standard);
+    QCOMPARE(AmountToCapital(amount, false, CapitalForm::Customary), customary);
+    QCOMPARE(AmountToCapital(amount, false), customary);
+    QCOMPARE(AmountToCapital(amount, false, CapitalForm::Standard), standard);
+    if (!standard.isEmpty())
+        QCOMPARE(AmountToCapital(amount, true, CapitalForm::Standard), QStringLiteral("(人民币大写)") + standard);
 }
 
 // clang-format off

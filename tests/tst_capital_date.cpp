@@ -17,6 +17,8 @@ private slots:
     void monthToCapital();
     void dayToCapital_data();
     void dayToCapital();
+    void standardForm_data();
+    void standardForm();
 };
 
 // clang-format off
@@ -120,6 +122,41 @@ void TestCapitalDate::dayToCapital()
     QFETCH(QString, day);
     QFETCH(QString, expected);
     QCOMPARE(DayToCapital(day), expected);
+}
+
+// clang-format off
+void TestCapitalDate::standardForm_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("day");
+    // Round tens get a 零 in front; everything else reads as in the customary form.
+    QTest::newRow("10") << "10" << "零壹拾" << "零壹拾";
+    QTest::newRow("20") << "20" << "" << "零贰拾";
+    QTest::newRow("30") << "30" << "" << "零叁拾";
+    QTest::newRow("1") << "1" << "零壹" << "零壹";
+    QTest::newRow("9") << "9" << "零玖" << "零玖";
+    QTest::newRow("11") << "11" << "壹拾壹" << "壹拾壹";
+    QTest::newRow("12") << "12" << "壹拾贰" << "壹拾贰";
+    QTest::newRow("19") << "19" << "" << "壹拾玖";
+    QTest::newRow("21") << "21" << "" << "贰拾壹";
+    QTest::newRow("31") << "31" << "" << "叁拾壹";
+    QTest::newRow("32 outside") << "32" << "" << "";
+    QTest::newRow("0 outside") << "0" << "" << "";
+    QTest::newRow("empty") << "" << "" << "";
+}
+// clang-format on
+
+void TestCapitalDate::standardForm()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, month);
+    QFETCH(QString, day);
+    QCOMPARE(MonthToCapital(text, CapitalForm::Standard), month);
+    QCOMPARE(DayToCapital(text, CapitalForm::Standard), day);
+    // The customary form is unchanged by the option's existence.
+    QCOMPARE(MonthToCapital(text), MonthToCapital(text, CapitalForm::Customary));
+    QCOMPARE(DayToCapital(text), DayToCapital(text, CapitalForm::Customary));
 }
 
 QTEST_GUILESS_MAIN(TestCapitalDate)
