@@ -2,6 +2,7 @@
 // issue date, the amount, the purpose with its quick codes and list, the additional information,
 // the entry path of the arrow keys and Enter, and the window's default button.
 
+#include "config/ProfileFile.h"
 #include "entry/DefaultButton.h"
 #include "support/KeyInput.h"
 #include "support/WindowHarness.h"
@@ -54,7 +55,15 @@ struct FocusCounter : QObject
 struct EntryWindow : WindowHarness
 {
     Frminput &w;
-    EntryWindow() : w(startShown()) {}
+    // `dictionary` is the stored payee dictionary, as the settings file holds it.
+    explicit EntryWindow(const QString &dictionary = QString()) : w(startOn(dictionary)) {}
+    Frminput &startOn(const QString &dictionary)
+    {
+        if (!dictionary.isEmpty() &&
+            !WriteIniValue(settingsPath(), QStringLiteral("dicts"), QStringLiteral("person"), dictionary))
+            qWarning("the dictionary could not be stored");
+        return startShown();
+    }
     QLineEdit *box(const char *name) const { return w.textBox(QString::fromLatin1(name)); }
     QString text(const char *name) const
     {
@@ -132,7 +141,11 @@ private Q_SLOTS:
     void additionalInformationOnTheStub();
 
     void onlyOneListAndOneDefaultAtATime();
-    void unusedEnterPressesTheDefaultButton();
+    void abandonedListNeverOverwritesWhatWasTyped_data();
+    void abandonedListNeverOverwritesWhatWasTyped();
+    void openingAListHidesTheOtherTakeButton();
+    void escapeClosesTheList_data();
+    void escapeClosesTheList();
     void enterPressesTheFocusedButton();
 };
 
@@ -775,25 +788,180 @@ void TestEntryBoxes::onlyOneListAndOneDefaultAtATime()
     QVERIFY(!takePurpose->isDefault());
 }
 
-void TestEntryBoxes::unusedEnterPressesTheDefaultButton()
+void TestEntryBoxes::abandonedListNeverOverwritesWhatWasTyped_data()
 {
-    // The purpose list is open and the user goes on in the additional information: Enter there
-    // is not used by the box, so the default button takes the selected purpose.
-    EntryWindow e;
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("take");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("payee list") << "Text2(1)"
+                                << "Listman"
+                                << "Cmdselectman"
+                                << "上海某某贸易公司";
+    QTest::newRow("purpose list") << "Text4(0)"
+                                  << "Listusefor"
+                                  << "Cmdusefor"
+                                  << "办公用品";
+}
+
+void TestEntryBoxes::abandonedListNeverOverwritesWhatWasTyped()
+{
+    // The list opens on Enter in the empty box, the user clicks back into the box and types
+    // instead, goes on with Enter and ends with Enter in the additional information: what was
+    // typed stays, and that last Enter does nothing.
+    QFETCH(QString, box);
+    QFETCH(QString, list);
+    QFETCH(QString, take);
+    QFETCH(QString, typed);
+
+    EntryWindow e(QStringLiteral("北京建设工程有限公司,天津某某商贸公司,"));
+    QLineEdit *from = e.w.textBox(box);
+    QListWidget *picks = e.w.listBox(list);
+    QPushButton *takeButton = e.w.button(take);
+    const QString purposeLabel = e.text("Labusefor");
+    const bool payee = box == QStringLiteral("Text2(1)");
+    if (!payee) {
+        e.typeInto("Text2(1)", QStringLiteral("上海某某贸易公司"), Qt::Key_Return);
+        e.typeInto("Text3(0)", QStringLiteral("500"), Qt::Key_Return);
+    }
+    from->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QTRY_VERIFY(picks->isVisible());
+    QCOMPARE(focused(), picks);
+    QVERIFY(takeButton->isDefault());
+    QVERIFY(!picks->selectedItems().isEmpty());
+
+    QTest::mouseClick(from, Qt::LeftButton, {}, from->rect().center());
+    QTRY_COMPARE(focused(), from);
+    QVERIFY(picks->isHidden());
+    QVERIFY(takeButton->isHidden());
+    QVERIFY(!takeButton->isDefault());
+    QCOMPARE(DefaultButton::of(&e.w).button(), nullptr);
+
+    type(typed);
+    press(Qt::Key_Return);
+    if (payee) {
+        QTRY_COMPARE(focusedName(), QStringLiteral("Text3(0)"));
+        type(QStringLiteral("500"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focusedName(), QStringLiteral("Text4(0)"));
+        type(QStringLiteral("2"));
+        press(Qt::Key_Return);
+    }
+    QTRY_COMPARE(focusedName(), QStringLiteral("Text4(1)"));
+    type(QStringLiteral("x"));
+    press(Qt::Key_Return);
+    settle();
+
+    QCOMPARE(focusedName(), QStringLiteral("Text4(1)"));
+    QCOMPARE(e.text("Text2(1)"), QStringLiteral("上海某某贸易公司"));
+    QCOMPARE(e.text("Labforman"), QStringLiteral("收款人：上海某某贸易公司"));
+    QCOMPARE(e.text("Labforman2"), QStringLiteral("收款人：上海某某贸易公司"));
+    QCOMPARE(e.text("Text3(0)"), QStringLiteral("500.00"));
+    if (payee) {
+        QCOMPARE(e.text("Text4(0)"), QStringLiteral("备用金"));
+    } else {
+        QCOMPARE(e.text("Text4(0)"), typed);
+        QCOMPARE(e.text("Labusefor"), purposeLabel); // free text leaves the purpose labels
+    }
+    QCOMPARE(e.text("Text4(1)"), QStringLiteral("x"));
+    QVERIFY(picks->isHidden());
+    QVERIFY(takeButton->isHidden());
+}
+
+void TestEntryBoxes::openingAListHidesTheOtherTakeButton()
+{
+    // "<<" must not stay beside the payee list: a click on it would take a purpose from a list
+    // that is not shown.
+    EntryWindow e(QStringLiteral("北京建设工程有限公司,"));
+    QPushButton *takePurpose = e.w.button(QStringLiteral("Cmdusefor"));
+    QPushButton *takePayee = e.w.button(QStringLiteral("Cmdselectman"));
     e.box("Text4(0)")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
-    e.box("Text4(1)")->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(takePurpose->isVisible());
+
+    QTest::mouseClick(e.box("Text2(1)"), Qt::LeftButton);
+    QTRY_COMPARE(focusedName(), QStringLiteral("Text2(1)"));
     press(Qt::Key_Return);
-    QCOMPARE(e.text("Text4(0)"), QStringLiteral("差旅费"));
+    QTRY_VERIFY(e.w.listBox(QStringLiteral("Listman"))->isVisible());
+    QVERIFY(takePayee->isVisible());
+    QVERIFY(takePurpose->isHidden());
     QVERIFY(e.w.listBox(QStringLiteral("Listusefor"))->isHidden());
-    QVERIFY(!e.w.button(QStringLiteral("Cmdusefor"))->isDefault());
-    QCOMPARE(focusedName(), QStringLiteral("CMDPRINT"));
+    QCOMPARE(DefaultButton::of(&e.w).button(), takePayee);
+
+    // And the other way round.
+    QTest::mouseClick(e.box("Text4(0)"), Qt::LeftButton);
+    QTRY_COMPARE(focusedName(), QStringLiteral("Text4(0)"));
+    QVERIFY(takePayee->isHidden());
+    press(Qt::Key_Return);
+    QTRY_VERIFY(takePurpose->isVisible());
+    QVERIFY(takePayee->isHidden());
+    QVERIFY(e.w.listBox(QStringLiteral("Listman"))->isHidden());
+    QCOMPARE(e.text("Text2(1)"), QString());
+}
+
+void TestEntryBoxes::escapeClosesTheList_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("take");
+    QTest::addColumn<int>("downs");
+
+    QTest::newRow("payee list, first name") << "Text2(1)"
+                                            << "Listman"
+                                            << "Cmdselectman" << 0;
+    QTest::newRow("payee list, second name") << "Text2(1)"
+                                             << "Listman"
+                                             << "Cmdselectman" << 1;
+    QTest::newRow("purpose list, first purpose") << "Text4(0)"
+                                                 << "Listusefor"
+                                                 << "Cmdusefor" << 0;
+    QTest::newRow("purpose list, third purpose") << "Text4(0)"
+                                                 << "Listusefor"
+                                                 << "Cmdusefor" << 2;
+}
+
+void TestEntryBoxes::escapeClosesTheList()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, list);
+    QFETCH(QString, take);
+    QFETCH(int, downs);
+
+    EntryWindow e(QStringLiteral("北京建设工程有限公司,天津某某商贸公司,"));
+    QLineEdit *from = e.w.textBox(box);
+    QListWidget *picks = e.w.listBox(list);
+    QPushButton *takeButton = e.w.button(take);
+    const QString purposeLabel = e.text("Labusefor");
+    from->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QTRY_COMPARE(focused(), picks);
+    for (int i = 0; i < downs; ++i)
+        press(Qt::Key_Down);
+
+    press(Qt::Key_Escape);
+    QTRY_COMPARE(focused(), from);
+    QVERIFY(picks->isHidden());
+    QVERIFY(takeButton->isHidden());
+    QVERIFY(!takeButton->isDefault());
+    QCOMPARE(from->text(), QString());
+    QCOMPARE(e.text("Labforman"), QStringLiteral("收款人："));
+    QCOMPARE(e.text("Labusefor"), purposeLabel);
+
+    // Enter opens the list again, and takes what is picked there.
+    press(Qt::Key_Return);
+    QTRY_COMPARE(focused(), picks);
+    press(Qt::Key_Return);
+    QTRY_VERIFY(picks->isHidden());
+    QCOMPARE(from->text(), picks->item(downs)->text());
 }
 
 void TestEntryBoxes::enterPressesTheFocusedButton()
 {
-    // As in a dialog, a focused button takes Enter itself, before the window's default button.
-    EntryWindow e;
+    // As in a dialog, a focused button takes Enter itself. Once the focus has left the payee
+    // list there is no default button any more: Enter where no control uses it does nothing.
+    EntryWindow e(QStringLiteral("北京建设工程有限公司,"));
     e.box("Text2(1)")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return); // the payee list opens; Cmdselectman is the default
     QPushButton *other = e.w.button(QStringLiteral("Cmdselectp"));
@@ -802,14 +970,14 @@ void TestEntryBoxes::enterPressesTheFocusedButton()
     other->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     QCOMPARE(pressed.size(), 1);
-    QVERIFY(e.w.listBox(QStringLiteral("Listman"))->isVisible());
-    QVERIFY(e.w.button(QStringLiteral("Cmdselectman"))->isDefault());
+    QVERIFY(e.w.listBox(QStringLiteral("Listman"))->isHidden());
+    QVERIFY(!e.w.button(QStringLiteral("Cmdselectman"))->isDefault());
 
-    // A check box does not use Enter: the default button does.
     e.w.control(QStringLiteral("Check1"))->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
-    QVERIFY(e.w.listBox(QStringLiteral("Listman"))->isHidden());
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    settle();
+    QCOMPARE(focusedName(), QStringLiteral("Check1"));
+    QCOMPARE(e.text("Text2(1)"), QString());
     QCOMPARE(pressed.size(), 1);
 }
 
