@@ -2,11 +2,17 @@
 
 #include "capital/CapitalDate.h"
 #include "config/NumericText.h"
+#include "entry/FullWidth.h"
 
 namespace vozaroz {
 
-DateBoxLeft LeaveDateBox(DateBox box, const QString &year, const QString &month, const QString &day)
+DateBoxLeft LeaveDateBox(DateBox box, const QString &yearTyped, const QString &monthTyped,
+                         const QString &dayTyped)
 {
+    // Full-width digits read as ASCII ones; the stub line still shows the texts as typed.
+    const QString year = FoldFullWidth(yearTyped);
+    const QString month = FoldFullWidth(monthTyped);
+    const QString day = FoldFullWidth(dayTyped);
     DateBoxLeft result;
     switch (box) {
     case DateBox::Year:
@@ -32,7 +38,7 @@ DateBoxLeft LeaveDateBox(DateBox box, const QString &year, const QString &month,
         break;
     }
     }
-    result.labDate2 = StubDateText(year, month, day);
+    result.labDate2 = StubDateText(yearTyped, monthTyped, dayTyped);
     return result;
 }
 

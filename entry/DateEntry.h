@@ -36,7 +36,8 @@ struct DateBoxLeft
 //   = MonthToCapital of the value's decimal text (09 reads as 9; 1.5 gives "").
 // - Day: a numeric value outside 1..31 empties Labday without holding the focus; otherwise
 //   Labday = DayToCapital of the value's decimal text.
-// Labdate2 shows the three texts exactly as typed.
+// Full-width digits, full stop and spaces are read as ASCII ones (FoldFullWidth): ２０２６ is a
+// year. Labdate2 shows the three texts exactly as typed.
 DateBoxLeft LeaveDateBox(DateBox box, const QString &year, const QString &month, const QString &day);
 
 // "出票日期：" + year + "年" + month + "月" + day + "日", the texts as they stand.

@@ -126,7 +126,9 @@ private Q_SLOTS:
 
     void amountMirror_data();
     void amountMirror();
-    void zeroAfterAnAmountEmptiesTheGridOnly();
+    void noAmountClearsEveryMirror();
+    void invalidAmountIsRefused_data();
+    void invalidAmountIsRefused();
     void tooLongAmountIsRefusedOncePerLeave();
 
     void purposeQuickCodes_data();
@@ -299,6 +301,12 @@ void TestEntryBoxes::dateMirror_data()
                               << "贰零贰柒"
                               << "零玖"
                               << "叁拾";
+    QTest::newRow("full-width digits") << "２０２６"
+                                       << "０５"
+                                       << "３０"
+                                       << "贰零贰陆"
+                                       << "零伍"
+                                       << "叁拾";
     QTest::newRow("day 10, two-digit year") << "26"
                                             << "10"
                                             << "10"
@@ -516,10 +524,18 @@ void TestEntryBoxes::amountMirror_data()
                                          << "999999999.99"
                                          << "玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"
                                          << "99999999999" << QStringList(11, QStringLiteral("9"));
-    QTest::newRow("12abc is 12.00") << "12abc"
-                                    << "12.00"
-                                    << "壹拾贰元整"
-                                    << "1200" << cells({"0", "0", "2", "1", "￥"});
+    QTest::newRow("ideographic full stop") << "1234。5"
+                                           << "1234.50"
+                                           << "壹仟贰佰叁拾肆元伍角"
+                                           << "123450" << cells({"0", "5", "4", "3", "2", "1", "￥"});
+    QTest::newRow("￥, grouping comma and 元") << "￥1,234.5元"
+                                               << "1234.50"
+                                               << "壹仟贰佰叁拾肆元伍角"
+                                               << "123450" << cells({"0", "5", "4", "3", "2", "1", "￥"});
+    QTest::newRow("full-width digits") << "５００"
+                                       << "500.00"
+                                       << "伍佰元整"
+                                       << "50000" << cells({"0", "0", "0", "0", "5", "￥"});
 }
 
 void TestEntryBoxes::amountMirror()
@@ -531,6 +547,7 @@ void TestEntryBoxes::amountMirror()
     QFETCH(QStringList, grid);
 
     EntryWindow e;
+    e.typeInto("Text3(0)", QStringLiteral("87.6")); // a previous cheque's amount
     e.typeInto("Text3(0)", typed, Qt::Key_Return);
     QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
     QCOMPARE(e.text("Text3(0)"), box);
@@ -547,20 +564,68 @@ void TestEntryBoxes::amountMirror()
     QCOMPARE(e.digitCells(), grid);
 }
 
-void TestEntryBoxes::zeroAfterAnAmountEmptiesTheGridOnly()
+void TestEntryBoxes::noAmountClearsEveryMirror()
 {
+    // No label keeps the previous cheque's amount once the box holds none.
     EntryWindow e;
-    e.typeInto("Text3(0)", QStringLiteral("100"));
-    for (const QString &typed :
-         {QStringLiteral("0"), QString(), QStringLiteral("-5"), QStringLiteral("abc")}) {
+    for (const QString &typed : {QStringLiteral("0"), QString(), QStringLiteral("\u3000")}) {
+        e.typeInto("Text3(0)", QStringLiteral("1234.5"));
+        QCOMPARE(e.text("Labdxje"), QStringLiteral("壹仟贰佰叁拾肆元伍角"));
         e.typeInto("Text3(0)", typed, Qt::Key_Down);
         QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
         QCOMPARE(e.digitCells(), cells({}));
-        QCOMPARE(e.text("Text3(0)"), typed);
-        QCOMPARE(e.text("Labdxje"), QStringLiteral("壹佰元整"));
-        QCOMPARE(e.text("Labxxje"), QStringLiteral("10000"));
-        QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额：100.00"));
+        QCOMPARE(e.text("Labdxje"), QString());
+        QCOMPARE(e.text("Labxxje"), QString());
+        QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额："));
     }
+    QCOMPARE(e.text("Text3(0)"), QStringLiteral("\u3000"));
+    QVERIFY(e.prompter.messages.isEmpty());
+}
+
+void TestEntryBoxes::invalidAmountIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters after the number") << "1234.5abc";
+    QTest::newRow("two decimal marks") << "12.3.4";
+    QTest::newRow("a comma that cannot group") << "1234,5";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("negative") << "-5";
+}
+
+void TestEntryBoxes::invalidAmountIsRefused()
+{
+    // Never shortened to its leading number: the box keeps the text in the error colours, no
+    // mirror shows an amount, the user is told, and printing refuses with the same words.
+    QFETCH(QString, typed);
+    EntryWindow e;
+    e.typeInto("Text3(0)", QStringLiteral("1234.5"));
+    QLineEdit *amount = e.box("Text3(0)");
+    e.typeInto("Text3(0)", typed, Qt::Key_Return);
+    const QString message = QStringLiteral("金额无效：") + typed;
+    QTRY_COMPARE(e.prompter.messages.size(), 1);
+    QCOMPARE(e.prompter.messages[0].text, message);
+    QCOMPARE(focused(), amount);
+    QCOMPARE(amount->text(), typed);
+    QCOMPARE(amount->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QCOMPARE(e.digitCells(), cells({}));
+    QCOMPARE(e.text("Labdxje"), QString());
+    QCOMPARE(e.text("Labxxje"), QString());
+    QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额："));
+
+    QPushButton *print = e.w.button(QStringLiteral("CMDPRINT"));
+    QTest::mouseClick(print, Qt::LeftButton);
+    QTRY_COMPARE(e.prompter.messages.size(), 3); // the leave, then the print
+    QCOMPARE(e.prompter.messages[2].text, message);
+    QCOMPARE(e.printers.openCount, 0);
+
+    // Typed over, the amount is taken and the box is blue again.
+    QTRY_COMPARE(focused(), amount);
+    amount->selectAll();
+    type(QStringLiteral("88"));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(focusedName(), QStringLiteral("Text4(0)"));
+    QCOMPARE(e.text("Labdxje"), QStringLiteral("捌拾捌元整"));
+    QCOMPARE(amount->palette().color(QPalette::Base), Blue);
 }
 
 void TestEntryBoxes::tooLongAmountIsRefusedOncePerLeave()
@@ -575,6 +640,7 @@ void TestEntryBoxes::tooLongAmountIsRefusedOncePerLeave()
     QVERIFY(e.prompter.messages[0].text.contains(QStringLiteral("999999999.99")));
     QCOMPARE(e.text("Text3(0)"), QStringLiteral("1234567890"));
     QCOMPARE(e.text("Labdxje"), QString());
+    QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额：")); // not the previous 100.00
     QCOMPARE(e.digitCells(), cells({}));
 
     // Each further leave tells it once more.

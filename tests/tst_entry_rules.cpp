@@ -1,6 +1,7 @@
 #include "entry/AmountEntry.h"
 #include "entry/DateEntry.h"
 #include "entry/EntryHighlight.h"
+#include "entry/FullWidth.h"
 #include "entry/PayeeDictionary.h"
 #include "entry/PurposeEntry.h"
 
@@ -10,6 +11,7 @@ using namespace vozaroz;
 
 Q_DECLARE_METATYPE(vozaroz::DateBox)
 Q_DECLARE_METATYPE(vozaroz::AmountBoxLeft::Outcome)
+Q_DECLARE_METATYPE(vozaroz::AmountReading::Kind)
 Q_DECLARE_METATYPE(vozaroz::PayeeDictionary::Offer)
 Q_DECLARE_METATYPE(vozaroz::PurposeCommand::Kind)
 Q_DECLARE_METATYPE(vozaroz::PurposeCommand::OffsetBox)
@@ -53,7 +55,11 @@ private slots:
     void leaveAmountBox();
     void leavingTheAmountBoxAgainChangesNothing_data();
     void leavingTheAmountBoxAgainChangesNothing();
-    void refusedAmount();
+    void readAmount_data();
+    void readAmount();
+    void amountProblems_data();
+    void amountProblems();
+    void fullWidthFolding();
 
     void parsePayees_data();
     void parsePayees();
@@ -219,25 +225,32 @@ void TestEntryRules::leaveAmountBox_data()
     QTest::newRow("half a cent rounds up")
         << "12.345" << Outcome::Accepted << "12.35" << "壹拾贰元叁角伍分" << "1235" << "金  额：12.35"
         << cells({"5", "3", "2", "1", "￥"});
-    QTest::newRow("12abc is 12.00")
-        << "12abc" << Outcome::Accepted << "12.00" << "壹拾贰元整" << "1200" << "金  额：12.00"
-        << cells({"0", "0", "2", "1", "￥"});
     QTest::newRow("blanks around")
         << " 7 " << Outcome::Accepted << "7.00" << "柒元整" << "700" << "金  额：7.00"
         << cells({"0", "0", "7", "￥"});
+    QTest::newRow("full-width digits")
+        << "５００" << Outcome::Accepted << "500.00" << "伍佰元整" << "50000" << "金  额：500.00"
+        << cells({"0", "0", "0", "0", "5", "￥"});
+    QTest::newRow("ideographic full stop, ￥ and 元")
+        << "￥1,234。5元" << Outcome::Accepted << "1234.50" << "壹仟贰佰叁拾肆元伍角" << "123450" << "金  额：1234.50"
+        << cells({"0", "5", "4", "3", "2", "1", "￥"});
 
-    QTest::newRow("0 empties the grid only") << "0" << Outcome::NonPositive << u << u << u << u << cells({});
-    QTest::newRow("empty box") << "" << Outcome::NonPositive << u << u << u << u << cells({});
-    QTest::newRow("negative") << "-5" << Outcome::NonPositive << u << u << u << u << cells({});
-    QTest::newRow("letters") << "abc" << Outcome::NonPositive << u << u << u << u << cells({});
-    QTest::newRow("rounds to 0.00") << "0.001" << Outcome::NonPositive << "0.00" << u << u << u << cells({});
+    // No amount: every mirror is cleared, the stub line down to its caption.
+    const QString noStub = QStringLiteral("金  额：");
+    QTest::newRow("0") << "0" << Outcome::NoAmount << "0.00" << "" << "" << noStub << cells({});
+    QTest::newRow("empty box") << "" << Outcome::NoAmount << u << "" << "" << noStub << cells({});
+    QTest::newRow("full-width blanks only") << "\u3000 " << Outcome::NoAmount << u << "" << "" << noStub << cells({});
+    QTest::newRow("rounds to 0.00") << "0.001" << Outcome::NoAmount << "0.00" << "" << "" << noStub << cells({});
 
-    QTest::newRow("ten integer digits refused")
-        << "1000000000" << Outcome::Refused << u << "" << u << u << cells({});
-    QTest::newRow("rounding up to ten integer digits refused")
-        << "999999999.995" << Outcome::Refused << u << "" << u << u << cells({});
-    QTest::newRow("beyond any amount refused")
-        << "1e400" << Outcome::Refused << u << "" << u << u << cells({});
+    // Refused: the box keeps the text, the mirrors are cleared and the user is told.
+    QTest::newRow("letters") << "abc" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("12abc is not 12") << "12abc" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("negative") << "-5" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("ten integer digits")
+        << "1000000000" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("rounding up to ten integer digits")
+        << "999999999.995" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("exponent form") << "1e400" << Outcome::Refused << u << "" << "" << noStub << cells({});
 }
 // clang-format on
 
@@ -247,9 +260,9 @@ void TestEntryRules::leaveAmountBox()
     const AmountBoxLeft result = LeaveAmountBox(text);
     QTEST(result.outcome, "outcome");
     QTEST(shown(result.boxText), "boxText");
-    QTEST(shown(result.labDxje), "labDxje");
-    QTEST(shown(result.labXxje), "labXxje");
-    QTEST(shown(result.labXxje2), "labXxje2");
+    QTEST(result.labDxje, "labDxje");
+    QTEST(result.labXxje, "labXxje");
+    QTEST(result.labXxje2, "labXxje2");
     QTEST(cellsOf(result.digitCells), "digitCells");
     QCOMPARE(result.holdFocus, result.outcome == AmountBoxLeft::Outcome::Refused);
     QCOMPARE(result.message.isEmpty(), result.outcome != AmountBoxLeft::Outcome::Refused);
@@ -259,7 +272,7 @@ void TestEntryRules::leaveAmountBox()
 void TestEntryRules::leavingTheAmountBoxAgainChangesNothing_data()
 {
     QTest::addColumn<QString>("text");
-    for (const char *text : {"1234.5", "0.05", "12.345", "12abc", "999999999.99", "1,234.5"})
+    for (const char *text : {"1234.5", "0.05", "12.345", "999999999.99", "1,234.5", "１２。５"})
         QTest::newRow(text) << QString::fromUtf8(text);
 }
 // clang-format on
@@ -278,13 +291,88 @@ void TestEntryRules::leavingTheAmountBoxAgainChangesNothing()
     QCOMPARE(cellsOf(second.digitCells), cellsOf(first.digitCells));
 }
 
-void TestEntryRules::refusedAmount()
+// clang-format off
+void TestEntryRules::readAmount_data()
 {
-    const AmountBoxLeft result = LeaveAmountBox(QStringLiteral("1234567890"));
-    QCOMPARE(result.outcome, AmountBoxLeft::Outcome::Refused);
-    QVERIFY(result.holdFocus);
-    QVERIFY(result.message.contains(QStringLiteral("999999999.99")));
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("number"); // "" when the text is refused
+
+    QTest::newRow("plain") << "1234.5" << "1234.5";
+    QTest::newRow("grouping commas") << "1,234.50" << "1234.50";
+    QTest::newRow("full-width grouping commas") << "1，234，567" << "1234567";
+    QTest::newRow("ideographic full stop") << "1234。5" << "1234.5";
+    QTest::newRow("full-width digits and full stop") << "１２３４．５" << "1234.5";
+    QTest::newRow("￥ and 元") << "￥1,234.5元" << "1234.5";
+    QTest::newRow("¥ with a blank") << "¥ 1234.5" << "1234.5";
+    QTest::newRow("RMB") << "RMB1234.5" << "1234.5";
+    QTest::newRow("blanks between digits") << "1 234 567.5" << "1234567.5";
+    QTest::newRow("ideographic space between digits") << "1\u3000234" << "1234";
+    QTest::newRow("blanks and 元 around") << "  500 元 " << "500";
+    QTest::newRow("no integer digits") << ".5" << "0.5";
+    QTest::newRow("a decimal mark without decimals") << "12." << "12";
+
+    QTest::newRow("letters after the number") << "1234.5abc" << "";
+    QTest::newRow("two decimal marks") << "12.3.4" << "";
+    QTest::newRow("two different decimal marks") << "12.3。4" << "";
+    QTest::newRow("a comma that cannot group") << "1234,5" << "";
+    QTest::newRow("a group of two") << "1,23,456" << "";
+    QTest::newRow("a comma in the decimals") << "1.234,5" << "";
+    QTest::newRow("mixed grouping") << "1 234,567" << "";
+    QTest::newRow("letters") << "abc" << "";
+    QTest::newRow("sign") << "-5" << "";
+    QTest::newRow("plus sign") << "+5" << "";
+    QTest::newRow("exponent") << "1e3" << "";
+    QTest::newRow("two currency signs") << "￥￥5" << "";
+    QTest::newRow("元 before the number") << "元5" << "";
+    QTest::newRow("a bare decimal mark") << "." << "";
+    QTest::newRow("a bare currency sign") << "￥" << "";
+    QTest::newRow("tab between digits") << "1\t234" << "";
+}
+// clang-format on
+
+void TestEntryRules::readAmount()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, number);
+    const AmountReading reading = ReadAmount(text);
+    if (number.isEmpty()) {
+        QCOMPARE(reading.kind, AmountReading::Kind::Invalid);
+        QCOMPARE(AmountBoxProblem(text), QStringLiteral("金额无效：") + text);
+        const AmountBoxLeft left = LeaveAmountBox(text);
+        QCOMPARE(left.message, QStringLiteral("金额无效：") + text);
+        QVERIFY(!left.boxText);
+        return;
+    }
+    QCOMPARE(reading.kind, AmountReading::Kind::Number);
+    QCOMPARE(reading.number, number);
+    QCOMPARE(AmountBoxProblem(text), QString());
+}
+
+void TestEntryRules::amountProblems_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "" << "金额框中没有金额，未打印。请输入大于零的金额。";
+    QTest::newRow("0.00") << "0.00" << "金额框中没有金额，未打印。请输入大于零的金额。";
+    QTest::newRow("text") << "十元" << "金额无效：十元";
+    QTest::newRow("ten integer digits") << "1234567890" << "金额太大：最多九位整数（999999999.99）。";
+    QTest::newRow("printable") << "0.01" << "";
+}
+
+void TestEntryRules::amountProblems()
+{
+    QFETCH(QString, text);
+    QTEST(AmountBoxProblem(text), "message");
+    const AmountBoxLeft left = LeaveAmountBox(text);
+    if (left.outcome == AmountBoxLeft::Outcome::Refused)
+        QTEST(left.message, "message");
     QVERIFY(!AmountMessageTitle().isEmpty());
+}
+
+void TestEntryRules::fullWidthFolding()
+{
+    QCOMPARE(FoldFullWidth(QStringLiteral("０１２３４５６７８９．\u3000，。￥元")),
+             QStringLiteral("0123456789. ，。￥元"));
 }
 
 // clang-format off

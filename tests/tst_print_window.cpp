@@ -3,6 +3,7 @@
 // surfaces.
 
 #include "config/LayoutStore.h"
+#include "entry/AmountReading.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintPreview.h"
 #include "printing/QtPrintSurface.h"
@@ -229,7 +230,9 @@ void TestPrintWindow::amountNotPositivePrintsNothing()
 
     h.click("CMDPRINT");
     QCOMPARE(h.printers.openCount, 0);
-    QVERIFY(h.prompter.messages.isEmpty());
+    // Not silent: the user is told why nothing printed.
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].text, AmountBoxProblem(amount));
     QVERIFY(h.focusIn("Text3(0)"));
 
     // The same guard after a confirmed printer choice; the list closes all the same.
@@ -238,7 +241,7 @@ void TestPrintWindow::amountNotPositivePrintsNothing()
     h.click("Cmdselectp");
     QCOMPARE(h.prompter.inputs.size(), 1);
     QCOMPARE(h.printers.openCount, 0);
-    QVERIFY(h.prompter.messages.isEmpty());
+    QCOMPARE(h.prompter.messages.size(), 2);
     QVERIFY(h.focusIn("Text3(0)"));
     QVERIFY(!h.shown("Frame3"));
 }
@@ -448,7 +451,7 @@ void TestPrintWindow::doubleClickOnPrinter()
     QVERIFY(!h.shown("Frame3"));
     QCOMPARE(h.focusIn("Text3(0)"), focusOnAmount);
     QCOMPARE(h.printers.currentPrinterName(), AccountsPrinter);
-    QVERIFY(h.prompter.messages.isEmpty());
+    QCOMPARE(h.prompter.messages.size(), amount == QStringLiteral("0") ? 1 : 0); // no amount: told why
 }
 
 void TestPrintWindow::doubleClickBelowTheEntriesClosesTheList()

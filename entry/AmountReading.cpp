@@ -1,0 +1,65 @@
+#include "entry/AmountReading.h"
+
+#include "capital/CapitalAmount.h"
+#include "entry/FullWidth.h"
+
+#include <QRegularExpression>
+
+namespace vozaroz {
+
+AmountReading ReadAmount(const QString &boxText)
+{
+    const QString text = FoldFullWidth(boxText).trimmed();
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression amount(QStringLiteral(
+        "^(?:¥|￥|RMB)? *"
+        "(?<integer>[0-9]{1,3}(?:[,，][0-9]{3})+|[0-9]+(?: +[0-9]+)*)?"
+        "(?:[.。](?<decimals>[0-9]+(?: +[0-9]+)*)?)?"
+        " *元?$"));
+    const QRegularExpressionMatch match = amount.match(text);
+    const QString integer = match.captured(u"integer");
+    const QString decimals = match.captured(u"decimals");
+    if (!match.hasMatch() || (integer.isEmpty() && decimals.isEmpty()))
+        return {AmountReading::Kind::Invalid, {}};
+    static const QRegularExpression separators(QStringLiteral("[ ,，]"));
+    QString number = integer.isEmpty() ? QStringLiteral("0") : QString(integer).remove(separators);
+    if (!decimals.isEmpty())
+        number += u'.' + QString(decimals).remove(separators);
+    return {AmountReading::Kind::Number, number};
+}
+
+NormalisedAmount NormaliseAmount(const QString &boxText)
+{
+    using Problem = NormalisedAmount::Problem;
+    NormalisedAmount result;
+    const AmountReading reading = ReadAmount(boxText);
+    if (reading.kind == AmountReading::Kind::Number) {
+        const QString amount = FormatAmountText(reading.number);
+        static const QRegularExpression withinGrid(QStringLiteral("^[0-9]{1,9}\\.[0-9]{2}$"));
+        if (amount == QStringLiteral("0") || amount == QStringLiteral("0.00")) {
+            result.amount = QStringLiteral("0.00");
+        } else if (!withinGrid.match(amount).hasMatch()) {
+            result.problem = Problem::TooLarge;
+            result.message = QStringLiteral("金额太大：最多九位整数（999999999.99）。");
+            return result;
+        } else {
+            result.problem = Problem::None;
+            result.amount = amount;
+            return result;
+        }
+    } else if (reading.kind == AmountReading::Kind::Invalid) {
+        result.problem = Problem::Invalid;
+        result.message = QStringLiteral("金额无效：") + boxText;
+        return result;
+    }
+    result.message = QStringLiteral("金额框中没有金额，未打印。请输入大于零的金额。");
+    return result;
+}
+
+QString AmountBoxProblem(const QString &boxText)
+{
+    return NormaliseAmount(boxText).message;
+}
+
+} // namespace vozaroz
