@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace vozaroz;
 using test::focused;
@@ -130,6 +131,9 @@ private Q_SLOTS:
     void invalidAmountIsRefused_data();
     void invalidAmountIsRefused();
     void tooLongAmountIsRefusedOncePerLeave();
+
+    void voidDateNeverPrints_data();
+    void voidDateNeverPrints();
 
     void purposeQuickCodes_data();
     void purposeQuickCodes();
@@ -656,6 +660,63 @@ void TestEntryBoxes::tooLongAmountIsRefusedOncePerLeave()
     QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
     QCOMPARE(e.text("Labdxje"), QStringLiteral("捌拾捌元整"));
     QCOMPARE(e.prompter.messages.size(), 2);
+}
+
+void TestEntryBoxes::voidDateNeverPrints_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("two-digit year") << "Text1(0)"
+                                    << "26"
+                                    << "出票日期的年无效：26";
+    QTest::newRow("month with 月") << "Text1(1)"
+                                   << "5月"
+                                   << "出票日期的月无效：5月";
+    QTest::newRow("day 32") << "Text1(2)"
+                            << "32"
+                            << "出票日期的日无效：32";
+    QTest::newRow("day 31 in November") << "Text1(1)"
+                                                             << "11"
+                                                             << "";
+}
+
+void TestEntryBoxes::voidDateNeverPrints()
+{
+    // Today is 5 December 2026. The box is typed and left with Enter, the amount is fine, and a
+    // click on the print button or the preview tells what is wrong with the date instead of
+    // printing a cheque that the bank must refuse.
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    EntryWindow e;
+    e.typeInto("Text3(0)", QStringLiteral("100"));
+    QString expected = message;
+    QString focusBox = box;
+    if (message.isEmpty()) {
+        // Day 31 in November: each box is valid on its own.
+        e.typeInto("Text1(2)", QStringLiteral("31"), Qt::Key_Return);
+        expected = QStringLiteral("出票日期的日无效：31（2026年11月只有30天）");
+        focusBox = QStringLiteral("Text1(2)");
+    }
+    e.typeInto(qPrintable(box), typed, Qt::Key_Return);
+    QVERIFY(e.prompter.messages.isEmpty()); // leaving the box says nothing
+
+    for (const char *command : {"CMDPRINT", "Cmdpreprint"}) {
+        e.prompter.messages.clear();
+        // A preview that opened would be a modal dialog: closed again so that the test goes on.
+        QTimer::singleShot(3000, &e.w, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        QTest::mouseClick(e.w.button(QString::fromLatin1(command)), Qt::LeftButton);
+        QTRY_COMPARE(e.prompter.messages.size(), 1);
+        QCOMPARE(e.prompter.messages[0].text, expected);
+        QCOMPARE(e.printers.openCount, 0);
+        QTRY_COMPARE(focusedName(), focusBox);
+    }
 }
 
 void TestEntryBoxes::purposeQuickCodes_data()

@@ -51,6 +51,10 @@ private slots:
     void startupDate_data();
     void startupDate();
 
+    void checkIssueDate_data();
+    void checkIssueDate();
+    void issueDateLabelsMustAgree();
+
     void leaveAmountBox_data();
     void leaveAmountBox();
     void leavingTheAmountBoxAgainChangesNothing_data();
@@ -189,6 +193,83 @@ void TestEntryRules::startupDate()
     QTEST((QStringList{date.yearText, date.monthText, date.dayText}), "boxes");
     QTEST((QStringList{date.labYear, date.labMonth, date.labDay}), "capitals");
     QTEST(date.labDate2, "labDate2");
+}
+
+// clang-format off
+void TestEntryRules::checkIssueDate_data()
+{
+    // Year, month, day as typed; the labels are what leaving the boxes put there unless the row
+    // says otherwise. box -1: the date prints.
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("2026/5/9") << QStringList{"2026", "5", "9"} << -1 << "";
+    QTest::newRow("month 05") << QStringList{"2026", "05", "09"} << -1 << "";
+    QTest::newRow("29 February of a leap year") << QStringList{"2028", "2", "29"} << -1 << "";
+    QTest::newRow("full-width digits") << QStringList{"２０２６", "１２", "３１"} << -1 << "";
+    QTest::newRow("blanks around the day") << QStringList{"2026", "5", " 9 "} << -1 << "";
+
+    QTest::newRow("two-digit year") << QStringList{"26", "5", "9"} << 0 << "出票日期的年无效：26";
+    QTest::newRow("year with a letter") << QStringList{"20a6", "5", "9"} << 0 << "出票日期的年无效：20a6";
+    QTest::newRow("year 0000") << QStringList{"0000", "5", "9"} << 0 << "出票日期的年无效：0000";
+    QTest::newRow("month 1.5") << QStringList{"2026", "1.5", "9"} << 1 << "出票日期的月无效：1.5";
+    QTest::newRow("month 13") << QStringList{"2026", "13", "9"} << 1 << "出票日期的月无效：13";
+    QTest::newRow("month with text") << QStringList{"2026", "5月", "9"} << 1 << "出票日期的月无效：5月";
+    QTest::newRow("day 32") << QStringList{"2026", "5", "32"} << 2 << "出票日期的日无效：32";
+    QTest::newRow("day empty") << QStringList{"2026", "5", ""} << 2 << "出票日期的日无效：";
+    QTest::newRow("day 0") << QStringList{"2026", "5", "0"} << 2 << "出票日期的日无效：0";
+    QTest::newRow("day 31 in a 30-day month")
+        << QStringList{"2026", "4", "31"} << 2 << "出票日期的日无效：31（2026年4月只有30天）";
+    QTest::newRow("30 February")
+        << QStringList{"2026", "2", "30"} << 2 << "出票日期的日无效：30（2026年2月只有28天）";
+    QTest::newRow("29 February of a common year")
+        << QStringList{"2027", "2", "29"} << 2 << "出票日期的日无效：29（2027年2月只有28天）";
+}
+// clang-format on
+
+void TestEntryRules::checkIssueDate()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(int, box);
+    QFETCH(QString, message);
+
+    IssueDateShown date{typed[0], typed[1], typed[2], {}, {}, {}, {}};
+    for (DateBox left : {DateBox::Year, DateBox::Month, DateBox::Day}) {
+        const DateBoxLeft mirror = LeaveDateBox(left, date.year, date.month, date.day);
+        date.labYear = mirror.labYear.value_or(date.labYear);
+        date.labMonth = mirror.labMonth.value_or(date.labMonth);
+        date.labDay = mirror.labDay.value_or(date.labDay);
+        date.labDate2 = mirror.labDate2;
+    }
+    const std::optional<IssueDateProblem> problem = CheckIssueDate(date);
+    QCOMPARE(problem.has_value(), box >= 0);
+    if (!problem)
+        return;
+    QCOMPARE(int(problem->box), box);
+    QCOMPARE(problem->message, message);
+}
+
+void TestEntryRules::issueDateLabelsMustAgree()
+{
+    // Labels that no longer show the date of the boxes stop the print too.
+    const IssueDateShown good{"2026", "5", "9", "贰零贰陆", "零伍", "零玖", "出票日期：2026年5月9日"};
+    QVERIFY(!CheckIssueDate(good));
+
+    IssueDateShown date = good;
+    date.labYear = QStringLiteral("贰零贰伍");
+    QCOMPARE(int(CheckIssueDate(date)->box), int(DateBox::Year));
+    date = good;
+    date.labMonth.clear();
+    QCOMPARE(int(CheckIssueDate(date)->box), int(DateBox::Month));
+    date = good;
+    date.labDay = QStringLiteral("零捌");
+    QCOMPARE(int(CheckIssueDate(date)->box), int(DateBox::Day));
+    date = good;
+    date.labDate2 = QStringLiteral("出票日期：2026年5月8日");
+    const std::optional<IssueDateProblem> stub = CheckIssueDate(date);
+    QVERIFY(stub);
+    QVERIFY(stub->message.startsWith(QStringLiteral("存根的出票日期")));
 }
 
 // clang-format off

@@ -4,6 +4,7 @@
 
 #include "config/LayoutStore.h"
 #include "entry/AmountReading.h"
+#include "entry/DateEntry.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintPreview.h"
 #include "printing/QtPrintSurface.h"
@@ -56,6 +57,7 @@ void fillWindow(Frminput &w, const ChequeSnapshot &c)
     caption(QStringLiteral("Labyear"), c.capitalYear);
     caption(QStringLiteral("Labmonth"), c.capitalMonth);
     caption(QStringLiteral("Labday"), c.capitalDay);
+    caption(QStringLiteral("Labdate2"), StubDateText(c.dateFigures[0], c.dateFigures[1], c.dateFigures[2]));
     box(QStringLiteral("Text2(0)"), c.payerBank);
     box(QStringLiteral("Text2(1)"), c.payee);
     box(QStringLiteral("Text2(2)"), c.drawerAccount);
