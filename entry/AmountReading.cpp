@@ -32,29 +32,20 @@ AmountReading ReadAmount(const QString &boxText)
 NormalisedAmount NormaliseAmount(const QString &boxText)
 {
     using Problem = NormalisedAmount::Problem;
-    NormalisedAmount result;
+    const QString noAmount = QStringLiteral("金额框中没有金额，未打印。请输入大于零的金额。");
     const AmountReading reading = ReadAmount(boxText);
-    if (reading.kind == AmountReading::Kind::Number) {
-        const QString amount = FormatAmountText(reading.number);
-        static const QRegularExpression withinGrid(QStringLiteral("^[0-9]{1,9}\\.[0-9]{2}$"));
-        if (amount == QStringLiteral("0") || amount == QStringLiteral("0.00")) {
-            result.amount = QStringLiteral("0.00");
-        } else if (!withinGrid.match(amount).hasMatch()) {
-            result.problem = Problem::TooLarge;
-            result.message = QStringLiteral("金额太大：最多九位整数（999999999.99）。");
-            return result;
-        } else {
-            result.problem = Problem::None;
-            result.amount = amount;
-            return result;
-        }
-    } else if (reading.kind == AmountReading::Kind::Invalid) {
-        result.problem = Problem::Invalid;
-        result.message = QStringLiteral("金额无效：") + boxText;
-        return result;
-    }
-    result.message = QStringLiteral("金额框中没有金额，未打印。请输入大于零的金额。");
-    return result;
+    if (reading.kind == AmountReading::Kind::Empty)
+        return {Problem::NoAmount, {}, noAmount};
+    if (reading.kind == AmountReading::Kind::Invalid)
+        return {Problem::Invalid, {}, QStringLiteral("金额无效：") + boxText};
+
+    const QString amount = FormatAmountText(reading.number);
+    if (amount == QStringLiteral("0") || amount == QStringLiteral("0.00"))
+        return {Problem::NoAmount, QStringLiteral("0.00"), noAmount};
+    static const QRegularExpression withinGrid(QStringLiteral("^[0-9]{1,9}\\.[0-9]{2}$"));
+    if (!withinGrid.match(amount).hasMatch())
+        return {Problem::TooLarge, {}, QStringLiteral("金额太大：最多九位整数（999999999.99）。")};
+    return {Problem::None, amount, {}};
 }
 
 QString AmountBoxProblem(const QString &boxText)

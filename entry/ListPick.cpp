@@ -59,7 +59,7 @@ void ListPick::close()
 
 bool ListPick::isOpen() const
 {
-    return m_list && m_list->isVisible();
+    return m_list && !m_list->isHidden();
 }
 
 bool ListPick::isPart(const QWidget *widget) const
@@ -74,7 +74,7 @@ void ListPick::focusChanged(QWidget *now)
     // decision of the user: the pick stays open until the focus moves within the window.
     if (!now || !m_window.isAncestorOf(now) || isPart(now))
         return;
-    if (isOpen() || (m_take && m_take->isVisible()))
+    if (isOpen() || (m_take && !m_take->isHidden()))
         close();
 }
 
