@@ -1,10 +1,12 @@
 // The amount box Text3(0): on leaving it the amount is normalised and mirrored into the capital
-// amount, the hidden digit holder, the stub's amount line and the digit grid; the arrow keys and
-// Enter move along the entry path.
+// amount, the hidden digit holder, the stub's amount line and the digit grid, or every mirror is
+// cleared when the box holds no amount; a refused text keeps the focus and turns the box white on
+// red. The arrow keys and Enter move along the entry path.
 
 #include "config/Prompter.h"
 #include "entry/AmountEntry.h"
 #include "entry/EntryBoxes.h"
+#include "entry/EntryHighlight.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/WindowBehaviour.h"
@@ -16,10 +18,12 @@ namespace vozaroz {
 
 namespace {
 
-void setIfGiven(QLabel *label, const std::optional<QString> &text)
+void setBackground(QLineEdit *box, const QColor &colour)
 {
-    if (text)
-        label->setText(*text);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Text, EntryText());
+    box->setPalette(palette);
 }
 
 void leaveAmountBox(Frminput &window, QLineEdit *box, bool amountBox)
@@ -28,18 +32,24 @@ void leaveAmountBox(Frminput &window, QLineEdit *box, bool amountBox)
     const AmountBoxLeft left = amountBox ? LeaveAmountBox(box->text()) : AmountBoxLeft{};
     for (int i = 0; i < DigitCellCount; ++i)
         window.label(ElementName(u"Labsmallnum2", i))->setText(left.digitCells[static_cast<size_t>(i)]);
+    if (!amountBox)
+        return;
     if (left.boxText)
         Frminput::SetBoxText(box, *left.boxText);
-    setIfGiven(window.label(QStringLiteral("Labdxje")), left.labDxje);
-    setIfGiven(window.label(QStringLiteral("Labxxje")), left.labXxje);
-    setIfGiven(window.label(QStringLiteral("Labxxje2")), left.labXxje2);
-    if (left.holdFocus) {
-        // Told once per leave, after the focus is back in the box.
-        const QString message = left.message;
-        EntryBoxes::of(window).refocusLater(box, [&window, message] {
-            window.prompter().showMessage(message, AmountMessageTitle(), MessageIcon::Warning);
-        });
+    window.label(QStringLiteral("Labdxje"))->setText(left.labDxje);
+    window.label(QStringLiteral("Labxxje"))->setText(left.labXxje);
+    window.label(QStringLiteral("Labxxje2"))->setText(left.labXxje2);
+    if (!left.holdFocus) {
+        if (box->palette().color(QPalette::Base) == EntryErrorBackground())
+            setBackground(box, EntryBackground());
+        return;
     }
+    // Back in the box, which then shows the error colours, and told once per leave.
+    const QString message = left.message;
+    EntryBoxes::of(window).refocusLater(box, [&window, box, message] {
+        setBackground(box, EntryErrorBackground());
+        window.prompter().showMessage(message, AmountMessageTitle(), MessageIcon::Warning);
+    });
 }
 
 } // namespace

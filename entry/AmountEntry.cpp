@@ -1,33 +1,32 @@
 #include "entry/AmountEntry.h"
 
 #include "capital/CapitalAmount.h"
-#include "config/NumericText.h"
-
-#include <QRegularExpression>
 
 namespace vozaroz {
 
 AmountBoxLeft LeaveAmountBox(const QString &boxText)
 {
+    using Problem = NormalisedAmount::Problem;
     AmountBoxLeft result;
-    if (NumericValue(boxText) <= 0)
-        return result;
+    result.labXxje2 = StubAmountText(QString());
+    const NormalisedAmount normalised = NormaliseAmount(boxText);
+    switch (normalised.problem) {
+    case Problem::NoAmount:
+        if (!normalised.amount.isEmpty())
+            result.boxText = normalised.amount; // 0 or 0.001 shows as 0.00
 
-    const QString amount = FormatAmountText(boxText);
-    static const QRegularExpression withinGrid(QStringLiteral("^\\d{1,9}\\.\\d\\d$"));
-    if (!withinGrid.match(amount).hasMatch()) {
-        // Ten or more integer digits (or beyond any amount): the grid has eleven cells only.
+        return result;
+    case Problem::Invalid:
+    case Problem::TooLarge:
         result.outcome = AmountBoxLeft::Outcome::Refused;
-        result.labDxje = QString();
         result.holdFocus = true;
-        result.message = QStringLiteral("金额太大：最多九位整数（999999999.99）。");
+        result.message = normalised.message;
         return result;
-    }
-    if (amount == QStringLiteral("0.00")) {
-        result.boxText = amount;
-        return result;
+    case Problem::None:
+        break;
     }
 
+    const QString &amount = normalised.amount;
     result.outcome = AmountBoxLeft::Outcome::Accepted;
     result.boxText = amount;
     result.labDxje = AmountToCapital(amount, false);

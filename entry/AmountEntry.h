@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entry/AmountReading.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -17,33 +19,33 @@ struct AmountBoxLeft
 {
     enum class Outcome
     {
-        Accepted,    // a positive amount of at most nine integer digits
-        NonPositive, // 0, negative, no leading number, or rounding to 0.00: the grid is emptied
-        Refused,     // ten or more integer digits: told to the user, the focus stays in the box
+        Accepted, // a positive amount of at most nine integer digits
+        NoAmount, // an empty box, 0, or an amount rounding to 0.00
+        Refused,  // not an amount, or ten or more integer digits: the user is told why
     };
-    Outcome outcome = Outcome::NonPositive;
+    Outcome outcome = Outcome::NoAmount;
 
-    // Each of these is nullopt when it keeps its text.
-    std::optional<QString> boxText;
-    std::optional<QString> labDxje;
-    std::optional<QString> labXxje;
-    std::optional<QString> labXxje2;
+    std::optional<QString> boxText; // nullopt: the box keeps the typed text
 
-    // Labsmallnum2(0..10): always written; empty unless the amount is accepted.
-    std::array<QString, DigitCellCount> digitCells;
+    // The mirrors are always written: empty (the stub line its bare caption) unless the amount
+    // is accepted, so that no label keeps a previous cheque's amount.
+    QString labDxje;
+    QString labXxje;
+    QString labXxje2;
+    std::array<QString, DigitCellCount> digitCells; // Labsmallnum2(0..10)
 
+    // Refused: the focus stays in the box, which shows the error colours, and `message` is
+    // shown with AmountMessageTitle.
     bool holdFocus = false;
-    QString message; // Refused: the text to show with MessageTitle
+    QString message;
 };
 
-// Leaving the amount box with the given text. An amount is taken by FormatAmountText (12abc
-// counts as 12.00, 1234.5 becomes 1234.50). Accepted: the box gets the normalised text, Labdxje
-// its capital text, Labxxje the text without ".", Labxxje2 "金  额：" + text, and the grid the
-// digits from cell 0 upwards with "￥" in the cell above the highest digit (none when all
-// eleven hold digits). NonPositive: only the grid is emptied; an amount that rounds to 0.00
-// also puts 0.00 into the box, so that the box never shows a positive amount that the drawing
-// does not. Refused: the grid and Labdxje are emptied, the box keeps the typed text and the
-// focus, and message says why.
+// Leaving the amount box with the given text. Accepted: the box gets the text normalised by
+// FormatAmountText (1,234.5 becomes 1234.50), Labdxje its capital text, Labxxje the text without
+// ".", Labxxje2 "金  额：" + text, and the grid the digits from cell 0 upwards with "￥" in the
+// cell above the highest digit (none when all eleven hold digits). An amount that rounds to 0.00
+// puts 0.00 into the box, so that the box never shows a positive amount that the drawing does
+// not.
 AmountBoxLeft LeaveAmountBox(const QString &boxText);
 
 // The title of the refusal message.

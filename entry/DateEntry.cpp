@@ -2,11 +2,20 @@
 
 #include "capital/CapitalDate.h"
 #include "config/NumericText.h"
+#include "entry/FullWidth.h"
+
+#include <QRegularExpression>
+#include <cmath>
 
 namespace vozaroz {
 
-DateBoxLeft LeaveDateBox(DateBox box, const QString &year, const QString &month, const QString &day)
+DateBoxLeft LeaveDateBox(DateBox box, const QString &yearTyped, const QString &monthTyped,
+                         const QString &dayTyped)
 {
+    // Full-width digits read as ASCII ones; the stub line still shows the texts as typed.
+    const QString year = FoldFullWidth(yearTyped);
+    const QString month = FoldFullWidth(monthTyped);
+    const QString day = FoldFullWidth(dayTyped);
     DateBoxLeft result;
     switch (box) {
     case DateBox::Year:
@@ -32,8 +41,59 @@ DateBoxLeft LeaveDateBox(DateBox box, const QString &year, const QString &month,
         break;
     }
     }
-    result.labDate2 = StubDateText(year, month, day);
+    result.labDate2 = StubDateText(yearTyped, monthTyped, dayTyped);
     return result;
+}
+
+namespace {
+
+// A whole number from..to filling the box (blanks around allowed), after folding.
+std::optional<int> wholeNumberIn(const QString &typed, int from, int to)
+{
+    const std::optional<double> value = StrictNumber(FoldFullWidth(typed));
+    if (!value || *value != std::floor(*value) || *value < from || *value > to)
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+IssueDateProblem problem(DateBox box, const QString &message)
+{
+    return {box, message};
+}
+
+} // namespace
+
+std::optional<IssueDateProblem> CheckIssueDate(const IssueDateShown &date)
+{
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    const QString yearText = FoldFullWidth(date.year);
+    if (!fourDigits.match(yearText).hasMatch() || yearText.toInt() == 0)
+        return problem(DateBox::Year, QStringLiteral("出票日期的年无效：") + date.year);
+    const std::optional<int> month = wholeNumberIn(date.month, 1, 12);
+    if (!month)
+        return problem(DateBox::Month, QStringLiteral("出票日期的月无效：") + date.month);
+    const std::optional<int> day = wholeNumberIn(date.day, 1, 31);
+    if (!day)
+        return problem(DateBox::Day, QStringLiteral("出票日期的日无效：") + date.day);
+    const int year = yearText.toInt();
+    if (!QDate(year, *month, *day).isValid()) {
+        return problem(DateBox::Day, QStringLiteral("出票日期的日无效：%1（%2年%3月只有%4天）")
+                                         .arg(date.day)
+                                         .arg(year)
+                                         .arg(*month)
+                                         .arg(QDate(year, *month, 1).daysInMonth()));
+    }
+
+    // The capital date and the stub must show this date; they change only when a box is left.
+    if (date.labYear != YearToCapital(yearText))
+        return problem(DateBox::Year, QStringLiteral("大写出票日期的年与年份不一致：") + date.labYear);
+    if (date.labMonth != MonthToCapital(QString::number(*month)))
+        return problem(DateBox::Month, QStringLiteral("大写出票日期的月与月份不一致：") + date.labMonth);
+    if (date.labDay != DayToCapital(QString::number(*day)))
+        return problem(DateBox::Day, QStringLiteral("大写出票日期的日与日期不一致：") + date.labDay);
+    if (date.labDate2 != StubDateText(date.year, date.month, date.day))
+        return problem(DateBox::Year, QStringLiteral("存根的出票日期与出票日期不一致：") + date.labDate2);
+    return std::nullopt;
 }
 
 QString StubDateText(const QString &year, const QString &month, const QString &day)

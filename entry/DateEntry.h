@@ -36,8 +36,36 @@ struct DateBoxLeft
 //   = MonthToCapital of the value's decimal text (09 reads as 9; 1.5 gives "").
 // - Day: a numeric value outside 1..31 empties Labday without holding the focus; otherwise
 //   Labday = DayToCapital of the value's decimal text.
-// Labdate2 shows the three texts exactly as typed.
+// Full-width digits, full stop and spaces are read as ASCII ones (FoldFullWidth): ２０２６ is a
+// year. Labdate2 shows the three texts exactly as typed.
 DateBoxLeft LeaveDateBox(DateBox box, const QString &year, const QString &month, const QString &day);
+
+// The issue date as the window shows it when a cheque is about to print: the three boxes as
+// typed, the body's capital date and the stub's date line.
+struct IssueDateShown
+{
+    QString year;
+    QString month;
+    QString day;
+    QString labYear;
+    QString labMonth;
+    QString labDay;
+    QString labDate2;
+};
+
+// What keeps a cheque with this date from printing: the date box to correct and the message.
+struct IssueDateProblem
+{
+    DateBox box = DateBox::Year;
+    QString message;
+};
+
+// The date guard of printing; nullopt when the date may print. The year must be four digits (not
+// 0000), the month a whole number 1..12 and the day a whole number 1..31 (the whole box text,
+// blanks around allowed, full-width digits folded), together a real calendar date; Labyear,
+// Labmonth and Labday must be the capital conversions of the three boxes, and Labdate2 the stub
+// line of the three texts. The message names the part that is wrong: "出票日期的日无效：32".
+std::optional<IssueDateProblem> CheckIssueDate(const IssueDateShown &date);
 
 // "出票日期：" + year + "年" + month + "月" + day + "日", the texts as they stand.
 QString StubDateText(const QString &year, const QString &month, const QString &day);

@@ -12,6 +12,11 @@ QColor EntryText()
     return QColor(255, 255, 255);
 }
 
+QColor EntryErrorBackground()
+{
+    return QColor(255, 0, 0);
+}
+
 qsizetype SelectionLengthOnFocus(const QString &text)
 {
     qsizetype begin = 0;

@@ -1,8 +1,12 @@
 // The issue-date boxes Text1(0..2): the capital date and the stub's date line on leaving a box,
 // the arrow keys along the entry path, and Enter as a Tab keystroke.
 
+#include "entry/IssueDateBoxes.h"
+
+#include "config/Prompter.h"
 #include "entry/DateEntry.h"
 #include "entry/EntryBoxes.h"
+#include "printing/PrintEngine.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/WindowBehaviour.h"
@@ -38,6 +42,24 @@ void leaveDateBox(Frminput &window, int index)
 }
 
 } // namespace
+
+bool RefuseIssueDateForPrinting(Frminput &window)
+{
+    IssueDateShown date;
+    date.year = dateBox(window, 0)->text();
+    date.month = dateBox(window, 1)->text();
+    date.day = dateBox(window, 2)->text();
+    date.labYear = window.label(QStringLiteral("Labyear"))->text();
+    date.labMonth = window.label(QStringLiteral("Labmonth"))->text();
+    date.labDay = window.label(QStringLiteral("Labday"))->text();
+    date.labDate2 = window.label(QStringLiteral("Labdate2"))->text();
+    const std::optional<IssueDateProblem> problem = CheckIssueDate(date);
+    if (!problem)
+        return false;
+    window.prompter().showMessage(problem->message, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
+    EntryBoxes::moveFocus(dateBox(window, static_cast<int>(problem->box)));
+    return true;
+}
 
 void AttachIssueDateEntry(Frminput &window)
 {

@@ -7,6 +7,7 @@
 #include "config/Prompter.h"
 #include "entry/DefaultButton.h"
 #include "entry/EntryBoxes.h"
+#include "entry/ListPick.h"
 #include "entry/PayeeDictionary.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
@@ -90,27 +91,16 @@ void OfferPayeeForDictionary(Frminput &window, const QString &name)
 
 void OpenPayeeList(Frminput &window)
 {
-    QPushButton *take = window.button(QStringLiteral("Cmdselectman"));
-    QListWidget *names = window.listBox(QStringLiteral("Listman"));
-    take->setVisible(true);
-    DefaultButton::of(&window).set(take);
-    names->setVisible(true);
-    window.listBox(QStringLiteral("Listusefor"))->setVisible(false);
-    SelectFirstWhenNone(names);
-    EntryBoxes::moveFocus(names);
+    ListPick::of(window, QStringLiteral("Listman")).open();
 }
 
 void TakePayeeFromList(Frminput &window)
 {
-    QPushButton *take = window.button(QStringLiteral("Cmdselectman"));
-    QListWidget *names = window.listBox(QStringLiteral("Listman"));
-    DefaultButton::of(&window).release(take);
-    Frminput::SetBoxText(payeeBox(window), SelectedEntryText(names));
+    Frminput::SetBoxText(payeeBox(window), SelectedEntryText(window.listBox(QStringLiteral("Listman"))));
     mirrorPayee(window);
     // The focus first: a focused control that is hidden passes the focus down the tab chain.
     EntryBoxes::moveFocus(amountBox(window));
-    take->setVisible(false);
-    names->setVisible(false);
+    ListPick::of(window, QStringLiteral("Listman")).close();
 }
 
 void AttachPayeeEntry(Frminput &window)
@@ -133,7 +123,9 @@ void AttachPayeeEntry(Frminput &window)
     }
 
     QListWidget *names = window.listBox(QStringLiteral("Listman"));
-    KeepRowsTogether(names, window.listBox(QStringLiteral("Listman2")));
+    QListWidget *numbers = window.listBox(QStringLiteral("Listman2"));
+    KeepRowsTogether(names, numbers);
+    new ListPick(window, payeeBox(window), names, numbers, window.button(QStringLiteral("Cmdselectman")));
     QObject::connect(names, &QListWidget::doubleClicked, &window, [&window] { TakePayeeFromList(window); });
     QObject::connect(window.button(QStringLiteral("Cmdselectman")), &QPushButton::clicked, &window,
                      [&window] { TakePayeeFromList(window); });

@@ -16,11 +16,12 @@ class Frminput;
 void OfferPayeeForDictionary(Frminput &window, const QString &name);
 
 // Enter in an empty payee box: Cmdselectman becomes visible and the default button, Listman is
-// shown (the purpose list hidden) with its first name selected when none is, and takes the focus.
+// shown with its first name selected when none is, and takes the focus; an open purpose list and
+// its button are hidden (ListPick).
 void OpenPayeeList(Frminput &window);
 
 // Cmdselectman or a double click on Listman: the selected name ("" when none is) into the payee
-// box and its two labels; the button and the list are hidden and the focus goes to the amount.
+// box and its two labels; the focus goes to the amount and the list and its button are hidden.
 void TakePayeeFromList(Frminput &window);
 
 } // namespace vozaroz

@@ -4,6 +4,7 @@
 #include "config/Prompter.h"
 #include "entry/DefaultButton.h"
 #include "entry/EntryBoxes.h"
+#include "entry/ListPick.h"
 #include "entry/PurposeEntry.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
@@ -98,28 +99,12 @@ void leavePurposeBox(Frminput &window)
     }
 }
 
-void openPurposeList(Frminput &window)
-{
-    QListWidget *purposes = window.listBox(QStringLiteral("Listusefor"));
-    purposes->setVisible(true);
-    window.listBox(QStringLiteral("Listman"))->setVisible(false);
-    SelectFirstWhenNone(purposes);
-    EntryBoxes::moveFocus(purposes);
-    QPushButton *take = window.button(QStringLiteral("Cmdusefor"));
-    take->setVisible(true);
-    DefaultButton::of(&window).set(take);
-}
-
 void takePurposeFromList(Frminput &window)
 {
-    QPushButton *take = window.button(QStringLiteral("Cmdusefor"));
-    QListWidget *purposes = window.listBox(QStringLiteral("Listusefor"));
-    DefaultButton::of(&window).release(take);
-    setPurpose(window, SelectedEntryText(purposes));
+    setPurpose(window, SelectedEntryText(window.listBox(QStringLiteral("Listusefor"))));
     // The focus first: a focused control that is hidden passes the focus down the tab chain.
     EntryBoxes::moveFocus(window.button(QStringLiteral("CMDPRINT")));
-    take->setVisible(false);
-    purposes->setVisible(false);
+    ListPick::of(window, QStringLiteral("Listusefor")).close();
 }
 
 } // namespace
@@ -139,7 +124,7 @@ void AttachPurposeEntry(Frminput &window)
     forPurpose.down = [info] { EntryBoxes::moveFocus(info); };
     forPurpose.enter = [&window, purpose, info] {
         if (purpose->text().isEmpty())
-            openPurposeList(window);
+            ListPick::of(window, QStringLiteral("Listusefor")).open();
         else
             EntryBoxes::moveFocus(info);
     };
@@ -157,7 +142,9 @@ void AttachPurposeEntry(Frminput &window)
     boxes.add(window.textBox(QStringLiteral("Text4(2)")), {}); // hidden; highlighted like the others
 
     QListWidget *purposes = window.listBox(QStringLiteral("Listusefor"));
-    KeepRowsTogether(purposes, window.listBox(QStringLiteral("Listusefor2")));
+    QListWidget *numbers = window.listBox(QStringLiteral("Listusefor2"));
+    KeepRowsTogether(purposes, numbers);
+    new ListPick(window, purpose, purposes, numbers, window.button(QStringLiteral("Cmdusefor")));
     QObject::connect(purposes, &QListWidget::doubleClicked, &window,
                      [&window] { takePurposeFromList(window); });
     QObject::connect(window.button(QStringLiteral("Cmdusefor")), &QPushButton::clicked, &window,

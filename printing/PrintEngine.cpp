@@ -3,6 +3,7 @@
 #include "capital/CapitalAmount.h"
 
 #include "config/NumericText.h"
+#include "entry/AmountReading.h"
 #include "config/Prompter.h"
 #include "printing/PrintSurface.h"
 #include "printing/PrinterService.h"
@@ -113,7 +114,7 @@ bool sameDigitCells(const ChequeSnapshot &cheque)
 
 bool AmountIsPrintable(const ChequeSnapshot &cheque)
 {
-    return NumericValue(cheque.amount) > 0;
+    return AmountBoxProblem(cheque.amount).isEmpty();
 }
 
 QString DigitCellsProblem(const ChequeSnapshot &cheque)
@@ -204,8 +205,10 @@ bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque)
 
 PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter)
 {
-    if (!AmountIsPrintable(cheque))
+    if (const QString noAmount = AmountBoxProblem(cheque.amount); !noAmount.isEmpty()) {
+        prompter.showMessage(noAmount, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
         return PrintOutcome::AmountNotPositive;
+    }
     const QString problem = AmountConsistencyProblem(cheque);
     if (!problem.isEmpty()) {
         prompter.showMessage(problem, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);

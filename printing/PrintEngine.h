@@ -39,7 +39,8 @@ struct ChequeSnapshot
     QString &cell(PrintField row, int k) { return grid[static_cast<int>(row)][k - 1]; }
 };
 
-// The amount guard: true when the numeric value of the amount box is greater than 0.
+// The amount guard: true when the amount box holds a positive amount of at most nine integer
+// digits as the amount box reads it (AmountBoxProblem, entry/AmountEntry.h).
 bool AmountIsPrintable(const ChequeSnapshot &cheque);
 
 // The digit cells and the stub must describe the amount of the amount box: the cells hold its
@@ -68,7 +69,8 @@ bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque);
 enum class PrintOutcome
 {
     Printed,           // the job went to the printer
-    AmountNotPositive, // nothing printed, no message; the amount box gets the focus
+    AmountNotPositive, // no amount, not an amount, or too large: nothing printed, the user was told
+                       // why; the amount box gets the focus
     AmountsDisagree,   // nothing printed, the user was told why; the amount box gets the focus
     PrinterFailed,     // no printer, the printer is gone, or the job was refused; the user was told
 };

@@ -2,6 +2,7 @@
 // issue date, the amount, the purpose with its quick codes and list, the additional information,
 // the entry path of the arrow keys and Enter, and the window's default button.
 
+#include "config/ProfileFile.h"
 #include "entry/DefaultButton.h"
 #include "support/KeyInput.h"
 #include "support/WindowHarness.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace vozaroz;
 using test::focused;
@@ -54,7 +56,15 @@ struct FocusCounter : QObject
 struct EntryWindow : WindowHarness
 {
     Frminput &w;
-    EntryWindow() : w(startShown()) {}
+    // `dictionary` is the stored payee dictionary, as the settings file holds it.
+    explicit EntryWindow(const QString &dictionary = QString()) : w(startOn(dictionary)) {}
+    Frminput &startOn(const QString &dictionary)
+    {
+        if (!dictionary.isEmpty() &&
+            !WriteIniValue(settingsPath(), QStringLiteral("dicts"), QStringLiteral("person"), dictionary))
+            qWarning("the dictionary could not be stored");
+        return startShown();
+    }
     QLineEdit *box(const char *name) const { return w.textBox(QString::fromLatin1(name)); }
     QString text(const char *name) const
     {
@@ -117,8 +127,13 @@ private Q_SLOTS:
 
     void amountMirror_data();
     void amountMirror();
-    void zeroAfterAnAmountEmptiesTheGridOnly();
+    void noAmountClearsEveryMirror();
+    void invalidAmountIsRefused_data();
+    void invalidAmountIsRefused();
     void tooLongAmountIsRefusedOncePerLeave();
+
+    void voidDateNeverPrints_data();
+    void voidDateNeverPrints();
 
     void purposeQuickCodes_data();
     void purposeQuickCodes();
@@ -132,7 +147,11 @@ private Q_SLOTS:
     void additionalInformationOnTheStub();
 
     void onlyOneListAndOneDefaultAtATime();
-    void unusedEnterPressesTheDefaultButton();
+    void abandonedListNeverOverwritesWhatWasTyped_data();
+    void abandonedListNeverOverwritesWhatWasTyped();
+    void openingAListHidesTheOtherTakeButton();
+    void escapeClosesTheList_data();
+    void escapeClosesTheList();
     void enterPressesTheFocusedButton();
 };
 
@@ -286,6 +305,12 @@ void TestEntryBoxes::dateMirror_data()
                               << "贰零贰柒"
                               << "零玖"
                               << "叁拾";
+    QTest::newRow("full-width digits") << "２０２６"
+                                       << "０５"
+                                       << "３０"
+                                       << "贰零贰陆"
+                                       << "零伍"
+                                       << "叁拾";
     QTest::newRow("day 10, two-digit year") << "26"
                                             << "10"
                                             << "10"
@@ -503,10 +528,18 @@ void TestEntryBoxes::amountMirror_data()
                                          << "999999999.99"
                                          << "玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"
                                          << "99999999999" << QStringList(11, QStringLiteral("9"));
-    QTest::newRow("12abc is 12.00") << "12abc"
-                                    << "12.00"
-                                    << "壹拾贰元整"
-                                    << "1200" << cells({"0", "0", "2", "1", "￥"});
+    QTest::newRow("ideographic full stop") << "1234。5"
+                                           << "1234.50"
+                                           << "壹仟贰佰叁拾肆元伍角"
+                                           << "123450" << cells({"0", "5", "4", "3", "2", "1", "￥"});
+    QTest::newRow("￥, grouping comma and 元") << "￥1,234.5元"
+                                               << "1234.50"
+                                               << "壹仟贰佰叁拾肆元伍角"
+                                               << "123450" << cells({"0", "5", "4", "3", "2", "1", "￥"});
+    QTest::newRow("full-width digits") << "５００"
+                                       << "500.00"
+                                       << "伍佰元整"
+                                       << "50000" << cells({"0", "0", "0", "0", "5", "￥"});
 }
 
 void TestEntryBoxes::amountMirror()
@@ -518,6 +551,7 @@ void TestEntryBoxes::amountMirror()
     QFETCH(QStringList, grid);
 
     EntryWindow e;
+    e.typeInto("Text3(0)", QStringLiteral("87.6")); // a previous cheque's amount
     e.typeInto("Text3(0)", typed, Qt::Key_Return);
     QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
     QCOMPARE(e.text("Text3(0)"), box);
@@ -534,20 +568,68 @@ void TestEntryBoxes::amountMirror()
     QCOMPARE(e.digitCells(), grid);
 }
 
-void TestEntryBoxes::zeroAfterAnAmountEmptiesTheGridOnly()
+void TestEntryBoxes::noAmountClearsEveryMirror()
 {
+    // No label keeps the previous cheque's amount once the box holds none.
     EntryWindow e;
-    e.typeInto("Text3(0)", QStringLiteral("100"));
-    for (const QString &typed :
-         {QStringLiteral("0"), QString(), QStringLiteral("-5"), QStringLiteral("abc")}) {
+    for (const QString &typed : {QStringLiteral("0"), QString(), QStringLiteral("\u3000")}) {
+        e.typeInto("Text3(0)", QStringLiteral("1234.5"));
+        QCOMPARE(e.text("Labdxje"), QStringLiteral("壹仟贰佰叁拾肆元伍角"));
         e.typeInto("Text3(0)", typed, Qt::Key_Down);
         QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
         QCOMPARE(e.digitCells(), cells({}));
-        QCOMPARE(e.text("Text3(0)"), typed);
-        QCOMPARE(e.text("Labdxje"), QStringLiteral("壹佰元整"));
-        QCOMPARE(e.text("Labxxje"), QStringLiteral("10000"));
-        QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额：100.00"));
+        QCOMPARE(e.text("Labdxje"), QString());
+        QCOMPARE(e.text("Labxxje"), QString());
+        QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额："));
     }
+    QCOMPARE(e.text("Text3(0)"), QStringLiteral("\u3000"));
+    QVERIFY(e.prompter.messages.isEmpty());
+}
+
+void TestEntryBoxes::invalidAmountIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters after the number") << "1234.5abc";
+    QTest::newRow("two decimal marks") << "12.3.4";
+    QTest::newRow("a comma that cannot group") << "1234,5";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("negative") << "-5";
+}
+
+void TestEntryBoxes::invalidAmountIsRefused()
+{
+    // Never shortened to its leading number: the box keeps the text in the error colours, no
+    // mirror shows an amount, the user is told, and printing refuses with the same words.
+    QFETCH(QString, typed);
+    EntryWindow e;
+    e.typeInto("Text3(0)", QStringLiteral("1234.5"));
+    QLineEdit *amount = e.box("Text3(0)");
+    e.typeInto("Text3(0)", typed, Qt::Key_Return);
+    const QString message = QStringLiteral("金额无效：") + typed;
+    QTRY_COMPARE(e.prompter.messages.size(), 1);
+    QCOMPARE(e.prompter.messages[0].text, message);
+    QCOMPARE(focused(), amount);
+    QCOMPARE(amount->text(), typed);
+    QCOMPARE(amount->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QCOMPARE(e.digitCells(), cells({}));
+    QCOMPARE(e.text("Labdxje"), QString());
+    QCOMPARE(e.text("Labxxje"), QString());
+    QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额："));
+
+    QPushButton *print = e.w.button(QStringLiteral("CMDPRINT"));
+    QTest::mouseClick(print, Qt::LeftButton);
+    QTRY_COMPARE(e.prompter.messages.size(), 3); // the leave, then the print
+    QCOMPARE(e.prompter.messages[2].text, message);
+    QCOMPARE(e.printers.openCount, 0);
+
+    // Typed over, the amount is taken and the box is blue again.
+    QTRY_COMPARE(focused(), amount);
+    amount->selectAll();
+    type(QStringLiteral("88"));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(focusedName(), QStringLiteral("Text4(0)"));
+    QCOMPARE(e.text("Labdxje"), QStringLiteral("捌拾捌元整"));
+    QCOMPARE(amount->palette().color(QPalette::Base), Blue);
 }
 
 void TestEntryBoxes::tooLongAmountIsRefusedOncePerLeave()
@@ -562,6 +644,7 @@ void TestEntryBoxes::tooLongAmountIsRefusedOncePerLeave()
     QVERIFY(e.prompter.messages[0].text.contains(QStringLiteral("999999999.99")));
     QCOMPARE(e.text("Text3(0)"), QStringLiteral("1234567890"));
     QCOMPARE(e.text("Labdxje"), QString());
+    QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额：")); // not the previous 100.00
     QCOMPARE(e.digitCells(), cells({}));
 
     // Each further leave tells it once more.
@@ -577,6 +660,63 @@ void TestEntryBoxes::tooLongAmountIsRefusedOncePerLeave()
     QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
     QCOMPARE(e.text("Labdxje"), QStringLiteral("捌拾捌元整"));
     QCOMPARE(e.prompter.messages.size(), 2);
+}
+
+void TestEntryBoxes::voidDateNeverPrints_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("two-digit year") << "Text1(0)"
+                                    << "26"
+                                    << "出票日期的年无效：26";
+    QTest::newRow("month with 月") << "Text1(1)"
+                                   << "5月"
+                                   << "出票日期的月无效：5月";
+    QTest::newRow("day 32") << "Text1(2)"
+                            << "32"
+                            << "出票日期的日无效：32";
+    QTest::newRow("day 31 in November") << "Text1(1)"
+                                                             << "11"
+                                                             << "";
+}
+
+void TestEntryBoxes::voidDateNeverPrints()
+{
+    // Today is 5 December 2026. The box is typed and left with Enter, the amount is fine, and a
+    // click on the print button or the preview tells what is wrong with the date instead of
+    // printing a cheque that the bank must refuse.
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    EntryWindow e;
+    e.typeInto("Text3(0)", QStringLiteral("100"));
+    QString expected = message;
+    QString focusBox = box;
+    if (message.isEmpty()) {
+        // Day 31 in November: each box is valid on its own.
+        e.typeInto("Text1(2)", QStringLiteral("31"), Qt::Key_Return);
+        expected = QStringLiteral("出票日期的日无效：31（2026年11月只有30天）");
+        focusBox = QStringLiteral("Text1(2)");
+    }
+    e.typeInto(qPrintable(box), typed, Qt::Key_Return);
+    QVERIFY(e.prompter.messages.isEmpty()); // leaving the box says nothing
+
+    for (const char *command : {"CMDPRINT", "Cmdpreprint"}) {
+        e.prompter.messages.clear();
+        // A preview that opened would be a modal dialog: closed again so that the test goes on.
+        QTimer::singleShot(3000, &e.w, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        QTest::mouseClick(e.w.button(QString::fromLatin1(command)), Qt::LeftButton);
+        QTRY_COMPARE(e.prompter.messages.size(), 1);
+        QCOMPARE(e.prompter.messages[0].text, expected);
+        QCOMPARE(e.printers.openCount, 0);
+        QTRY_COMPARE(focusedName(), focusBox);
+    }
 }
 
 void TestEntryBoxes::purposeQuickCodes_data()
@@ -775,25 +915,180 @@ void TestEntryBoxes::onlyOneListAndOneDefaultAtATime()
     QVERIFY(!takePurpose->isDefault());
 }
 
-void TestEntryBoxes::unusedEnterPressesTheDefaultButton()
+void TestEntryBoxes::abandonedListNeverOverwritesWhatWasTyped_data()
 {
-    // The purpose list is open and the user goes on in the additional information: Enter there
-    // is not used by the box, so the default button takes the selected purpose.
-    EntryWindow e;
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("take");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("payee list") << "Text2(1)"
+                                << "Listman"
+                                << "Cmdselectman"
+                                << "上海某某贸易公司";
+    QTest::newRow("purpose list") << "Text4(0)"
+                                  << "Listusefor"
+                                  << "Cmdusefor"
+                                  << "办公用品";
+}
+
+void TestEntryBoxes::abandonedListNeverOverwritesWhatWasTyped()
+{
+    // The list opens on Enter in the empty box, the user clicks back into the box and types
+    // instead, goes on with Enter and ends with Enter in the additional information: what was
+    // typed stays, and that last Enter does nothing.
+    QFETCH(QString, box);
+    QFETCH(QString, list);
+    QFETCH(QString, take);
+    QFETCH(QString, typed);
+
+    EntryWindow e(QStringLiteral("北京建设工程有限公司,天津某某商贸公司,"));
+    QLineEdit *from = e.w.textBox(box);
+    QListWidget *picks = e.w.listBox(list);
+    QPushButton *takeButton = e.w.button(take);
+    const QString purposeLabel = e.text("Labusefor");
+    const bool payee = box == QStringLiteral("Text2(1)");
+    if (!payee) {
+        e.typeInto("Text2(1)", QStringLiteral("上海某某贸易公司"), Qt::Key_Return);
+        e.typeInto("Text3(0)", QStringLiteral("500"), Qt::Key_Return);
+    }
+    from->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QTRY_VERIFY(picks->isVisible());
+    QCOMPARE(focused(), picks);
+    QVERIFY(takeButton->isDefault());
+    QVERIFY(!picks->selectedItems().isEmpty());
+
+    QTest::mouseClick(from, Qt::LeftButton, {}, from->rect().center());
+    QTRY_COMPARE(focused(), from);
+    QVERIFY(picks->isHidden());
+    QVERIFY(takeButton->isHidden());
+    QVERIFY(!takeButton->isDefault());
+    QCOMPARE(DefaultButton::of(&e.w).button(), nullptr);
+
+    type(typed);
+    press(Qt::Key_Return);
+    if (payee) {
+        QTRY_COMPARE(focusedName(), QStringLiteral("Text3(0)"));
+        type(QStringLiteral("500"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(focusedName(), QStringLiteral("Text4(0)"));
+        type(QStringLiteral("2"));
+        press(Qt::Key_Return);
+    }
+    QTRY_COMPARE(focusedName(), QStringLiteral("Text4(1)"));
+    type(QStringLiteral("x"));
+    press(Qt::Key_Return);
+    settle();
+
+    QCOMPARE(focusedName(), QStringLiteral("Text4(1)"));
+    QCOMPARE(e.text("Text2(1)"), QStringLiteral("上海某某贸易公司"));
+    QCOMPARE(e.text("Labforman"), QStringLiteral("收款人：上海某某贸易公司"));
+    QCOMPARE(e.text("Labforman2"), QStringLiteral("收款人：上海某某贸易公司"));
+    QCOMPARE(e.text("Text3(0)"), QStringLiteral("500.00"));
+    if (payee) {
+        QCOMPARE(e.text("Text4(0)"), QStringLiteral("备用金"));
+    } else {
+        QCOMPARE(e.text("Text4(0)"), typed);
+        QCOMPARE(e.text("Labusefor"), purposeLabel); // free text leaves the purpose labels
+    }
+    QCOMPARE(e.text("Text4(1)"), QStringLiteral("x"));
+    QVERIFY(picks->isHidden());
+    QVERIFY(takeButton->isHidden());
+}
+
+void TestEntryBoxes::openingAListHidesTheOtherTakeButton()
+{
+    // "<<" must not stay beside the payee list: a click on it would take a purpose from a list
+    // that is not shown.
+    EntryWindow e(QStringLiteral("北京建设工程有限公司,"));
+    QPushButton *takePurpose = e.w.button(QStringLiteral("Cmdusefor"));
+    QPushButton *takePayee = e.w.button(QStringLiteral("Cmdselectman"));
     e.box("Text4(0)")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
-    e.box("Text4(1)")->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(takePurpose->isVisible());
+
+    QTest::mouseClick(e.box("Text2(1)"), Qt::LeftButton);
+    QTRY_COMPARE(focusedName(), QStringLiteral("Text2(1)"));
     press(Qt::Key_Return);
-    QCOMPARE(e.text("Text4(0)"), QStringLiteral("差旅费"));
+    QTRY_VERIFY(e.w.listBox(QStringLiteral("Listman"))->isVisible());
+    QVERIFY(takePayee->isVisible());
+    QVERIFY(takePurpose->isHidden());
     QVERIFY(e.w.listBox(QStringLiteral("Listusefor"))->isHidden());
-    QVERIFY(!e.w.button(QStringLiteral("Cmdusefor"))->isDefault());
-    QCOMPARE(focusedName(), QStringLiteral("CMDPRINT"));
+    QCOMPARE(DefaultButton::of(&e.w).button(), takePayee);
+
+    // And the other way round.
+    QTest::mouseClick(e.box("Text4(0)"), Qt::LeftButton);
+    QTRY_COMPARE(focusedName(), QStringLiteral("Text4(0)"));
+    QVERIFY(takePayee->isHidden());
+    press(Qt::Key_Return);
+    QTRY_VERIFY(takePurpose->isVisible());
+    QVERIFY(takePayee->isHidden());
+    QVERIFY(e.w.listBox(QStringLiteral("Listman"))->isHidden());
+    QCOMPARE(e.text("Text2(1)"), QString());
+}
+
+void TestEntryBoxes::escapeClosesTheList_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("take");
+    QTest::addColumn<int>("downs");
+
+    QTest::newRow("payee list, first name") << "Text2(1)"
+                                            << "Listman"
+                                            << "Cmdselectman" << 0;
+    QTest::newRow("payee list, second name") << "Text2(1)"
+                                             << "Listman"
+                                             << "Cmdselectman" << 1;
+    QTest::newRow("purpose list, first purpose") << "Text4(0)"
+                                                 << "Listusefor"
+                                                 << "Cmdusefor" << 0;
+    QTest::newRow("purpose list, third purpose") << "Text4(0)"
+                                                 << "Listusefor"
+                                                 << "Cmdusefor" << 2;
+}
+
+void TestEntryBoxes::escapeClosesTheList()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, list);
+    QFETCH(QString, take);
+    QFETCH(int, downs);
+
+    EntryWindow e(QStringLiteral("北京建设工程有限公司,天津某某商贸公司,"));
+    QLineEdit *from = e.w.textBox(box);
+    QListWidget *picks = e.w.listBox(list);
+    QPushButton *takeButton = e.w.button(take);
+    const QString purposeLabel = e.text("Labusefor");
+    from->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QTRY_COMPARE(focused(), picks);
+    for (int i = 0; i < downs; ++i)
+        press(Qt::Key_Down);
+
+    press(Qt::Key_Escape);
+    QTRY_COMPARE(focused(), from);
+    QVERIFY(picks->isHidden());
+    QVERIFY(takeButton->isHidden());
+    QVERIFY(!takeButton->isDefault());
+    QCOMPARE(from->text(), QString());
+    QCOMPARE(e.text("Labforman"), QStringLiteral("收款人："));
+    QCOMPARE(e.text("Labusefor"), purposeLabel);
+
+    // Enter opens the list again, and takes what is picked there.
+    press(Qt::Key_Return);
+    QTRY_COMPARE(focused(), picks);
+    press(Qt::Key_Return);
+    QTRY_VERIFY(picks->isHidden());
+    QCOMPARE(from->text(), picks->item(downs)->text());
 }
 
 void TestEntryBoxes::enterPressesTheFocusedButton()
 {
-    // As in a dialog, a focused button takes Enter itself, before the window's default button.
-    EntryWindow e;
+    // As in a dialog, a focused button takes Enter itself. Once the focus has left the payee
+    // list there is no default button any more: Enter where no control uses it does nothing.
+    EntryWindow e(QStringLiteral("北京建设工程有限公司,"));
     e.box("Text2(1)")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return); // the payee list opens; Cmdselectman is the default
     QPushButton *other = e.w.button(QStringLiteral("Cmdselectp"));
@@ -802,14 +1097,14 @@ void TestEntryBoxes::enterPressesTheFocusedButton()
     other->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     QCOMPARE(pressed.size(), 1);
-    QVERIFY(e.w.listBox(QStringLiteral("Listman"))->isVisible());
-    QVERIFY(e.w.button(QStringLiteral("Cmdselectman"))->isDefault());
+    QVERIFY(e.w.listBox(QStringLiteral("Listman"))->isHidden());
+    QVERIFY(!e.w.button(QStringLiteral("Cmdselectman"))->isDefault());
 
-    // A check box does not use Enter: the default button does.
     e.w.control(QStringLiteral("Check1"))->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
-    QVERIFY(e.w.listBox(QStringLiteral("Listman"))->isHidden());
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    settle();
+    QCOMPARE(focusedName(), QStringLiteral("Check1"));
+    QCOMPARE(e.text("Text2(1)"), QString());
     QCOMPARE(pressed.size(), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "entry/AmountEntry.h"
 #include "entry/DateEntry.h"
 #include "entry/EntryHighlight.h"
+#include "entry/FullWidth.h"
 #include "entry/PayeeDictionary.h"
 #include "entry/PurposeEntry.h"
 
@@ -10,6 +11,7 @@ using namespace vozaroz;
 
 Q_DECLARE_METATYPE(vozaroz::DateBox)
 Q_DECLARE_METATYPE(vozaroz::AmountBoxLeft::Outcome)
+Q_DECLARE_METATYPE(vozaroz::AmountReading::Kind)
 Q_DECLARE_METATYPE(vozaroz::PayeeDictionary::Offer)
 Q_DECLARE_METATYPE(vozaroz::PurposeCommand::Kind)
 Q_DECLARE_METATYPE(vozaroz::PurposeCommand::OffsetBox)
@@ -49,11 +51,19 @@ private slots:
     void startupDate_data();
     void startupDate();
 
+    void checkIssueDate_data();
+    void checkIssueDate();
+    void issueDateLabelsMustAgree();
+
     void leaveAmountBox_data();
     void leaveAmountBox();
     void leavingTheAmountBoxAgainChangesNothing_data();
     void leavingTheAmountBoxAgainChangesNothing();
-    void refusedAmount();
+    void readAmount_data();
+    void readAmount();
+    void amountProblems_data();
+    void amountProblems();
+    void fullWidthFolding();
 
     void parsePayees_data();
     void parsePayees();
@@ -186,6 +196,83 @@ void TestEntryRules::startupDate()
 }
 
 // clang-format off
+void TestEntryRules::checkIssueDate_data()
+{
+    // Year, month, day as typed; the labels are what leaving the boxes put there unless the row
+    // says otherwise. box -1: the date prints.
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("2026/5/9") << QStringList{"2026", "5", "9"} << -1 << "";
+    QTest::newRow("month 05") << QStringList{"2026", "05", "09"} << -1 << "";
+    QTest::newRow("29 February of a leap year") << QStringList{"2028", "2", "29"} << -1 << "";
+    QTest::newRow("full-width digits") << QStringList{"２０２６", "１２", "３１"} << -1 << "";
+    QTest::newRow("blanks around the day") << QStringList{"2026", "5", " 9 "} << -1 << "";
+
+    QTest::newRow("two-digit year") << QStringList{"26", "5", "9"} << 0 << "出票日期的年无效：26";
+    QTest::newRow("year with a letter") << QStringList{"20a6", "5", "9"} << 0 << "出票日期的年无效：20a6";
+    QTest::newRow("year 0000") << QStringList{"0000", "5", "9"} << 0 << "出票日期的年无效：0000";
+    QTest::newRow("month 1.5") << QStringList{"2026", "1.5", "9"} << 1 << "出票日期的月无效：1.5";
+    QTest::newRow("month 13") << QStringList{"2026", "13", "9"} << 1 << "出票日期的月无效：13";
+    QTest::newRow("month with text") << QStringList{"2026", "5月", "9"} << 1 << "出票日期的月无效：5月";
+    QTest::newRow("day 32") << QStringList{"2026", "5", "32"} << 2 << "出票日期的日无效：32";
+    QTest::newRow("day empty") << QStringList{"2026", "5", ""} << 2 << "出票日期的日无效：";
+    QTest::newRow("day 0") << QStringList{"2026", "5", "0"} << 2 << "出票日期的日无效：0";
+    QTest::newRow("day 31 in a 30-day month")
+        << QStringList{"2026", "4", "31"} << 2 << "出票日期的日无效：31（2026年4月只有30天）";
+    QTest::newRow("30 February")
+        << QStringList{"2026", "2", "30"} << 2 << "出票日期的日无效：30（2026年2月只有28天）";
+    QTest::newRow("29 February of a common year")
+        << QStringList{"2027", "2", "29"} << 2 << "出票日期的日无效：29（2027年2月只有28天）";
+}
+// clang-format on
+
+void TestEntryRules::checkIssueDate()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(int, box);
+    QFETCH(QString, message);
+
+    IssueDateShown date{typed[0], typed[1], typed[2], {}, {}, {}, {}};
+    for (DateBox left : {DateBox::Year, DateBox::Month, DateBox::Day}) {
+        const DateBoxLeft mirror = LeaveDateBox(left, date.year, date.month, date.day);
+        date.labYear = mirror.labYear.value_or(date.labYear);
+        date.labMonth = mirror.labMonth.value_or(date.labMonth);
+        date.labDay = mirror.labDay.value_or(date.labDay);
+        date.labDate2 = mirror.labDate2;
+    }
+    const std::optional<IssueDateProblem> problem = CheckIssueDate(date);
+    QCOMPARE(problem.has_value(), box >= 0);
+    if (!problem)
+        return;
+    QCOMPARE(int(problem->box), box);
+    QCOMPARE(problem->message, message);
+}
+
+void TestEntryRules::issueDateLabelsMustAgree()
+{
+    // Labels that no longer show the date of the boxes stop the print too.
+    const IssueDateShown good{"2026", "5", "9", "贰零贰陆", "零伍", "零玖", "出票日期：2026年5月9日"};
+    QVERIFY(!CheckIssueDate(good));
+
+    IssueDateShown date = good;
+    date.labYear = QStringLiteral("贰零贰伍");
+    QCOMPARE(int(CheckIssueDate(date)->box), int(DateBox::Year));
+    date = good;
+    date.labMonth.clear();
+    QCOMPARE(int(CheckIssueDate(date)->box), int(DateBox::Month));
+    date = good;
+    date.labDay = QStringLiteral("零捌");
+    QCOMPARE(int(CheckIssueDate(date)->box), int(DateBox::Day));
+    date = good;
+    date.labDate2 = QStringLiteral("出票日期：2026年5月8日");
+    const std::optional<IssueDateProblem> stub = CheckIssueDate(date);
+    QVERIFY(stub);
+    QVERIFY(stub->message.startsWith(QStringLiteral("存根的出票日期")));
+}
+
+// clang-format off
 void TestEntryRules::leaveAmountBox_data()
 {
     using Outcome = AmountBoxLeft::Outcome;
@@ -219,25 +306,32 @@ void TestEntryRules::leaveAmountBox_data()
     QTest::newRow("half a cent rounds up")
         << "12.345" << Outcome::Accepted << "12.35" << "壹拾贰元叁角伍分" << "1235" << "金  额：12.35"
         << cells({"5", "3", "2", "1", "￥"});
-    QTest::newRow("12abc is 12.00")
-        << "12abc" << Outcome::Accepted << "12.00" << "壹拾贰元整" << "1200" << "金  额：12.00"
-        << cells({"0", "0", "2", "1", "￥"});
     QTest::newRow("blanks around")
         << " 7 " << Outcome::Accepted << "7.00" << "柒元整" << "700" << "金  额：7.00"
         << cells({"0", "0", "7", "￥"});
+    QTest::newRow("full-width digits")
+        << "５００" << Outcome::Accepted << "500.00" << "伍佰元整" << "50000" << "金  额：500.00"
+        << cells({"0", "0", "0", "0", "5", "￥"});
+    QTest::newRow("ideographic full stop, ￥ and 元")
+        << "￥1,234。5元" << Outcome::Accepted << "1234.50" << "壹仟贰佰叁拾肆元伍角" << "123450" << "金  额：1234.50"
+        << cells({"0", "5", "4", "3", "2", "1", "￥"});
 
-    QTest::newRow("0 empties the grid only") << "0" << Outcome::NonPositive << u << u << u << u << cells({});
-    QTest::newRow("empty box") << "" << Outcome::NonPositive << u << u << u << u << cells({});
-    QTest::newRow("negative") << "-5" << Outcome::NonPositive << u << u << u << u << cells({});
-    QTest::newRow("letters") << "abc" << Outcome::NonPositive << u << u << u << u << cells({});
-    QTest::newRow("rounds to 0.00") << "0.001" << Outcome::NonPositive << "0.00" << u << u << u << cells({});
+    // No amount: every mirror is cleared, the stub line down to its caption.
+    const QString noStub = QStringLiteral("金  额：");
+    QTest::newRow("0") << "0" << Outcome::NoAmount << "0.00" << "" << "" << noStub << cells({});
+    QTest::newRow("empty box") << "" << Outcome::NoAmount << u << "" << "" << noStub << cells({});
+    QTest::newRow("full-width blanks only") << "\u3000 " << Outcome::NoAmount << u << "" << "" << noStub << cells({});
+    QTest::newRow("rounds to 0.00") << "0.001" << Outcome::NoAmount << "0.00" << "" << "" << noStub << cells({});
 
-    QTest::newRow("ten integer digits refused")
-        << "1000000000" << Outcome::Refused << u << "" << u << u << cells({});
-    QTest::newRow("rounding up to ten integer digits refused")
-        << "999999999.995" << Outcome::Refused << u << "" << u << u << cells({});
-    QTest::newRow("beyond any amount refused")
-        << "1e400" << Outcome::Refused << u << "" << u << u << cells({});
+    // Refused: the box keeps the text, the mirrors are cleared and the user is told.
+    QTest::newRow("letters") << "abc" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("12abc is not 12") << "12abc" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("negative") << "-5" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("ten integer digits")
+        << "1000000000" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("rounding up to ten integer digits")
+        << "999999999.995" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("exponent form") << "1e400" << Outcome::Refused << u << "" << "" << noStub << cells({});
 }
 // clang-format on
 
@@ -247,9 +341,9 @@ void TestEntryRules::leaveAmountBox()
     const AmountBoxLeft result = LeaveAmountBox(text);
     QTEST(result.outcome, "outcome");
     QTEST(shown(result.boxText), "boxText");
-    QTEST(shown(result.labDxje), "labDxje");
-    QTEST(shown(result.labXxje), "labXxje");
-    QTEST(shown(result.labXxje2), "labXxje2");
+    QTEST(result.labDxje, "labDxje");
+    QTEST(result.labXxje, "labXxje");
+    QTEST(result.labXxje2, "labXxje2");
     QTEST(cellsOf(result.digitCells), "digitCells");
     QCOMPARE(result.holdFocus, result.outcome == AmountBoxLeft::Outcome::Refused);
     QCOMPARE(result.message.isEmpty(), result.outcome != AmountBoxLeft::Outcome::Refused);
@@ -259,7 +353,7 @@ void TestEntryRules::leaveAmountBox()
 void TestEntryRules::leavingTheAmountBoxAgainChangesNothing_data()
 {
     QTest::addColumn<QString>("text");
-    for (const char *text : {"1234.5", "0.05", "12.345", "12abc", "999999999.99", "1,234.5"})
+    for (const char *text : {"1234.5", "0.05", "12.345", "999999999.99", "1,234.5", "１２。５"})
         QTest::newRow(text) << QString::fromUtf8(text);
 }
 // clang-format on
@@ -278,13 +372,88 @@ void TestEntryRules::leavingTheAmountBoxAgainChangesNothing()
     QCOMPARE(cellsOf(second.digitCells), cellsOf(first.digitCells));
 }
 
-void TestEntryRules::refusedAmount()
+// clang-format off
+void TestEntryRules::readAmount_data()
 {
-    const AmountBoxLeft result = LeaveAmountBox(QStringLiteral("1234567890"));
-    QCOMPARE(result.outcome, AmountBoxLeft::Outcome::Refused);
-    QVERIFY(result.holdFocus);
-    QVERIFY(result.message.contains(QStringLiteral("999999999.99")));
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("number"); // "" when the text is refused
+
+    QTest::newRow("plain") << "1234.5" << "1234.5";
+    QTest::newRow("grouping commas") << "1,234.50" << "1234.50";
+    QTest::newRow("full-width grouping commas") << "1，234，567" << "1234567";
+    QTest::newRow("ideographic full stop") << "1234。5" << "1234.5";
+    QTest::newRow("full-width digits and full stop") << "１２３４．５" << "1234.5";
+    QTest::newRow("￥ and 元") << "￥1,234.5元" << "1234.5";
+    QTest::newRow("¥ with a blank") << "¥ 1234.5" << "1234.5";
+    QTest::newRow("RMB") << "RMB1234.5" << "1234.5";
+    QTest::newRow("blanks between digits") << "1 234 567.5" << "1234567.5";
+    QTest::newRow("ideographic space between digits") << "1\u3000234" << "1234";
+    QTest::newRow("blanks and 元 around") << "  500 元 " << "500";
+    QTest::newRow("no integer digits") << ".5" << "0.5";
+    QTest::newRow("a decimal mark without decimals") << "12." << "12";
+
+    QTest::newRow("letters after the number") << "1234.5abc" << "";
+    QTest::newRow("two decimal marks") << "12.3.4" << "";
+    QTest::newRow("two different decimal marks") << "12.3。4" << "";
+    QTest::newRow("a comma that cannot group") << "1234,5" << "";
+    QTest::newRow("a group of two") << "1,23,456" << "";
+    QTest::newRow("a comma in the decimals") << "1.234,5" << "";
+    QTest::newRow("mixed grouping") << "1 234,567" << "";
+    QTest::newRow("letters") << "abc" << "";
+    QTest::newRow("sign") << "-5" << "";
+    QTest::newRow("plus sign") << "+5" << "";
+    QTest::newRow("exponent") << "1e3" << "";
+    QTest::newRow("two currency signs") << "￥￥5" << "";
+    QTest::newRow("元 before the number") << "元5" << "";
+    QTest::newRow("a bare decimal mark") << "." << "";
+    QTest::newRow("a bare currency sign") << "￥" << "";
+    QTest::newRow("tab between digits") << "1\t234" << "";
+}
+// clang-format on
+
+void TestEntryRules::readAmount()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, number);
+    const AmountReading reading = ReadAmount(text);
+    if (number.isEmpty()) {
+        QCOMPARE(reading.kind, AmountReading::Kind::Invalid);
+        QCOMPARE(AmountBoxProblem(text), QStringLiteral("金额无效：") + text);
+        const AmountBoxLeft left = LeaveAmountBox(text);
+        QCOMPARE(left.message, QStringLiteral("金额无效：") + text);
+        QVERIFY(!left.boxText);
+        return;
+    }
+    QCOMPARE(reading.kind, AmountReading::Kind::Number);
+    QCOMPARE(reading.number, number);
+    QCOMPARE(AmountBoxProblem(text), QString());
+}
+
+void TestEntryRules::amountProblems_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "" << "金额框中没有金额，未打印。请输入大于零的金额。";
+    QTest::newRow("0.00") << "0.00" << "金额框中没有金额，未打印。请输入大于零的金额。";
+    QTest::newRow("text") << "十元" << "金额无效：十元";
+    QTest::newRow("ten integer digits") << "1234567890" << "金额太大：最多九位整数（999999999.99）。";
+    QTest::newRow("printable") << "0.01" << "";
+}
+
+void TestEntryRules::amountProblems()
+{
+    QFETCH(QString, text);
+    QTEST(AmountBoxProblem(text), "message");
+    const AmountBoxLeft left = LeaveAmountBox(text);
+    if (left.outcome == AmountBoxLeft::Outcome::Refused)
+        QTEST(left.message, "message");
     QVERIFY(!AmountMessageTitle().isEmpty());
+}
+
+void TestEntryRules::fullWidthFolding()
+{
+    QCOMPARE(FoldFullWidth(QStringLiteral("０１２３４５６７８９．\u3000，。￥元")),
+             QStringLiteral("0123456789. ，。￥元"));
 }
 
 // clang-format off

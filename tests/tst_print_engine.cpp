@@ -1,4 +1,5 @@
 #include "config/Prompter.h"
+#include "entry/AmountReading.h"
 #include "printing/PrintEngine.h"
 #include "support/FakePrinterService.h"
 #include "support/RecordingSurface.h"
@@ -462,7 +463,8 @@ void TestPrintEngine::amountGuard_data()
     QTest::newRow("-5") << "-5" << false;
     QTest::newRow("abc") << "abc" << false;
     QTest::newRow("0.01") << "0.01" << true;
-    QTest::newRow("12abc") << "12abc" << true;
+    QTest::newRow("12abc is not 12") << "12abc" << false;
+    QTest::newRow("ten integer digits") << "1234567890.00" << false;
 }
 
 void TestPrintEngine::amountGuard()
@@ -483,7 +485,9 @@ void TestPrintEngine::amountGuard()
     QCOMPARE(outcome, PrintOutcome::AmountNotPositive);
     QVERIFY(FocusAmountBox(outcome));
     QCOMPARE(printers.openCount, 0);
-    QVERIFY(prompter.messages.isEmpty());
+    // The user is told why nothing printed.
+    QCOMPARE(prompter.messages.size(), 1);
+    QCOMPARE(prompter.messages[0].text, AmountBoxProblem(amount));
 }
 
 void TestPrintEngine::consistency_data()
@@ -581,11 +585,14 @@ void TestPrintEngine::consistency()
         QVERIFY(jobLog.contains(QStringLiteral("Print ") + cheque.amount)); // the stub amount
         QCOMPARE(jobLog.last(), QStringLiteral("EndDoc"));
     } else {
-        QCOMPARE(outcome, PrintOutcome::AmountsDisagree);
+        // A box text that is no printable amount is refused before the mirrors are compared.
+        const bool amountRead = AmountIsPrintable(cheque);
+        QCOMPARE(outcome, amountRead ? PrintOutcome::AmountsDisagree : PrintOutcome::AmountNotPositive);
         QVERIFY(FocusAmountBox(outcome));
         QCOMPARE(printers.openCount, 0); // nothing reaches the printer
         QCOMPARE(prompter.messages.size(), 1);
-        QCOMPARE(prompter.messages[0].text, AmountConsistencyProblem(cheque));
+        QCOMPARE(prompter.messages[0].text,
+                 amountRead ? AmountConsistencyProblem(cheque) : AmountBoxProblem(cheque.amount));
         QCOMPARE(prompter.messages[0].title, QStringLiteral("提示:"));
     }
 }

@@ -3,6 +3,8 @@
 // surfaces.
 
 #include "config/LayoutStore.h"
+#include "entry/AmountReading.h"
+#include "entry/DateEntry.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintPreview.h"
 #include "printing/QtPrintSurface.h"
@@ -55,6 +57,7 @@ void fillWindow(Frminput &w, const ChequeSnapshot &c)
     caption(QStringLiteral("Labyear"), c.capitalYear);
     caption(QStringLiteral("Labmonth"), c.capitalMonth);
     caption(QStringLiteral("Labday"), c.capitalDay);
+    caption(QStringLiteral("Labdate2"), StubDateText(c.dateFigures[0], c.dateFigures[1], c.dateFigures[2]));
     box(QStringLiteral("Text2(0)"), c.payerBank);
     box(QStringLiteral("Text2(1)"), c.payee);
     box(QStringLiteral("Text2(2)"), c.drawerAccount);
@@ -229,7 +232,9 @@ void TestPrintWindow::amountNotPositivePrintsNothing()
 
     h.click("CMDPRINT");
     QCOMPARE(h.printers.openCount, 0);
-    QVERIFY(h.prompter.messages.isEmpty());
+    // Not silent: the user is told why nothing printed.
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].text, AmountBoxProblem(amount));
     QVERIFY(h.focusIn("Text3(0)"));
 
     // The same guard after a confirmed printer choice; the list closes all the same.
@@ -238,7 +243,7 @@ void TestPrintWindow::amountNotPositivePrintsNothing()
     h.click("Cmdselectp");
     QCOMPARE(h.prompter.inputs.size(), 1);
     QCOMPARE(h.printers.openCount, 0);
-    QVERIFY(h.prompter.messages.isEmpty());
+    QCOMPARE(h.prompter.messages.size(), 2);
     QVERIFY(h.focusIn("Text3(0)"));
     QVERIFY(!h.shown("Frame3"));
 }
@@ -448,7 +453,7 @@ void TestPrintWindow::doubleClickOnPrinter()
     QVERIFY(!h.shown("Frame3"));
     QCOMPARE(h.focusIn("Text3(0)"), focusOnAmount);
     QCOMPARE(h.printers.currentPrinterName(), AccountsPrinter);
-    QVERIFY(h.prompter.messages.isEmpty());
+    QCOMPARE(h.prompter.messages.size(), amount == QStringLiteral("0") ? 1 : 0); // no amount: told why
 }
 
 void TestPrintWindow::doubleClickBelowTheEntriesClosesTheList()

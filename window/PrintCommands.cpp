@@ -1,5 +1,6 @@
 #include "window/PrintCommands.h"
 
+#include "entry/IssueDateBoxes.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrinterChoice.h"
@@ -29,6 +30,8 @@ QString labelText(const Frminput &window, const char *name)
 
 void printAndFocus(Frminput &window)
 {
+    if (RefuseIssueDateForPrinting(window))
+        return;
     const PrintOutcome outcome =
         PrintCheque(TakeChequeSnapshot(window), window.printerService(), window.prompter());
     if (FocusAmountBox(outcome))
@@ -122,6 +125,8 @@ void PrinterListDoubleClicked(Frminput &window)
 
 void PreviewChequeFromWindow(Frminput &window)
 {
+    if (RefuseIssueDateForPrinting(window))
+        return; // the message in place of a void cheque
     ShowPrintPreview(TakeChequeSnapshot(window), &window);
 }
 

@@ -14,8 +14,9 @@ struct ChequeSnapshot;
 // (capital date, capital amount, digit cells), the grid cells Txtset1..12 (1..5) and the offsets.
 ChequeSnapshot TakeChequeSnapshot(const Frminput &window);
 
-// CMDPRINT: prints the cheque on the current printer. An amount that is not positive, or an
-// amount whose mirrors disagree, puts the focus into the amount box Text3(0) with nothing printed.
+// CMDPRINT: prints the cheque on the current printer. An issue date that cannot print puts the
+// focus into its date box, and an amount that is not printable or whose mirrors disagree into
+// the amount box Text3(0), each with a message and nothing printed.
 void PrintChequeFromWindow(Frminput &window);
 
 // Cmdselectp: shows the printer list in place of the parameter panel; with exactly one printer
@@ -27,7 +28,8 @@ void SelectPrinterAndPrint(Frminput &window);
 // prints; the list closes in every case.
 void PrinterListDoubleClicked(Frminput &window);
 
-// Cmdpreprint: a modal print preview of the cheque as it would print now.
+// Cmdpreprint: a modal print preview of the cheque as it would print now; an issue date that
+// cannot print is told instead.
 void PreviewChequeFromWindow(Frminput &window);
 
 } // namespace vozaroz

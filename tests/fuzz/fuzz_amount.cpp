@@ -1,6 +1,7 @@
 // The capital amount and the amount box on arbitrary text: nothing crashes, an accepted amount
 // is normalised for good, its capital text is made of capital characters only, and the digit
-// grid holds exactly its digits with "￥" above the highest one.
+// grid holds exactly its digits with "￥" above the highest one; any other text clears every
+// amount mirror, and printing refuses exactly the texts that leaving the box does not accept.
 #include "capital/CapitalAmount.h"
 #include "entry/AmountEntry.h"
 
@@ -37,12 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)FormatAmountText(text);
 
     const AmountBoxLeft left = LeaveAmountBox(text);
-    if (left.outcome != AmountBoxLeft::Outcome::Accepted)
+    check((left.outcome == AmountBoxLeft::Outcome::Accepted) == AmountBoxProblem(text).isEmpty());
+    if (left.outcome != AmountBoxLeft::Outcome::Accepted) {
+        // No amount: no mirror keeps one.
+        check(left.labDxje.isEmpty() && left.labXxje.isEmpty() && left.labXxje2 == StubAmountText(QString()));
+        for (const QString &cell : left.digitCells)
+            check(cell.isEmpty());
         return 0;
+    }
     static const QRegularExpression normal(QStringLiteral("^[0-9]{1,9}\\.[0-9]{2}$"));
     check(left.boxText && normal.match(*left.boxText).hasMatch());
     check(FormatAmountText(*left.boxText) == *left.boxText);
-    check(left.labDxje && !left.labDxje->isEmpty() && onlyCapitals(*left.labDxje));
+    check(!left.labDxje.isEmpty() && onlyCapitals(left.labDxje));
     QString digits = *left.boxText;
     digits.remove(u'.');
     check(left.labXxje == digits);

@@ -1,0 +1,56 @@
+#include "entry/AmountReading.h"
+
+#include "capital/CapitalAmount.h"
+#include "entry/FullWidth.h"
+
+#include <QRegularExpression>
+
+namespace vozaroz {
+
+AmountReading ReadAmount(const QString &boxText)
+{
+    const QString text = FoldFullWidth(boxText).trimmed();
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression amount(QStringLiteral(
+        "^(?:¥|￥|RMB)? *"
+        "(?<integer>[0-9]{1,3}(?:[,，][0-9]{3})+|[0-9]+(?: +[0-9]+)*)?"
+        "(?:[.。](?<decimals>[0-9]+(?: +[0-9]+)*)?)?"
+        " *元?$"));
+    const QRegularExpressionMatch match = amount.match(text);
+    const QString integer = match.captured(u"integer");
+    const QString decimals = match.captured(u"decimals");
+    if (!match.hasMatch() || (integer.isEmpty() && decimals.isEmpty()))
+        return {AmountReading::Kind::Invalid, {}};
+    static const QRegularExpression separators(QStringLiteral("[ ,，]"));
+    QString number = integer.isEmpty() ? QStringLiteral("0") : QString(integer).remove(separators);
+    if (!decimals.isEmpty())
+        number += u'.' + QString(decimals).remove(separators);
+    return {AmountReading::Kind::Number, number};
+}
+
+NormalisedAmount NormaliseAmount(const QString &boxText)
+{
+    using Problem = NormalisedAmount::Problem;
+    const QString noAmount = QStringLiteral("金额框中没有金额，未打印。请输入大于零的金额。");
+    const AmountReading reading = ReadAmount(boxText);
+    if (reading.kind == AmountReading::Kind::Empty)
+        return {Problem::NoAmount, {}, noAmount};
+    if (reading.kind == AmountReading::Kind::Invalid)
+        return {Problem::Invalid, {}, QStringLiteral("金额无效：") + boxText};
+
+    const QString amount = FormatAmountText(reading.number);
+    if (amount == QStringLiteral("0") || amount == QStringLiteral("0.00"))
+        return {Problem::NoAmount, QStringLiteral("0.00"), noAmount};
+    static const QRegularExpression withinGrid(QStringLiteral("^[0-9]{1,9}\\.[0-9]{2}$"));
+    if (!withinGrid.match(amount).hasMatch())
+        return {Problem::TooLarge, {}, QStringLiteral("金额太大：最多九位整数（999999999.99）。")};
+    return {Problem::None, amount, {}};
+}
+
+QString AmountBoxProblem(const QString &boxText)
+{
+    return NormaliseAmount(boxText).message;
+}
+
+} // namespace vozaroz

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+namespace vozaroz {
+
+// The reading of an amount box text, after FoldFullWidth (entry/FullWidth.h):
+// - blanks around the amount, an optional leading "¥", "￥" or "RMB" and an optional trailing
+//   "元" are allowed;
+// - the amount is digits with at most one decimal mark ".", "。" (or "．"); the integer part may
+//   be grouped by "," or "，" in threes (1,234,567), or split by spaces between digits
+//   (1 234 567);
+// - anything else (12abc, 12.3.4, 1234,5, -5) is Invalid, never shortened to a leading number.
+struct AmountReading
+{
+    enum class Kind
+    {
+        Empty,   // nothing but blanks
+        Number,  // `number` holds it
+        Invalid, // not an amount
+    };
+    Kind kind = Kind::Empty;
+    QString number; // Number: digits, then "." and digits when it has decimals (1234.5, 0.5, 12)
+};
+AmountReading ReadAmount(const QString &boxText);
+
+// The amount of a box text with exactly two decimals and no separators (￥1,234.5元 → 1234.50),
+// or why there is none.
+struct NormalisedAmount
+{
+    enum class Problem
+    {
+        None,
+        NoAmount, // blanks only, or an amount rounding to 0.00 (`amount` then holds "0.00")
+        Invalid,  // not an amount
+        TooLarge, // ten or more integer digits: the digit grid has eleven cells only
+    };
+    Problem problem = Problem::NoAmount;
+    QString amount;
+    QString message; // "" for None, otherwise the message for the user
+};
+NormalisedAmount NormaliseAmount(const QString &boxText);
+
+// Why the amount box text cannot be printed: "" when it holds a positive amount of at most nine
+// integer digits, otherwise the message for the user (no amount, not an amount, too large).
+QString AmountBoxProblem(const QString &boxText);
+
+} // namespace vozaroz
