@@ -92,7 +92,11 @@ bool LayoutStore::readLayout(const QString &path)
     }
 
     // The whole file is read once per load: every value comes from the same moment.
-    const IniSnapshot ini = IniSnapshot::read(path);
+    // A file that exists but cannot be read is not an empty one: its layouts are not known.
+    QString unreadable;
+    const IniSnapshot ini = IniSnapshot::read(path, &unreadable);
+    if (!unreadable.isEmpty())
+        return failWith(unreadable);
     const auto readInt16 = [&](const QString &section, const QString &key, bool encoded, qint16 *target) {
         const QString raw = ini.value(section, key);
         const QString text = encoded ? DecodeValue(raw) : raw;

@@ -179,14 +179,6 @@ private:
     QList<Line> m_lines;
 };
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
 QString finishValue(const QByteArray &raw)
 {
     QString v = FromGbk(raw);
@@ -304,7 +296,16 @@ QString IniSnapshot::value(const QString &section, const QString &key) const
     return {};
 }
 
-IniSnapshot IniSnapshot::read(const QString &path) { return IniSnapshot(readAll(path)); }
+IniSnapshot IniSnapshot::read(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error && f.exists())
+            *error = QStringLiteral("无法读取配置文件 %1：%2").arg(QDir::toNativeSeparators(path), f.errorString());
+        return IniSnapshot(QByteArray());
+    }
+    return IniSnapshot(f.readAll());
+}
 
 QString ReadIniValue(const QString &path, const QString &section, const QString &key)
 {

@@ -21,7 +21,9 @@ QString ReadIniValue(const QString &path, const QString &section, const QString 
 class IniSnapshot final
 {
 public:
-    static IniSnapshot read(const QString &path);
+    // A missing file reads as empty. A file that exists but cannot be read also reads as empty;
+    // then *error, when given, says so with the path and the system's reason.
+    static IniSnapshot read(const QString &path, QString *error = nullptr);
     explicit IniSnapshot(const QByteArray &content);
 
     // As ReadIniValue, on the content read.
