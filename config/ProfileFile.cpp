@@ -166,10 +166,13 @@ private:
         }
     }
 
-    // The file's own line-end style; a file without any line end gets CRLF.
+    // The file's own line-end style (that of its first line end); a file without any gets CRLF.
     QByteArray eol() const
     {
         const qsizetype lf = m_data.indexOf('\n');
+        const qsizetype cr = m_data.indexOf('\r');
+        if (cr >= 0 && (lf < 0 || cr + 1 < lf))
+            return QByteArray("\r");
         if (lf >= 0)
             return (lf > 0 && m_data[lf - 1] == '\r') ? QByteArray("\r\n") : QByteArray("\n");
         return QByteArray("\r\n");
@@ -178,6 +181,15 @@ private:
     QByteArray m_data;
     QList<Line> m_lines;
 };
+
+// A value enclosed in a matching pair of double or single quotes reads without them (and keeps
+// the spaces inside them), as files edited by hand on Windows hold them.
+QString unquoted(const QString &v)
+{
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        return v.sliced(1, v.size() - 2);
+    return v;
+}
 
 QString finishValue(const QByteArray &raw)
 {
@@ -290,7 +302,7 @@ QString IniSnapshot::value(const QString &section, const QString &key) const
         const QByteArrayView line(d + pos, l.end - pos);
         const qsizetype eq = line.indexOf('=');
         if (eq >= 0 && trimBlanks(line.first(eq)).compare(wanted, Qt::CaseInsensitive) == 0)
-            return finishValue(trimBlanks(line.sliced(eq + 1)));
+            return unquoted(finishValue(trimBlanks(line.sliced(eq + 1))));
         pos = l.next;
     }
     return {};
