@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -204,6 +205,11 @@ QString finishValue(const QByteArray &raw)
     return v.mid(b, e - b);
 }
 
+// How long a write waits for another program's rewrite, and when a lock counts as left behind
+// by a crashed program (a rewrite takes milliseconds).
+constexpr int LockWaitMs = 5000;
+constexpr int LockStaleMs = 15000;
+
 bool fail(QString *error, const QString &why)
 {
     if (error)
@@ -332,8 +338,22 @@ bool WriteIniValue(const QString &path, const QString &section, const QString &k
 
 bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString *error)
 {
+    return UpdateIniValues(path, [&writes](const QByteArray &) { return writes; }, error);
+}
+
+bool UpdateIniValues(const QString &path, const IniChange &change, QString *error)
+{
     if (!CheckWritable(path, error))
         return false;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(LockStaleMs);
+    if (!lock.tryLock(LockWaitMs)) {
+        return fail(error, lock.error() == QLockFile::LockFailedError
+                               ? QStringLiteral("配置文件正被另一个程序写入（%1 秒内未能取得 %2），未写入任何内容")
+                                     .arg(LockWaitMs / 1000).arg(QDir::toNativeSeparators(lock.fileName()))
+                               : QStringLiteral("无法建立锁文件 %1，未写入任何内容")
+                                     .arg(QDir::toNativeSeparators(lock.fileName())));
+    }
     QFile in(path);
     QByteArray data;
     if (in.exists()) {
@@ -342,6 +362,7 @@ bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString 
         data = in.readAll();
         in.close();
     }
+    const QList<IniWrite> writes = change(data);
     IniDocument doc(std::move(data));
     bool changed = !QFileInfo::exists(path);
     for (const IniWrite &w : writes) {
