@@ -10,6 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace vozaroz {
 
@@ -210,11 +213,107 @@ QString finishValue(const QByteArray &raw)
 constexpr int LockWaitMs = 5000;
 constexpr int LockStaleMs = 15000;
 
+constexpr const char *AclAttribute = "system.posix_acl_access";
+
 bool fail(QString *error, const QString &why)
 {
     if (error)
         *error = why;
     return false;
+}
+
+// The POSIX ACL of a file, as its extended attribute; empty when it has none.
+QByteArray accessAcl(const QByteArray &path)
+{
+    const ssize_t size = ::getxattr(path.constData(), AclAttribute, nullptr, 0);
+    if (size <= 0)
+        return {};
+    QByteArray acl(size, Qt::Uninitialized);
+    const ssize_t read = ::getxattr(path.constData(), AclAttribute, acl.data(), acl.size());
+    return read > 0 ? acl.first(read) : QByteArray();
+}
+
+// Gives a replacement the owner, group, mode and ACL of the file it replaces; false when the
+// system does not allow all of them.
+bool takeOver(int fd, const struct stat &old, const QByteArray &acl)
+{
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        return false;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || now.st_uid != old.st_uid || now.st_gid != old.st_gid)
+        return false;
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    return acl.isEmpty() || ::fsetxattr(fd, AclAttribute, acl.constData(), acl.size(), 0) == 0;
+}
+
+bool writeWhole(QFileDevice &out, const QByteArray &data, const QString &path, QString *error)
+{
+    errno = 0;
+    if (out.write(data) == data.size())
+        return true;
+    const QString why = errno ? QString::fromLocal8Bit(std::strerror(errno)) : out.errorString();
+    return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, why));
+}
+
+// Writes the file where it stands, for a file that a replacement cannot stand in for (other
+// names link to it, or its owner or ACL could not be given to a new file). A whole copy goes
+// beside it first, so that a crash during the write leaves a complete file to recover from.
+bool writeInPlace(const QString &path, const QByteArray &data, const char *why, QString *error)
+{
+    const QString copy = path + QStringLiteral(".bak");
+    QSaveFile bak(copy);
+    if (!bak.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(error, QStringLiteral("无法写入 %1：%2").arg(copy, bak.errorString()));
+    if (!writeWhole(bak, data, copy, error)) {
+        bak.cancelWriting();
+        return false;
+    }
+    if (!bak.commit())
+        return fail(error, QStringLiteral("无法写入 %1：%2").arg(copy, bak.errorString()));
+    qInfo("settings file %s written in place (%s); a copy is in %s while it is written", qPrintable(path), why,
+          qPrintable(copy));
+    QFile out(path);
+    if (!out.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
+    if (!writeWhole(out, data, path, error) || !out.resize(data.size()) || ::fsync(out.handle()) != 0) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("无法写入 %1：%2").arg(path, out.errorString());
+        if (error)
+            *error += QStringLiteral("（完整的新内容在 %1）").arg(copy);
+        return false;
+    }
+    out.close();
+    QFile::remove(copy);
+    return true;
+}
+
+// Replaces the file by one with the new content in one atomic step, keeping its owner, group,
+// mode and ACL; a file that a replacement cannot keep all of them for is written in place.
+bool replaceFile(const QString &path, const QByteArray &data, QString *error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat old {};
+    const bool exists = ::stat(native.constData(), &old) == 0;
+    if (exists && old.st_nlink > 1)
+        return writeInPlace(path, data, "other names link to it", error);
+    const QByteArray acl = exists ? accessAcl(native) : QByteArray();
+    // Unbuffered, so that a full disk fails the write itself: a buffered QSaveFile can report a
+    // successful commit of a file that the disk cut short.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
+    if (!writeWhole(out, data, path, error)) {
+        out.cancelWriting();
+        return false;
+    }
+    if (exists && !takeOver(out.handle(), old, acl)) {
+        out.cancelWriting();
+        return writeInPlace(path, data, "its owner, group or ACL cannot be given to a new file", error);
+    }
+    if (!out.commit())
+        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
+    return true;
 }
 
 } // namespace
@@ -383,20 +482,7 @@ bool UpdateIniValues(const QString &path, const IniChange &change, QString *erro
     }
     if (!changed)
         return true;
-    // Unbuffered, so that a full disk fails the write itself: a buffered QSaveFile can report a
-    // successful commit of a file that the disk cut short.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
-    errno = 0;
-    if (out.write(doc.data()) != doc.data().size()) {
-        const QString why = errno ? QString::fromLocal8Bit(std::strerror(errno)) : out.errorString();
-        out.cancelWriting();
-        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, why));
-    }
-    if (!out.commit())
-        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
-    return true;
+    return replaceFile(path, doc.data(), error);
 }
 
 QString SettingsFilePath(const QString &programFolder)

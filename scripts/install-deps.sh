@@ -8,8 +8,9 @@ set -euo pipefail
 # fonts-arphic-gbsn00lp: the smaller Song face of the window's captions.
 run_pkgs=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-arphic-uming
           fonts-arphic-gbsn00lp libcups2-dev cups-client)
+# acl: setfacl and getfacl for the tests of a shared settings file.
 test_pkgs=(cups printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick
-           clang libclang-rt-14-dev)
+           clang libclang-rt-14-dev acl)
 
 want=("${run_pkgs[@]}")
 [ "${1:-test}" = "test" ] && want+=("${test_pkgs[@]}")

@@ -2,6 +2,7 @@
 // rewrites of two real processes never undo each other.
 
 #include "config/IniValueCodec.h"
+#include "config/LayoutSaver.h"
 #include "config/LayoutStore.h"
 #include "config/ProfileFile.h"
 #include "entry/PayeeDictionary.h"
@@ -10,12 +11,18 @@
 #include "support/WindowHarness.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace vozaroz;
 using test::WindowHarness;
@@ -47,6 +54,30 @@ void addPayee(Frminput &w, const QString &name)
     test::press(Qt::Key_Return);
 }
 
+struct stat statOf(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString();
+}
+
+QString getfacl(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("getfacl"), {QStringLiteral("--omit-header"), QStringLiteral("--numeric"), path});
+    p.waitForFinished();
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
 } // namespace
 
 class TestSharedSettings : public QObject
@@ -58,6 +89,8 @@ private Q_SLOTS:
     void payeeAdditionKeepsWhatAnotherProgramStored();
     void twoProcessesLoseNothing();
     void lockHeldElsewhereWritesNothing();
+    void savedFileStaysShared_data();
+    void savedFileStaysShared();
 };
 
 void TestSharedSettings::payeeAdditionKeepsWhatAnotherProgramStored_data()
@@ -164,6 +197,85 @@ void TestSharedSettings::lockHeldElsewhereWritesNothing()
     }
     QCOMPARE(test::ReadFileBytes(h.settingsPath()), before);
     QCOMPARE(w.listBox(QStringLiteral("Listman"))->count(), 0);
+}
+
+void TestSharedSettings::savedFileStaysShared_data()
+{
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<QString>("acl");   // setfacl -m entries; "" for none
+    QTest::addColumn<bool>("hardLink"); // a second name links to the file
+    QTest::addColumn<QString>("saver"); // the user who saves; "" for root, in this process
+    // daemon (1), bin (2), group users (100)
+    QTest::newRow("root saves another owner's group file") << 2u << 100u << 0660u << "" << false << "";
+    QTest::newRow("group member saves the owner's 0660 file") << 2u << 1u << 0660u << "" << false << "daemon";
+    QTest::newRow("owner saves a file of a group it is not in") << 1u << 100u << 0640u << "" << false << "daemon";
+    QTest::newRow("ACL entry, root saves") << 0u << 0u << 0640u << "u:daemon:rw" << false << "";
+    QTest::newRow("ACL entry, owner saves") << 1u << 1u << 0600u << "u:bin:rw,g:users:r" << false << "daemon";
+    QTest::newRow("hard link, root saves") << 0u << 0u << 0644u << "" << true << "";
+    QTest::newRow("hard link, owner saves") << 1u << 1u << 0644u << "" << true << "daemon";
+}
+
+void TestSharedSettings::savedFileStaysShared()
+{
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    QFETCH(uint, mode);
+    QFETCH(QString, acl);
+    QFETCH(bool, hardLink);
+    QFETCH(QString, saver);
+    if (::geteuid() != 0)
+        QSKIP("files of other users and groups are made as root (the test command runs as root)");
+    QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+    const QString path = SettingsFilePath(dir.path());
+    QVERIFY(WriteIniValue(path, PayeeDictionary::Section(), PayeeDictionary::Key(), QStringLiteral("甲,")));
+    const QByteArray native = QFile::encodeName(path);
+    QVERIFY(::chown(native.constData(), owner, group) == 0);
+    QVERIFY(::chmod(native.constData(), mode) == 0);
+    if (!acl.isEmpty()) {
+        const QString failed = run(QStringLiteral("setfacl"), {QStringLiteral("-m"), acl, path});
+        if (!failed.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("this file system takes no ACL: ") + failed));
+    }
+    const QString other = dir.filePath(QStringLiteral("shared-name.ini"));
+    if (hardLink)
+        QVERIFY(::link(native.constData(), QFile::encodeName(other).constData()) == 0);
+    const struct stat before = statOf(path);
+    const QString aclBefore = getfacl(path);
+
+    if (saver.isEmpty()) {
+        QStringList stored;
+        QString error;
+        QVERIFY2(PayeeDictionary::StoreName(path, QStringLiteral("乙1"), &stored, &error), qPrintable(error));
+        GridValues grid;
+        grid.cells[0][0] = QStringLiteral("1");
+        QVERIFY2(SaveLayout(path, 5, 1, grid, &error), qPrintable(error));
+    } else {
+        const QString failed = run(QStringLiteral("runuser"), {QStringLiteral("-u"), saver, QStringLiteral("--"), Writer,
+                                                              dir.path(), QStringLiteral("乙"), QStringLiteral("1"),
+                                                              QStringLiteral("5")});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    }
+
+    QCOMPARE(storedNames(path), (QStringList{QStringLiteral("甲"), QStringLiteral("乙1")}));
+    QCOMPARE(DecodeValue(ReadIniValue(path, RowSection(5, 1, 1), QStringLiteral("P1"))), QStringLiteral("1"));
+    const struct stat after = statOf(path);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(getfacl(path), aclBefore);
+    if (hardLink) {
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_nlink, nlink_t(2));
+        QCOMPARE(test::ReadFileBytes(other), test::ReadFileBytes(path));
+    }
+    QStringList expected{QFileInfo(path).fileName()};
+    if (hardLink)
+        expected.append(QFileInfo(other).fileName());
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 QTEST_MAIN(TestSharedSettings)
