@@ -256,21 +256,44 @@ bool writeWhole(QFileDevice &out, const QByteArray &data, const QString &path, Q
     return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, why));
 }
 
+enum class Saved { Done, Failed, NotPrepared };
+
+// Writes a new file with the content and puts it in the place of `path` in one atomic step;
+// `prepare`, when given, readies the new file (by its descriptor) before that step, and the old
+// file stays when it fails.
+Saved saveReplacement(const QString &path, const QByteArray &data, const std::function<bool(int)> &prepare,
+                      QString *error)
+{
+    // Unbuffered, so that a full disk fails the write itself: a buffered QSaveFile can report a
+    // successful commit of a file that the disk cut short.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
+        return Saved::Failed;
+    }
+    if (!writeWhole(out, data, path, error)) {
+        out.cancelWriting();
+        return Saved::Failed;
+    }
+    if (prepare && !prepare(out.handle())) {
+        out.cancelWriting();
+        return Saved::NotPrepared;
+    }
+    if (!out.commit()) {
+        fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
+        return Saved::Failed;
+    }
+    return Saved::Done;
+}
+
 // Writes the file where it stands, for a file that a replacement cannot stand in for (other
 // names link to it, or its owner or ACL could not be given to a new file). A whole copy goes
 // beside it first, so that a crash during the write leaves a complete file to recover from.
 bool writeInPlace(const QString &path, const QByteArray &data, const char *why, QString *error)
 {
     const QString copy = path + QStringLiteral(".bak");
-    QSaveFile bak(copy);
-    if (!bak.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, QStringLiteral("无法写入 %1：%2").arg(copy, bak.errorString()));
-    if (!writeWhole(bak, data, copy, error)) {
-        bak.cancelWriting();
+    if (saveReplacement(copy, data, {}, error) != Saved::Done)
         return false;
-    }
-    if (!bak.commit())
-        return fail(error, QStringLiteral("无法写入 %1：%2").arg(copy, bak.errorString()));
     qInfo("settings file %s written in place (%s); a copy is in %s while it is written", qPrintable(path), why,
           qPrintable(copy));
     QFile out(path);
@@ -294,26 +317,20 @@ bool replaceFile(const QString &path, const QByteArray &data, QString *error)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat old {};
-    const bool exists = ::stat(native.constData(), &old) == 0;
-    if (exists && old.st_nlink > 1)
+    if (::stat(native.constData(), &old) != 0)
+        return saveReplacement(path, data, {}, error) == Saved::Done;
+    if (old.st_nlink > 1)
         return writeInPlace(path, data, "other names link to it", error);
-    const QByteArray acl = exists ? accessAcl(native) : QByteArray();
-    // Unbuffered, so that a full disk fails the write itself: a buffered QSaveFile can report a
-    // successful commit of a file that the disk cut short.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
-    if (!writeWhole(out, data, path, error)) {
-        out.cancelWriting();
+    const QByteArray acl = accessAcl(native);
+    switch (saveReplacement(path, data, [&](int fd) { return takeOver(fd, old, acl); }, error)) {
+    case Saved::Done:
+        return true;
+    case Saved::Failed:
         return false;
+    case Saved::NotPrepared:
+        break;
     }
-    if (exists && !takeOver(out.handle(), old, acl)) {
-        out.cancelWriting();
-        return writeInPlace(path, data, "its owner, group or ACL cannot be given to a new file", error);
-    }
-    if (!out.commit())
-        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
-    return true;
+    return writeInPlace(path, data, "its owner, group or ACL cannot be given to a new file", error);
 }
 
 } // namespace

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void payeeAdditionKeepsWhatAnotherProgramStored();
     void twoProcessesLoseNothing();
     void lockHeldElsewhereWritesNothing();
+    void lockOfAKilledProgramIsTakenOver();
     void savedFileStaysShared_data();
     void savedFileStaysShared();
 };
@@ -197,6 +198,24 @@ void TestSharedSettings::lockHeldElsewhereWritesNothing()
     }
     QCOMPARE(test::ReadFileBytes(h.settingsPath()), before);
     QCOMPARE(w.listBox(QStringLiteral("Listman"))->count(), 0);
+}
+
+void TestSharedSettings::lockOfAKilledProgramIsTakenOver()
+{
+    QTemporaryDir dir;
+    const QString path = SettingsFilePath(dir.path());
+    QProcess holder;
+    holder.start(Writer, {QStringLiteral("hold"), dir.path(), QStringLiteral("30")});
+    QVERIFY(holder.waitForReadyRead(10000));
+    holder.kill(); // no chance to remove its lock file
+    QVERIFY(holder.waitForFinished());
+    QVERIFY(QFile::exists(path + QStringLiteral(".lock")));
+
+    QStringList stored;
+    QString error;
+    QVERIFY2(PayeeDictionary::StoreName(path, QStringLiteral("甲"), &stored, &error), qPrintable(error));
+    QCOMPARE(storedNames(path), QStringList{QStringLiteral("甲")});
+    QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
 }
 
 void TestSharedSettings::savedFileStaysShared_data()
