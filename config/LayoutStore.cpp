@@ -50,10 +50,33 @@ void LayoutStore::countSelection()
         ++SelectionCount;
 }
 
+bool LayoutStore::maySaveLayout(int bank, int type, QString *why) const
+{
+    if (bank == m_loadedBank && type == m_loadedType)
+        return true;
+    if (why) {
+        *why = m_loadFailure.isEmpty()
+                   ? QStringLiteral("%1的%2的参数尚未读取").arg(BankNames().value(bank), ChequeTypeNames().value(type))
+                   : m_loadFailure;
+    }
+    return false;
+}
+
 bool LayoutStore::LoadLayoutProfile()
 {
-    const QString path = settingsPath();
+    m_loadedBank = m_loadedType = -1;
+    m_loadFailure.clear();
+    if (!readLayout(settingsPath()))
+        return false;
+    m_loadedBank = BankIndex;
+    m_loadedType = ChequeType;
+    return true;
+}
+
+bool LayoutStore::readLayout(const QString &path)
+{
     const auto failWith = [this](const QString &description) {
+        m_loadFailure = description;
         m_prompter.showMessage(QStringLiteral("描述:") + description, QStringLiteral("系统配置文件有错误"),
                                MessageIcon::Critical);
         return false;
@@ -69,7 +92,11 @@ bool LayoutStore::LoadLayoutProfile()
     }
 
     // The whole file is read once per load: every value comes from the same moment.
-    const IniSnapshot ini = IniSnapshot::read(path);
+    // A file that exists but cannot be read is not an empty one: its layouts are not known.
+    QString unreadable;
+    const IniSnapshot ini = IniSnapshot::read(path, &unreadable);
+    if (!unreadable.isEmpty())
+        return failWith(unreadable);
     const auto readInt16 = [&](const QString &section, const QString &key, bool encoded, qint16 *target) {
         const QString raw = ini.value(section, key);
         const QString text = encoded ? DecodeValue(raw) : raw;
@@ -83,24 +110,26 @@ bool LayoutStore::LoadLayoutProfile()
     };
 
     if (SelectionCount == 0) {
+        // Each default on its own: one that cannot be read or lies outside the buttons is
+        // reported and the first bank or type takes its place, so that the selected buttons, the
+        // loaded layout and a later save always name the same pair.
         const QString section = QString::fromLatin1(DefaultSection);
-        if (!readInt16(section, QStringLiteral("bank"), false, &BankIndex)
-            || !readInt16(section, QStringLiteral("chaquetype"), false, &ChequeType))
-            return false;
-        // A default outside the buttons would leave the selection, the layout and a later save
-        // disagreeing: it is reported and the first bank or type takes its place.
-        if (BankIndex < 0 || BankIndex >= BankCount) {
-            m_prompter.showMessage(QStringLiteral("描述:启动默认银行 %1 不在 0 到 %2 之间，改用 %3")
-                                       .arg(BankIndex).arg(BankCount - 1).arg(BankNames().first()),
-                                   QStringLiteral("系统配置文件有错误"), MessageIcon::Critical);
-            BankIndex = 0;
-        }
-        if (ChequeType < 0 || ChequeType >= ChequeTypeCount) {
-            m_prompter.showMessage(QStringLiteral("描述:启动默认支票类型 %1 不在 0 到 %2 之间，改用 %3")
-                                       .arg(ChequeType).arg(ChequeTypeCount - 1).arg(ChequeTypeNames().first()),
-                                   QStringLiteral("系统配置文件有错误"), MessageIcon::Critical);
-            ChequeType = 0;
-        }
+        const auto readDefault = [&](const QString &key, int count, const QString &what, const QString &first,
+                                     qint16 *target) {
+            if (!readInt16(section, key, false, target)) {
+                *target = 0;
+                return;
+            }
+            if (*target < 0 || *target >= count) {
+                m_prompter.showMessage(QStringLiteral("描述:启动默认%1 %2 不在 0 到 %3 之间，改用 %4")
+                                           .arg(what).arg(*target).arg(count - 1).arg(first),
+                                       QStringLiteral("系统配置文件有错误"), MessageIcon::Critical);
+                *target = 0;
+            }
+        };
+        readDefault(QStringLiteral("bank"), BankCount, QStringLiteral("银行"), BankNames().first(), &BankIndex);
+        readDefault(QStringLiteral("chaquetype"), ChequeTypeCount, QStringLiteral("支票类型"),
+                    ChequeTypeNames().first(), &ChequeType);
     }
 
     const QString offsets = OffsetSection(BankIndex, ChequeType);

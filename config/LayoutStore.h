@@ -73,6 +73,11 @@ public:
     // Counts one bank or cheque-type choice; stops at 32767 and never wraps back to 0.
     void countSelection();
 
+    // Whether a save may write the layout of bank/type: only when the last load of that pair
+    // succeeded, so that the grid holds that pair's layout (or what the user typed over it).
+    // Otherwise false, with the section and key that could not be read (or the reason) in *why.
+    bool maySaveLayout(int bank, int type, QString *why) const;
+
     QString programFolder() const { return m_folder; }
     QString settingsPath() const;
 
@@ -82,8 +87,15 @@ public:
     LayoutProfile profile;
 
 private:
+    bool readLayout(const QString &path);
+
     QString m_folder;
     Prompter &m_prompter;
+    // The pair whose layout the last load read whole; -1 while none did.
+    int m_loadedBank = -1;
+    int m_loadedType = -1;
+    // What the last failed load could not read.
+    QString m_loadFailure;
 };
 
 } // namespace vozaroz

@@ -3,12 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace vozaroz {
 
@@ -166,10 +170,13 @@ private:
         }
     }
 
-    // The file's own line-end style; a file without any line end gets CRLF.
+    // The file's own line-end style (that of its first line end); a file without any gets CRLF.
     QByteArray eol() const
     {
         const qsizetype lf = m_data.indexOf('\n');
+        const qsizetype cr = m_data.indexOf('\r');
+        if (cr >= 0 && (lf < 0 || cr + 1 < lf))
+            return QByteArray("\r");
         if (lf >= 0)
             return (lf > 0 && m_data[lf - 1] == '\r') ? QByteArray("\r\n") : QByteArray("\n");
         return QByteArray("\r\n");
@@ -179,12 +186,13 @@ private:
     QList<Line> m_lines;
 };
 
-QByteArray readAll(const QString &path)
+// A value enclosed in a matching pair of double or single quotes reads without them (and keeps
+// the spaces inside them), as files edited by hand on Windows hold them.
+QString unquoted(const QString &v)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        return v.sliced(1, v.size() - 2);
+    return v;
 }
 
 QString finishValue(const QByteArray &raw)
@@ -200,11 +208,129 @@ QString finishValue(const QByteArray &raw)
     return v.mid(b, e - b);
 }
 
+// How long a write waits for another program's rewrite, and when a lock counts as left behind
+// by a crashed program (a rewrite takes milliseconds).
+constexpr int LockWaitMs = 5000;
+constexpr int LockStaleMs = 15000;
+
+constexpr const char *AclAttribute = "system.posix_acl_access";
+
 bool fail(QString *error, const QString &why)
 {
     if (error)
         *error = why;
     return false;
+}
+
+// The POSIX ACL of a file, as its extended attribute; empty when it has none.
+QByteArray accessAcl(const QByteArray &path)
+{
+    const ssize_t size = ::getxattr(path.constData(), AclAttribute, nullptr, 0);
+    if (size <= 0)
+        return {};
+    QByteArray acl(size, Qt::Uninitialized);
+    const ssize_t read = ::getxattr(path.constData(), AclAttribute, acl.data(), acl.size());
+    return read > 0 ? acl.first(read) : QByteArray();
+}
+
+// Gives a replacement the owner, group, mode and ACL of the file it replaces; false when the
+// system does not allow all of them.
+bool takeOver(int fd, const struct stat &old, const QByteArray &acl)
+{
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        return false;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || now.st_uid != old.st_uid || now.st_gid != old.st_gid)
+        return false;
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    return acl.isEmpty() || ::fsetxattr(fd, AclAttribute, acl.constData(), acl.size(), 0) == 0;
+}
+
+bool writeWhole(QFileDevice &out, const QByteArray &data, const QString &path, QString *error)
+{
+    errno = 0;
+    if (out.write(data) == data.size())
+        return true;
+    const QString why = errno ? QString::fromLocal8Bit(std::strerror(errno)) : out.errorString();
+    return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, why));
+}
+
+enum class Saved { Done, Failed, NotPrepared };
+
+// Writes a new file with the content and puts it in the place of `path` in one atomic step;
+// `prepare`, when given, readies the new file (by its descriptor) before that step, and the old
+// file stays when it fails.
+Saved saveReplacement(const QString &path, const QByteArray &data, const std::function<bool(int)> &prepare,
+                      QString *error)
+{
+    // Unbuffered, so that a full disk fails the write itself: a buffered QSaveFile can report a
+    // successful commit of a file that the disk cut short.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
+        return Saved::Failed;
+    }
+    if (!writeWhole(out, data, path, error)) {
+        out.cancelWriting();
+        return Saved::Failed;
+    }
+    if (prepare && !prepare(out.handle())) {
+        out.cancelWriting();
+        return Saved::NotPrepared;
+    }
+    if (!out.commit()) {
+        fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
+        return Saved::Failed;
+    }
+    return Saved::Done;
+}
+
+// Writes the file where it stands, for a file that a replacement cannot stand in for (other
+// names link to it, or its owner or ACL could not be given to a new file). A whole copy goes
+// beside it first, so that a crash during the write leaves a complete file to recover from.
+bool writeInPlace(const QString &path, const QByteArray &data, const char *why, QString *error)
+{
+    const QString copy = path + QStringLiteral(".bak");
+    if (saveReplacement(copy, data, {}, error) != Saved::Done)
+        return false;
+    qInfo("settings file %s written in place (%s); a copy is in %s while it is written", qPrintable(path), why,
+          qPrintable(copy));
+    QFile out(path);
+    if (!out.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
+    if (!writeWhole(out, data, path, error) || !out.resize(data.size()) || ::fsync(out.handle()) != 0) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("无法写入 %1：%2").arg(path, out.errorString());
+        if (error)
+            *error += QStringLiteral("（完整的新内容在 %1）").arg(copy);
+        return false;
+    }
+    out.close();
+    QFile::remove(copy);
+    return true;
+}
+
+// Replaces the file by one with the new content in one atomic step, keeping its owner, group,
+// mode and ACL; a file that a replacement cannot keep all of them for is written in place.
+bool replaceFile(const QString &path, const QByteArray &data, QString *error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat old {};
+    if (::stat(native.constData(), &old) != 0)
+        return saveReplacement(path, data, {}, error) == Saved::Done;
+    if (old.st_nlink > 1)
+        return writeInPlace(path, data, "other names link to it", error);
+    const QByteArray acl = accessAcl(native);
+    switch (saveReplacement(path, data, [&](int fd) { return takeOver(fd, old, acl); }, error)) {
+    case Saved::Done:
+        return true;
+    case Saved::Failed:
+        return false;
+    case Saved::NotPrepared:
+        break;
+    }
+    return writeInPlace(path, data, "its owner, group or ACL cannot be given to a new file", error);
 }
 
 } // namespace
@@ -298,13 +424,22 @@ QString IniSnapshot::value(const QString &section, const QString &key) const
         const QByteArrayView line(d + pos, l.end - pos);
         const qsizetype eq = line.indexOf('=');
         if (eq >= 0 && trimBlanks(line.first(eq)).compare(wanted, Qt::CaseInsensitive) == 0)
-            return finishValue(trimBlanks(line.sliced(eq + 1)));
+            return unquoted(finishValue(trimBlanks(line.sliced(eq + 1))));
         pos = l.next;
     }
     return {};
 }
 
-IniSnapshot IniSnapshot::read(const QString &path) { return IniSnapshot(readAll(path)); }
+IniSnapshot IniSnapshot::read(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error && f.exists())
+            *error = QStringLiteral("无法读取配置文件 %1：%2").arg(QDir::toNativeSeparators(path), f.errorString());
+        return IniSnapshot(QByteArray());
+    }
+    return IniSnapshot(f.readAll());
+}
 
 QString ReadIniValue(const QString &path, const QString &section, const QString &key)
 {
@@ -319,8 +454,22 @@ bool WriteIniValue(const QString &path, const QString &section, const QString &k
 
 bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString *error)
 {
+    return UpdateIniValues(path, [&writes](const QByteArray &) { return writes; }, error);
+}
+
+bool UpdateIniValues(const QString &path, const IniChange &change, QString *error)
+{
     if (!CheckWritable(path, error))
         return false;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(LockStaleMs);
+    if (!lock.tryLock(LockWaitMs)) {
+        return fail(error, lock.error() == QLockFile::LockFailedError
+                               ? QStringLiteral("配置文件正被另一个程序写入（%1 秒内未能取得 %2），未写入任何内容")
+                                     .arg(LockWaitMs / 1000).arg(QDir::toNativeSeparators(lock.fileName()))
+                               : QStringLiteral("无法建立锁文件 %1，未写入任何内容")
+                                     .arg(QDir::toNativeSeparators(lock.fileName())));
+    }
     QFile in(path);
     QByteArray data;
     if (in.exists()) {
@@ -329,6 +478,7 @@ bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString 
         data = in.readAll();
         in.close();
     }
+    const QList<IniWrite> writes = change(data);
     IniDocument doc(std::move(data));
     bool changed = !QFileInfo::exists(path);
     for (const IniWrite &w : writes) {
@@ -349,20 +499,7 @@ bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString 
     }
     if (!changed)
         return true;
-    // Unbuffered, so that a full disk fails the write itself: a buffered QSaveFile can report a
-    // successful commit of a file that the disk cut short.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
-    errno = 0;
-    if (out.write(doc.data()) != doc.data().size()) {
-        const QString why = errno ? QString::fromLocal8Bit(std::strerror(errno)) : out.errorString();
-        out.cancelWriting();
-        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, why));
-    }
-    if (!out.commit())
-        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
-    return true;
+    return replaceFile(path, doc.data(), error);
 }
 
 QString SettingsFilePath(const QString &programFolder)

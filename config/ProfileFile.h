@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace vozaroz {
@@ -21,7 +22,9 @@ QString ReadIniValue(const QString &path, const QString &section, const QString 
 class IniSnapshot final
 {
 public:
-    static IniSnapshot read(const QString &path);
+    // A missing file reads as empty. A file that exists but cannot be read also reads as empty;
+    // then *error, when given, says so with the path and the system's reason.
+    static IniSnapshot read(const QString &path, QString *error = nullptr);
     explicit IniSnapshot(const QByteArray &content);
 
     // As ReadIniValue, on the content read.
@@ -49,6 +52,16 @@ bool WriteIniValue(const QString &path, const QString &section, const QString &k
 
 // Applies several writes as one atomic rewrite of the file: all or nothing.
 bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString *error = nullptr);
+
+// The writes that one change makes of the file's content as it stands at the moment of writing.
+using IniChange = std::function<QList<IniWrite>(const QByteArray &content)>;
+
+// Reads the file and applies the writes that `change` makes of its content, as one rewrite. Every
+// write of the settings file runs this way under a lock file beside it (<file>.lock), so that
+// two programs on one file never interleave their rewrites; a lock that cannot be had within
+// a few seconds is reported in *error and nothing is written. A lock left by a crashed program
+// is taken over once it is stale.
+bool UpdateIniValues(const QString &path, const IniChange &change, QString *error = nullptr);
 
 // Whether a file may be written or created: false, with the reason, when it or its folder is
 // marked read-only, even where the process could override the mark (as root can).

@@ -11,6 +11,7 @@
 #include "entry/PayeeDictionary.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
+#include "window/StartupHooks.h"
 #include "window/WindowBehaviour.h"
 
 #include <QCheckBox>
@@ -66,7 +67,6 @@ void enterInPayeeBox(Frminput &window)
 void OfferPayeeForDictionary(Frminput &window, const QString &name)
 {
     QListWidget *names = window.listBox(QStringLiteral("Listman"));
-    QListWidget *numbers = window.listBox(QStringLiteral("Listman2"));
     const QStringList entries = entriesOf(names);
     if (PayeeDictionary::CheckOffer(entries, name) != PayeeDictionary::Offer::Ask)
         return;
@@ -76,17 +76,15 @@ void OfferPayeeForDictionary(Frminput &window, const QString &name)
     if (!PayeeDictionary::IsConfirmed(answer))
         return;
 
-    // The whole list is written again from the names in memory, with the new one at the end.
+    // The name goes to the end of the list that the file holds now; the lists then show that list.
     QString error;
-    if (!WriteIniValue(window.layoutStore().settingsPath(), PayeeDictionary::Section(),
-                       PayeeDictionary::Key(), PayeeDictionary::Compose(entries + QStringList{name}),
-                       &error)) {
+    QStringList stored;
+    if (!PayeeDictionary::StoreName(window.layoutStore().settingsPath(), name, &stored, &error)) {
         window.prompter().showMessage(PayeeDictionary::WriteFailedMessage() + u'\n' + error,
                                       QStringLiteral("提示："), MessageIcon::Critical);
         return;
     }
-    names->addItem(name);
-    numbers->addItem(QString::number(names->count()));
+    ShowPayeeDictionary(window, stored);
 }
 
 void OpenPayeeList(Frminput &window)

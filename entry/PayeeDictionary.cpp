@@ -1,6 +1,7 @@
 #include "entry/PayeeDictionary.h"
 
 #include "config/NumericText.h"
+#include "config/ProfileFile.h"
 
 namespace vozaroz {
 
@@ -70,6 +71,22 @@ bool IsConfirmed(const QString &answer)
 {
     const std::optional<qint16> rounded = RoundToInt16(NumericValue(answer));
     return rounded && *rounded == 1;
+}
+
+bool StoreName(const QString &settingsPath, const QString &name, QStringList *stored, QString *error)
+{
+    QStringList names;
+    const auto append = [&](const QByteArray &content) -> QList<IniWrite> {
+        names = Parse(IniSnapshot(content).value(Section(), Key()));
+        if (CheckOffer(names, name) != Offer::Ask)
+            return {};
+        names.append(name);
+        return {{Section(), Key(), Compose(names)}};
+    };
+    if (!UpdateIniValues(settingsPath, append, error))
+        return false;
+    *stored = names;
+    return true;
 }
 
 QString WriteFailedMessage()

@@ -48,6 +48,12 @@ QString QuestionDefaultAnswer();
 // neighbour) is 1. "1" and "1.4" confirm; "0", "2", "1.5", "" (also a cancelled box) do not.
 bool IsConfirmed(const QString &answer);
 
+// Adds a name to the dictionary that the settings file holds at the moment of writing (not to a
+// copy read earlier, which another program may have extended since): nothing is written when the
+// stored list holds it already or is full (CheckOffer). *stored receives the stored names
+// afterwards. False, with the reason in *error, when the file could not be written.
+bool StoreName(const QString &settingsPath, const QString &name, QStringList *stored, QString *error);
+
 // The message when the new stored value could not be written. The name is then not added to
 // the lists either, so that they stay the copy of what the file holds.
 QString WriteFailedMessage();

@@ -10,8 +10,9 @@ set -euo pipefail
 run_pkgs=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-arphic-uming
           fonts-arphic-gbsn00lp libcups2-dev cups-client qt6-translations-l10n)
 # desktop-file-utils, appstream, lintian: the package test validates what it installs.
+# acl: setfacl and getfacl for the tests of a shared settings file.
 test_pkgs=(cups printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick
-           clang libclang-rt-14-dev desktop-file-utils appstream lintian)
+           clang libclang-rt-14-dev desktop-file-utils appstream lintian acl)
 
 want=("${run_pkgs[@]}")
 [ "${1:-test}" = "test" ] && want+=("${test_pkgs[@]}")

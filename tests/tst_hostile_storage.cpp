@@ -1,5 +1,6 @@
-// A program folder the program cannot write: read-only, or on a full disk. The program starts,
-// tells the user, and loses nothing that was stored.
+// A program folder the program cannot write (read-only, a full disk) or a settings file it cannot
+// read. The program starts, tells the user, loses nothing that was stored and prints no cheque
+// without a layout.
 
 #include "app/Version.h"
 #include "config/IniValueCodec.h"
@@ -16,6 +17,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vozaroz;
@@ -49,6 +51,10 @@ private Q_SLOTS:
     void readOnlyFolderWithoutSettingsFile();
     void readOnlyFolderWithSettingsFile();
     void fullDisk();
+    void unreadableSettingsFile_data();
+    void unreadableSettingsFile();
+    void noPrintWithoutLayout_data();
+    void noPrintWithoutLayout();
 };
 
 void TestHostileStorage::readOnlyFolderWithoutSettingsFile()
@@ -129,6 +135,93 @@ void TestHostileStorage::fullDisk()
     QVERIFY2(prompter.messages.last().text.startsWith(QStringLiteral("保存失败：")), qPrintable(prompter.messages.last().text));
     QCOMPARE(test::ReadFileBytes(settings), stored);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("chaqueconfig.ini")});
+}
+
+void TestHostileStorage::unreadableSettingsFile_data()
+{
+    QTest::addColumn<bool>("folderInItsPlace");
+    QTest::newRow("file another user owns, mode 0600") << false;
+    QTest::newRow("a folder by that name") << true;
+}
+
+void TestHostileStorage::unreadableSettingsFile()
+{
+    QFETCH(bool, folderInItsPlace);
+    WindowHarness h;
+    QVERIFY(::chmod(QFile::encodeName(h.dir.path()).constData(), 0755) == 0);
+    const QByteArray path = QFile::encodeName(h.settingsPath());
+    if (folderInItsPlace) {
+        QVERIFY(QDir().mkdir(h.settingsPath()));
+    } else {
+        QVERIFY(QFile::copy(Fixture, h.settingsPath()));
+        QVERIFY(::chmod(path.constData(), 0600) == 0);
+    }
+    // Root reads every file, so the window starts as another user; anyone else simply loses the
+    // read permission of the file.
+    const bool asRoot = ::geteuid() == 0;
+    if (!folderInItsPlace && !asRoot)
+        QVERIFY(::chmod(path.constData(), 0) == 0);
+    if (asRoot && !folderInItsPlace)
+        QVERIFY(::seteuid(65534) == 0);
+    h.start();
+    if (asRoot && !folderInItsPlace)
+        QVERIFY(::seteuid(0) == 0);
+    ::chmod(path.constData(), folderInItsPlace ? 0755 : 0600);
+
+    QVERIFY(!h.prompter.messages.isEmpty());
+    const auto &m = h.prompter.messages[0];
+    QCOMPARE(m.title, QStringLiteral("系统配置文件有错误"));
+    QVERIFY2(m.text.contains(h.settingsPath()), qPrintable(m.text));
+    const QString reason = folderInItsPlace ? QString() : QStringLiteral("Permission denied");
+    QVERIFY2(m.text.contains(reason), qPrintable(m.text));
+}
+
+void TestHostileStorage::noPrintWithoutLayout_data()
+{
+    QTest::addColumn<bool>("fixture");    // the settings file with bank 8's transfer cheque laid out
+    QTest::addColumn<int>("bank");
+    QTest::addColumn<QString>("typedGrid"); // every position cell set to this, unless null
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("no settings file, print") << false << 0 << QString() << "CMDPRINT" << true;
+    QTest::newRow("no settings file, preview") << false << 0 << QString() << "Cmdpreprint" << true;
+    QTest::newRow("pair never laid out") << true << 3 << QString() << "CMDPRINT" << true;
+    QTest::newRow("every position typed as 0") << true << 8 << "0" << "CMDPRINT" << true;
+    QTest::newRow("every position cleared") << true << 8 << "" << "Cmdpreprint" << true;
+    QTest::newRow("laid-out pair prints") << true << 8 << QString() << "CMDPRINT" << false;
+}
+
+void TestHostileStorage::noPrintWithoutLayout()
+{
+    QFETCH(bool, fixture);
+    QFETCH(int, bank);
+    QFETCH(QString, typedGrid);
+    QFETCH(QString, button);
+    QFETCH(bool, refused);
+    WindowHarness h;
+    if (fixture)
+        QVERIFY(QFile::copy(Fixture, h.settingsPath()));
+    Frminput &w = h.start();
+    w.bankButton(bank)->click();
+    w.typeButton(1)->click();
+    if (!typedGrid.isNull()) {
+        for (int r = 1; r <= FieldCount; ++r) {
+            w.gridCell(r, 1)->setText(typedGrid);
+            w.gridCell(r, 2)->setText(typedGrid);
+        }
+    }
+    w.textBox(QStringLiteral("Text3(0)"))->setText(QStringLiteral("500"));
+    h.prompter.messages.clear();
+    w.button(button)->click();
+    const QString expected = BankNames()[bank] + QStringLiteral("的转帐支票还没有版式");
+    bool told = false;
+    for (const auto &m : h.prompter.messages)
+        told |= m.text.startsWith(expected) && m.text.contains(QStringLiteral("“参数”")) && m.text.contains(QStringLiteral("“微调和参数保存”"));
+    QCOMPARE(told, refused);
+    if (refused) {
+        QCOMPARE(h.prompter.messages.size(), 1);
+        QCOMPARE(h.printers.openCount, 0);
+    }
 }
 
 QTEST_MAIN(TestHostileStorage)

@@ -151,10 +151,17 @@ void TestLayoutStore::defaultOutsideTheButtonsIsReplaced_data()
     QTest::addColumn<QString>("bank");
     QTest::addColumn<QString>("type");
     QTest::addColumn<int>("messages");
-    QTest::newRow("bank 16") << "16" << "1" << 1;
-    QTest::newRow("bank -1") << "-1" << "0" << 1;
-    QTest::newRow("type 2") << "3" << "2" << 1;
-    QTest::newRow("both") << "99" << "-5" << 2;
+    QTest::addColumn<int>("expectedBank");
+    QTest::addColumn<int>("expectedType");
+    QTest::newRow("bank 16") << "16" << "1" << 1 << 0 << 1;
+    QTest::newRow("bank -1") << "-1" << "0" << 1 << 0 << 0;
+    QTest::newRow("type 2") << "3" << "2" << 1 << 3 << 0;
+    QTest::newRow("both") << "99" << "-5" << 2 << 0 << 0;
+    // Each default is checked on its own, also when the other cannot be read at all.
+    QTest::newRow("bank 20, type 40000") << "20" << "40000" << 2 << 0 << 0;
+    QTest::newRow("bank 3, type 40000") << "3" << "40000" << 1 << 3 << 0;
+    QTest::newRow("bank 70000, type 1") << "70000" << "1" << 1 << 0 << 1;
+    QTest::newRow("quoted") << "\"3\"" << "'1'" << 0 << 3 << 1;
 }
 
 void TestLayoutStore::defaultOutsideTheButtonsIsReplaced()
@@ -162,6 +169,8 @@ void TestLayoutStore::defaultOutsideTheButtonsIsReplaced()
     QFETCH(QString, bank);
     QFETCH(QString, type);
     QFETCH(int, messages);
+    QFETCH(int, expectedBank);
+    QFETCH(int, expectedType);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chaqueconfig.ini"));
     QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("Bank"), bank));
@@ -169,8 +178,8 @@ void TestLayoutStore::defaultOutsideTheButtonsIsReplaced()
     test::ScriptedPrompter prompter;
     LayoutStore store(dir.path(), prompter);
     QVERIFY(store.LoadLayoutProfile());
-    QVERIFY(store.BankIndex >= 0 && store.BankIndex < BankCount);
-    QVERIFY(store.ChequeType >= 0 && store.ChequeType < ChequeTypeCount);
+    QCOMPARE(store.BankIndex, expectedBank);
+    QCOMPARE(store.ChequeType, expectedType);
     QCOMPARE(prompter.messages.size(), messages);
 }
 

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void replacesInPlaceKeepingEveryOtherByte();
     void newKeyGoesToTheEndOfItsSection();
     void newSectionGoesToTheEndOfTheFile();
+    void lineEndStyleIsKept_data();
     void lineEndStyleIsKept();
     void removesKeys();
     void longValuesReadBackWhole();
@@ -136,12 +137,25 @@ void TestProfileFile::newSectionGoesToTheEndOfTheFile()
     QCOMPARE(ReadIniValue(m_path, QStringLiteral("OPTION-8-1-12"), QStringLiteral("p5")), QStringLiteral("1"));
 }
 
+void TestProfileFile::lineEndStyleIsKept_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("LF") << QByteArray("[a]\nx=1\n") << QByteArray("[a]\nx=1\ny=2\n[b]\nz=3\n");
+    QTest::newRow("CR alone") << QByteArray("[a]\rx=1\r") << QByteArray("[a]\rx=1\ry=2\r[b]\rz=3\r");
+    QTest::newRow("CR alone, no final line end") << QByteArray("[a]\rx=1") << QByteArray("[a]\rx=1\ry=2\r[b]\rz=3\r");
+    QTest::newRow("CRLF") << QByteArray("[a]\r\nx=1\r\n") << QByteArray("[a]\r\nx=1\r\ny=2\r\n[b]\r\nz=3\r\n");
+}
+
 void TestProfileFile::lineEndStyleIsKept()
 {
-    writeFile(m_path, "[a]\nx=1\n");
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, expected);
+    writeFile(m_path, content);
     QVERIFY(WriteIniValue(m_path, QStringLiteral("a"), QStringLiteral("y"), QStringLiteral("2")));
     QVERIFY(WriteIniValue(m_path, QStringLiteral("b"), QStringLiteral("z"), QStringLiteral("3")));
-    QCOMPARE(test::ReadFileBytes(m_path), QByteArray("[a]\nx=1\ny=2\n[b]\nz=3\n"));
+    QCOMPARE(test::ReadFileBytes(m_path), expected);
+    QCOMPARE(ReadIniValue(m_path, QStringLiteral("a"), QStringLiteral("y")), QStringLiteral("2"));
 
     const QString fresh = m_dir->filePath(QStringLiteral("new.ini"));
     QVERIFY(WriteIniValue(fresh, QStringLiteral("dicts"), QStringLiteral("person"), QStringLiteral("甲,")));
@@ -222,6 +236,13 @@ void TestProfileFile::malformedFiles_data()
     QTest::newRow("bad gbk bytes") << QByteArray("[a]\r\nj=\xFF\xFF\r\nk=6\r\n") << "a" << "k" << "6";
     QTest::newRow("1 MB line") << (QByteArray("[a]\r\nlong=") + QByteArray(1 << 20, 'x') + "\r\nk=7\r\n") << "a" << "k" << "7";
     QTest::newRow("entries before any section") << QByteArray("k=0\r\n[a]\r\nk=8\r\n") << "a" << "k" << "8";
+    QTest::newRow("double quotes") << QByteArray("[a]\r\nk=\"3\"\r\n") << "a" << "k" << "3";
+    QTest::newRow("single quotes, chinese") << gbk(QStringLiteral("[dicts]\r\nperson='甲,乙,'\r\n")) << "dicts" << "person" << "甲,乙,";
+    QTest::newRow("quotes keep the spaces inside") << QByteArray("[a]\r\nk = \" x \" \r\n") << "a" << "k" << " x ";
+    QTest::newRow("empty quotes") << QByteArray("[a]\r\nk=''\r\n") << "a" << "k" << "";
+    QTest::newRow("unmatched quote") << QByteArray("[a]\r\nk=\"3\r\n") << "a" << "k" << "\"3";
+    QTest::newRow("different quotes") << QByteArray("[a]\r\nk=\"3'\r\n") << "a" << "k" << "\"3'";
+    QTest::newRow("one quote") << QByteArray("[a]\r\nk='\r\n") << "a" << "k" << "'";
     QTest::newRow("duplicate section, first wins") << QByteArray("[a]\r\nk=9\r\n[b]\r\n[A]\r\nk=10\r\n") << "a" << "k" << "9";
 }
 

@@ -40,6 +40,17 @@ QList<QPair<QString, QString>> sections(const QByteArray &file)
     return out;
 }
 
+// Writes "section|key|value" entries; layout values (all but the start-up default) are encoded
+// as the program stores them.
+void writeEntries(const QString &path, const QStringList &entries)
+{
+    for (const QString &e : entries) {
+        const QStringList f = e.split(u'|');
+        const bool plain = f[0] == QLatin1String(DefaultSection);
+        QVERIFY(WriteIniValue(path, f[0], f[1], plain ? f[2] : *EncodeValue(f[2])));
+    }
+}
+
 void click(Frminput &w, const char *name) { w.button(QString::fromLatin1(name))->click(); }
 
 void choose(Frminput &w, int bank, int type)
@@ -64,6 +75,9 @@ private Q_SLOTS:
     void upThreeTimesSavedAndReloaded();
     void startupDefaultAppliesAtTheNextStart();
     void readOnlySettingsFileIsReported();
+    void saveNeverOverwritesWhatWasNotLoaded_data();
+    void saveNeverOverwritesWhatWasNotLoaded();
+    void mendedFileSavesAfterChoosingAgain();
 };
 
 void TestWindowLayoutCommands::saveWritesOnlyTheSelectedPair()
@@ -226,6 +240,95 @@ void TestWindowLayoutCommands::readOnlySettingsFileIsReported()
         QCOMPARE(m.icon, MessageIcon::Critical);
     }
     QCOMPARE(test::ReadFileBytes(h.settingsPath()), before);
+}
+
+void TestWindowLayoutCommands::saveNeverOverwritesWhatWasNotLoaded_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<int>("chooseBank"); // -1: keep the start-up selection
+    QTest::addColumn<int>("chooseType");
+    QTest::addColumn<QString>("refusalNames"); // "" when the save goes ahead
+    const QString def = QLatin1String(DefaultSection);
+    QTest::newRow("bank 20, type 40000, then 转帐支票")
+        << QStringList{def + "|Bank|20", def + "|Chaquetype|40000", "option-20-1-1|P1|99", "option-3-1-1|P1|77",
+                       "option-0-1-1|P1|11"}
+        << -1 << 1 << QString();
+    QTest::newRow("bank 3, type 40000")
+        << QStringList{def + "|Bank|3", def + "|Chaquetype|40000", "printchange-3-0-all|right|2",
+                       "option-3-0-1|P1|33", "option-3-0-12|P5|12"}
+        << -1 << -1 << QString();
+    QTest::newRow("start-up load fails")
+        << QStringList{def + "|Bank|3", def + "|Chaquetype|0", "printchange-3-0-all|right|99999",
+                       "option-3-0-1|P1|33"}
+        << -1 << -1 << QStringLiteral("[printchange-3-0-all] right");
+    QTest::newRow("load of a chosen bank fails")
+        << QStringList{"option-0-0-1|P1|10", "printchange-5-0-all|down|-40000", "option-5-0-1|P1|55"} << 5 << 0
+        << QStringLiteral("[printchange-5-0-all] down");
+}
+
+void TestWindowLayoutCommands::saveNeverOverwritesWhatWasNotLoaded()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(int, chooseBank);
+    QFETCH(int, chooseType);
+    QFETCH(QString, refusalNames);
+    WindowHarness h;
+    writeEntries(h.settingsPath(), stored);
+    Frminput &w = h.start();
+    if (chooseBank >= 0)
+        w.bankButton(chooseBank)->click();
+    if (chooseType >= 0)
+        w.typeButton(chooseType)->click();
+    // The selected buttons and the store name the same pair.
+    QRadioButton *bank = w.bankButton(w.layoutStore().BankIndex);
+    QRadioButton *type = w.typeButton(w.layoutStore().ChequeType);
+    QVERIFY(bank && bank->isChecked());
+    QVERIFY(type && type->isChecked());
+    const QByteArray before = test::ReadFileBytes(h.settingsPath());
+    h.prompter.messages.clear();
+
+    click(w, "Cmdsave");
+    QCOMPARE(h.prompter.messages.size(), 1);
+    if (refusalNames.isEmpty()) {
+        QCOMPARE(h.prompter.messages[0].text, QStringLiteral("保存成功!"));
+    } else {
+        QVERIFY2(h.prompter.messages[0].text.contains(refusalNames), qPrintable(h.prompter.messages[0].text));
+        QCOMPARE(h.prompter.messages[0].icon, MessageIcon::Critical);
+        QCOMPARE(test::ReadFileBytes(h.settingsPath()), before);
+    }
+    // Every stored layout value is still there.
+    for (const QString &e : stored) {
+        const QStringList f = e.split(u'|');
+        if (f[0] == QLatin1String(DefaultSection))
+            continue;
+        QCOMPARE(DecodeValue(ReadIniValue(h.settingsPath(), f[0], f[1])), f[2]);
+    }
+}
+
+void TestWindowLayoutCommands::mendedFileSavesAfterChoosingAgain()
+{
+    WindowHarness h;
+    writeEntries(h.settingsPath(), {QStringLiteral("printchange-3-0-all|right|99999"), QStringLiteral("option-3-0-1|P1|33")});
+    Frminput &w = h.start();
+    choose(w, 3, 0);
+    h.prompter.messages.clear();
+    click(w, "Cmdsave");
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].icon, MessageIcon::Critical);
+
+    writeEntries(h.settingsPath(), {QStringLiteral("printchange-3-0-all|right|4")});
+    choose(w, 4, 0);
+    choose(w, 3, 0);
+    QCOMPARE(w.gridCell(1, 1)->text(), QStringLiteral("33"));
+    w.gridCell(1, 2)->setText(QStringLiteral("8"));
+    h.prompter.messages.clear();
+    click(w, "Cmdsave");
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].text, QStringLiteral("保存成功!"));
+    QCOMPARE(DecodeValue(ReadIniValue(h.settingsPath(), QStringLiteral("option-3-0-1"), QStringLiteral("P2"))),
+             QStringLiteral("8"));
+    QCOMPARE(DecodeValue(ReadIniValue(h.settingsPath(), QStringLiteral("printchange-3-0-all"), QStringLiteral("right"))),
+             QStringLiteral("4"));
 }
 
 QTEST_MAIN(TestWindowLayoutCommands)

@@ -49,6 +49,16 @@ void SaveLayoutFromGrid(Frminput &window)
     // Keyed by the selected buttons, which show the current bank and cheque type.
     const int bank = selectedBank(window);
     const int type = selectedType(window);
+    QString unread;
+    if (!window.layoutStore().maySaveLayout(bank, type, &unread)) {
+        // The grid does not hold this pair's stored layout: a save would overwrite it.
+        window.prompter().showMessage(
+            QStringLiteral("保存失败：此银行和支票类型的参数未能从配置文件读取（%1），为免覆盖已保存的参数，未保存任何参数。"
+                           "请修正配置文件后重新选择该银行和支票类型。")
+                .arg(unread),
+            PromptTitle, MessageIcon::Critical);
+        return;
+    }
     GridValues values;
     values.right = window.textBox(QStringLiteral("Txtright"))->text();
     values.down = window.textBox(QStringLiteral("Txtdown"))->text();

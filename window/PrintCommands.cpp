@@ -1,5 +1,7 @@
 #include "window/PrintCommands.h"
 
+#include "config/NumericText.h"
+#include "config/Prompter.h"
 #include "entry/IssueDateBoxes.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintPreview.h"
@@ -28,12 +30,30 @@ QString labelText(const Frminput &window, const char *name)
     return window.label(QString::fromLatin1(name))->text();
 }
 
+// A cheque whose printed rows all stand at 0 would put every field on the left edge: the
+// selected pair has no layout yet (none saved, or the file could not be read). Says so and
+// returns true then.
+bool refuseWithoutLayout(Frminput &window, const ChequeSnapshot &cheque)
+{
+    for (int r = 0; r < FieldCount; ++r) {
+        if (r != static_cast<int>(PrintField::AdditionalInfo)
+            && (NumericValue(cheque.grid[r][0]) != 0 || NumericValue(cheque.grid[r][1]) != 0))
+            return false;
+    }
+    const LayoutStore &store = window.layoutStore();
+    window.prompter().showMessage(
+        QStringLiteral("%1的%2还没有版式，未打印。请勾选“参数”，在参数表中填入各项的位置，再点“微调和参数保存”。")
+            .arg(BankNames().value(store.BankIndex), ChequeTypeNames().value(store.ChequeType)),
+        QString::fromUtf16(PrintMessageTitle), MessageIcon::Critical);
+    return true;
+}
+
 void printAndFocus(Frminput &window)
 {
-    if (RefuseIssueDateForPrinting(window))
+    const ChequeSnapshot cheque = TakeChequeSnapshot(window);
+    if (refuseWithoutLayout(window, cheque) || RefuseIssueDateForPrinting(window))
         return;
-    const PrintOutcome outcome =
-        PrintCheque(TakeChequeSnapshot(window), window.printerService(), window.prompter());
+    const PrintOutcome outcome = PrintCheque(cheque, window.printerService(), window.prompter());
     if (FocusAmountBox(outcome))
         window.textBox(QStringLiteral("Text3(0)"))->setFocus(Qt::OtherFocusReason);
 }
@@ -125,9 +145,10 @@ void PrinterListDoubleClicked(Frminput &window)
 
 void PreviewChequeFromWindow(Frminput &window)
 {
-    if (RefuseIssueDateForPrinting(window))
+    const ChequeSnapshot cheque = TakeChequeSnapshot(window);
+    if (refuseWithoutLayout(window, cheque) || RefuseIssueDateForPrinting(window))
         return; // the message in place of a void cheque
-    ShowPrintPreview(TakeChequeSnapshot(window), &window);
+    ShowPrintPreview(cheque, &window);
 }
 
 void AttachPrintCommands(Frminput &window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace vozaroz {
 
 class Frminput;
@@ -12,5 +14,8 @@ void MirrorIssueDate(Frminput &window);
 
 // Step 13: the payee dictionary into Listman and Listman2.
 void LoadPayeeDictionary(Frminput &window);
+
+// Shows stored payee names in Listman and Listman2 (numbered from 1), in place of what they held.
+void ShowPayeeDictionary(Frminput &window, const QStringList &stored);
 
 } // namespace vozaroz

@@ -62,8 +62,10 @@ void TestCrashSafety::killedAtRandomMoments()
         lastRound = right.toInt();
     }
     QVERIFY(lastRound > 0);
-    // No temporary files are left behind to pile up.
-    QVERIFY(QDir(dir.path()).entryList(QDir::Files).size() <= 2);
+    // No temporary files are left behind to pile up: besides the settings file, at most the
+    // temporary file of the last killed save and its lock file, which the next writer takes over.
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    QVERIFY2(left.size() <= 3 && left.filter(QStringLiteral(".lock")).size() <= 1, qPrintable(left.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafety)
