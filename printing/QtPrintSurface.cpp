@@ -124,8 +124,8 @@ bool QtPrintSurface::setOrientation(int code)
 
 bool QtPrintSurface::setPaperSize(int)
 {
-    // The queue's own paper is kept: forcing A3 on a printer without it would have the page
-    // scaled or refused, and a scaled page moves every field.
+    // The paper is chosen with the page layout before the surface is made (ChequePaper): forcing
+    // A3 on a printer without it would have the page scaled or refused, which moves every field.
     return true;
 }
 

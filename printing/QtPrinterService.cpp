@@ -1,5 +1,6 @@
 #include "printing/QtPrinterService.h"
 
+#include "printing/ChequePaper.h"
 #include "printing/QtPrintSurface.h"
 #include "printing/SpoolerDestinations.h"
 
@@ -66,7 +67,7 @@ bool submitToSpooler(const QString &printer, const QString &file, const QString 
     const QByteArray queue = printer.section(u'/', 0, 0).toLocal8Bit();
     const QByteArray path = QFile::encodeName(file);
     QByteArray mediaName = media.toLocal8Bit();
-    // The page already has the queue's paper size: never let a filter fit it to the printable area.
+    // The page already has the job's paper size: never let a filter fit it to the printable area.
     QByteArray names[] = {"sides", "print-scaling", "fit-to-page", "media"};
     QByteArray values[] = {"one-sided", "none", "false", mediaName};
     cups_option_t options[4];
@@ -189,9 +190,7 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
         return nullptr;
     }
 
-    QPageSize paper = info.defaultPageSize();
-    if (!paper.isValid())
-        paper = QPageSize(QPageSize::A4);
+    const QPageSize paper = ChequePaper(info.supportedPageSizes(), info.defaultPageSize());
     const QMarginsF margins = minimumMargins(info, paper);
 
     auto file = std::make_shared<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vozaroz-XXXXXX.pdf")));
@@ -209,7 +208,7 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
     printer->setPageLayout(QPageLayout(paper, QPageLayout::Portrait, margins, QPageLayout::Millimeter));
 
     QPrinter *device = printer.get();
-    const QString media = paper.key();
+    const QString media = SpoolerMediaName(paper);
     auto submit = [name, file, media](QString *why) {
         return submitToSpooler(name, file->fileName(), media, why);
     };

@@ -1,3 +1,4 @@
+#include "printing/ChequePaper.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrinterChoice.h"
 #include "printing/QtPrintSurface.h"
@@ -24,6 +25,7 @@ private slots:
     void printersOfTheSystem();
     void printersWithoutTheSpoolerClient();
     void printsOnDefaultThenOnChosenPrinter();
+    void a3WhenTheQueueOffersIt();
     void refusedJobIsReported();
     void goneIndexIsRefused();
 
@@ -42,10 +44,10 @@ void TestPrintCups::initTestCase()
 
 void TestPrintCups::checkPrintedCheque(const QString &queue, const QString &pdf)
 {
-    // The page is the queue's own paper, and the origin the top-left of its printable area.
+    // The page is the job's paper, and the origin the top-left of its printable area.
     const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
     QVERIFY(!info.isNull());
-    const QSizeF paper = info.defaultPageSize().size(QPageSize::Millimeter);
+    const QSizeF paper = ChequePaper(info.supportedPageSizes(), info.defaultPageSize()).size(QPageSize::Millimeter);
     const QSizeF page = PdfPageSize(pdf);
     QVERIFY2(qAbs(page.width() - paper.width()) < 1 && qAbs(page.height() - paper.height()) < 1,
              qPrintable(QStringLiteral("page %1 x %2 mm").arg(page.width()).arg(page.height())));
@@ -113,6 +115,32 @@ void TestPrintCups::printsOnDefaultThenOnChosenPrinter()
     QCOMPARE(PrintCheque(cheque, printers, prompter), PrintOutcome::Printed);
     QVERIFY(!m_cups.waitForNewPdf(m_cups.outB, afterSecond).isEmpty());
     QCOMPARE(PdfFiles(m_cups.outA), beforeA);
+}
+
+void TestPrintCups::a3WhenTheQueueOffersIt()
+{
+    // A queue whose default paper is A4 but which offers A3 gets an A3 page: the logical page was
+    // made for A3 portrait, and on A4 the right-hand fields would miss the paper.
+    QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"),
+                               {QStringLiteral("-p"), m_cups.queueB, QStringLiteral("-o"), QStringLiteral("PageSize=A4")}),
+             0);
+    const auto restore = qScopeGuard([this] {
+        QProcess::execute(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-p"), m_cups.queueB, QStringLiteral("-o"), QStringLiteral("PageSize=A3")});
+    });
+    QCOMPARE(QPrinterInfo::printerInfo(m_cups.queueB).defaultPageSize().id(), QPageSize::A4);
+    QtPrinterService printers;
+    QVERIFY(printers.makeCurrent(static_cast<int>(printers.printerNames().indexOf(m_cups.queueB)), nullptr));
+    ScriptedPrompter prompter;
+    const QStringList before = PdfFiles(m_cups.outB);
+    QCOMPARE(PrintCheque(sampleCheque(), printers, prompter), PrintOutcome::Printed);
+    const QString pdf = m_cups.waitForNewPdf(m_cups.outB, before);
+    QVERIFY2(!pdf.isEmpty(), "no output");
+    const QSizeF page = PdfPageSize(pdf);
+    QVERIFY2(qAbs(page.width() - 297) < 1 && qAbs(page.height() - 420) < 1,
+             qPrintable(QStringLiteral("page %1 x %2 mm").arg(page.width()).arg(page.height())));
+    const QString problems = MisplacedOnQueue(m_cups.queueB, pdf, samplePlacement());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestPrintCups::refusedJobIsReported()

@@ -1,4 +1,5 @@
 #include "config/Prompter.h"
+#include "printing/ChequePaper.h"
 #include "printing/PrinterChoice.h"
 #include "printing/SpoolerDestinations.h"
 #include "support/FakePrinterService.h"
@@ -22,6 +23,8 @@ private slots:
     void entryLookedUpByName();
     void spoolerListing_data();
     void spoolerListing();
+    void jobPaper_data();
+    void jobPaper();
 
 private:
     static void threePrinters(FakePrinterService &printers)
@@ -163,6 +166,38 @@ void TestPrinterChoice::spoolerListing()
         return;
     QCOMPARE(listed->names, names);
     QCOMPARE(listed->defaultName, defaultName);
+}
+
+void TestPrinterChoice::jobPaper_data()
+{
+    QTest::addColumn<QList<QPageSize>>("supported");
+    QTest::addColumn<QPageSize>("queueDefault");
+    QTest::addColumn<QString>("media");
+    QTest::addColumn<QSizeF>("millimetres");
+
+    const QPageSize a3(QPageSize::A3), a4(QPageSize::A4), letter(QPageSize::Letter);
+    const QPageSize strip(QSizeF(297, 65), QPageSize::Millimeter, QStringLiteral("Strip"), QPageSize::ExactMatch);
+    const QPageSize inches(QSizeF(9.5, 11), QPageSize::Inch, QString(), QPageSize::ExactMatch);
+    QTest::newRow("A3 offered, A4 default: A3") << QList{a4, a3, letter} << a4 << "A3" << QSizeF(297, 420);
+    QTest::newRow("no A3: the default") << QList{a4, letter} << letter << "Letter" << QSizeF(215.9, 279.4);
+    QTest::newRow("custom default: with its size") << QList{a4, strip} << strip << "Custom.297x65mm"
+                                                   << QSizeF(297, 65);
+    QTest::newRow("custom in inches: millimetres") << QList{inches} << inches << "Custom.241.3x279.4mm"
+                                                   << QSizeF(241.3, 279.4);
+    QTest::newRow("nothing known: A4") << QList<QPageSize>{} << QPageSize() << "A4" << QSizeF(210, 297);
+}
+
+void TestPrinterChoice::jobPaper()
+{
+    QFETCH(QList<QPageSize>, supported);
+    QFETCH(QPageSize, queueDefault);
+    QFETCH(QString, media);
+    QFETCH(QSizeF, millimetres);
+    const QPageSize paper = ChequePaper(supported, queueDefault);
+    QCOMPARE(SpoolerMediaName(paper), media);
+    const QSizeF size = paper.size(QPageSize::Millimeter);
+    QVERIFY2(qAbs(size.width() - millimetres.width()) < 0.1 && qAbs(size.height() - millimetres.height()) < 0.1,
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
 }
 
 QTEST_GUILESS_MAIN(TestPrinterChoice)
