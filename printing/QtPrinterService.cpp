@@ -212,7 +212,9 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
     auto submit = [name, file, media](QString *why) {
         return submitToSpooler(name, file->fileName(), media, why);
     };
-    return std::make_unique<QtPrintSurface>(device, std::move(printer), submit);
+    auto surface = std::make_unique<QtPrintSurface>(device, std::move(printer), submit);
+    surface->refuseOutsidePrintableArea(name);
+    return surface;
 }
 
 } // namespace vozaroz

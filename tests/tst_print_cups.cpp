@@ -9,6 +9,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vozaroz;
@@ -26,6 +27,7 @@ private slots:
     void printersWithoutTheSpoolerClient();
     void printsOnDefaultThenOnChosenPrinter();
     void a3WhenTheQueueOffersIt();
+    void outsideThePrintableAreaNothingIsSent();
     void refusedJobIsReported();
     void goneIndexIsRefused();
 
@@ -140,6 +142,119 @@ void TestPrintCups::a3WhenTheQueueOffersIt()
     QVERIFY2(qAbs(page.width() - 297) < 1 && qAbs(page.height() - 420) < 1,
              qPrintable(QStringLiteral("page %1 x %2 mm").arg(page.width()).arg(page.height())));
     const QString problems = MisplacedOnQueue(m_cups.queueB, pdf, samplePlacement());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+namespace {
+
+// A cups-pdf queue whose driver offers no A3 and leaves margins of 18 pt (6.35 mm) on A4, its
+// default: a printable area of 197.3 × 284.3 mm. Removed with the object.
+class A4OnlyQueue
+{
+public:
+    A4OnlyQueue() : name(QStringLiteral("vozaroz-test-a4-%1").arg(QCoreApplication::applicationPid()))
+    {
+        QFile source(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"));
+        if (!m_dir.isValid() || !source.open(QIODevice::ReadOnly))
+            return;
+        QByteArrayList lines;
+        for (QByteArray line : source.readAll().split('\n')) {
+            if (line.contains("A3"))
+                continue;
+            if (line.startsWith("*ImageableArea A4/"))
+                line = "*ImageableArea A4/A4: \"18 18 577 824\"";
+            if (line.startsWith("*DefaultPageSize") || line.startsWith("*DefaultPageRegion") ||
+                line.startsWith("*DefaultImageableArea") || line.startsWith("*DefaultPaperDimension"))
+                line = line.left(line.indexOf(':') + 1) + " A4";
+            lines << line;
+        }
+        const QString ppd = m_dir.filePath(QStringLiteral("a4only.ppd"));
+        QFile out(ppd);
+        if (!out.open(QIODevice::WriteOnly) || out.write(lines.join('\n')) < 0)
+            return;
+        out.close();
+        QDir(m_dir.path()).mkdir(QStringLiteral("out"));
+        outFolder = m_dir.filePath(QStringLiteral("out"));
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(outFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        QFile conf(confPath());
+        if (!conf.open(QIODevice::WriteOnly) || conf.write("Out " + outFolder.toLocal8Bit() + "\nGrp lpadmin\n") < 0)
+            return;
+        conf.close();
+        ok = QProcess::execute(QStringLiteral("lpadmin"),
+                               {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                QStringLiteral("cups-pdf:/") + name, QStringLiteral("-P"), ppd, QStringLiteral("-o"),
+                                QStringLiteral("pdftops-renderer-default=pdftocairo")}) == 0;
+    }
+    ~A4OnlyQueue()
+    {
+        QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), name});
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
+        QFile::remove(confPath());
+    }
+    A4OnlyQueue(const A4OnlyQueue &) = delete;
+    A4OnlyQueue &operator=(const A4OnlyQueue &) = delete;
+
+    QString name;
+    QString outFolder;
+    bool ok = false;
+
+private:
+    QString confPath() const { return QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(name); }
+    QTemporaryDir m_dir;
+};
+
+// The sample cheque moved left to fit A4, with its digit grid reaching X 208 (分) and 202.7 (角).
+ChequeSnapshot chequeReachingX208()
+{
+    ChequeSnapshot cheque = sampleCheque();
+    cheque.cell(PrintField::PayerBankName, 1) = QStringLiteral("150");
+    cheque.cell(PrintField::DrawerAccount, 1) = QStringLiteral("150");
+    cheque.cell(PrintField::AmountInFigures, 1) = QStringLiteral("153");
+    return cheque;
+}
+
+} // namespace
+
+void TestPrintCups::outsideThePrintableAreaNothingIsSent()
+{
+    // On A4 with 6.35 mm margins the printable area is 197.3 mm wide: the 元, 角 and 分 digits
+    // of a grid reaching X 208 miss the paper, so nothing is sent and the user is told which
+    // fields lie outside. The same queue prints a cheque that fits, at the printable area's corner.
+    A4OnlyQueue queue;
+    QVERIFY(queue.ok);
+    QtPrinterService printers;
+    QVERIFY(printers.makeCurrent(static_cast<int>(printers.printerNames().indexOf(queue.name)), nullptr));
+    ScriptedPrompter prompter;
+    const int jobsBefore = JobsEver(queue.name);
+    QCOMPARE(PrintCheque(chequeReachingX208(), printers, prompter), PrintOutcome::PrinterFailed);
+    QCOMPARE(JobsEver(queue.name), jobsBefore);
+    QCOMPARE(prompter.messages.size(), 1);
+    const QString message = prompter.messages[0].text;
+    QVERIFY2(message.contains(QStringLiteral("打印机 %1 的可打印区域为 197.3 × 284.3 毫米；").arg(queue.name)),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("元、角、分 三位超出右边 ")), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("付款行")) && !message.contains(QStringLiteral("收款人")),
+             qPrintable(message));
+    QVERIFY(QDir(QDir::tempPath()).entryList({QStringLiteral("vozaroz-*.pdf")}).isEmpty());
+
+    ChequeSnapshot fits = chequeReachingX208();
+    fits.cell(PrintField::AmountInFigures, 1) = QStringLiteral("140");
+    prompter.messages.clear();
+    QCOMPARE(PrintCheque(fits, printers, prompter), PrintOutcome::Printed);
+    QVERIFY(prompter.messages.isEmpty());
+    const QString pdf = m_cups.waitForNewPdf(queue.outFolder, {});
+    QVERIFY2(!pdf.isEmpty(), "no output");
+    QList<PlacedText> placement = samplePlacement();
+    for (PlacedText &text : placement) {
+        if (text.x >= 243 && text.x < 276)
+            text.x -= 80; // the digit grid, from 220 + 2 to 140 + 2
+        else if (text.x == 212)
+            text.x = 152;
+    }
+    const QString problems = MisplacedOnQueue(queue.name, pdf, placement);
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
