@@ -114,6 +114,11 @@ bool sameDigitCells(const ChequeSnapshot &cheque)
 
 void PrintSurface::beginField(PrintField, int) {}
 
+std::optional<QSizeF> PrinterService::printableArea()
+{
+    return std::nullopt;
+}
+
 bool AmountIsPrintable(const ChequeSnapshot &cheque)
 {
     return NumericValue(cheque.amount) > 0;

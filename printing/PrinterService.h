@@ -2,6 +2,7 @@
 
 #include "printing/PrintSurface.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -31,6 +32,10 @@ public:
 
     // Opens one print job on the current printer; nullptr with *error set when that is impossible.
     virtual std::unique_ptr<PrintSurface> openSurface(QString *error) = 0;
+
+    // The printable area, in millimetres, of the paper a job on the current printer would use;
+    // nullopt when it is not known (no printer). The preview marks what lies outside it.
+    virtual std::optional<QSizeF> printableArea();
 };
 
 } // namespace vozaroz

@@ -25,14 +25,16 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// The device's minimum margins for `paper`, in millimetres: the edges of its printable area.
-QMarginsF minimumMargins(const QPrinterInfo &info, const QPageSize &paper)
+// The page of a job on `info`: the job's paper, portrait, with the device's minimum margins for
+// that paper in millimetres, so that the paint rectangle is its printable area.
+QPageLayout jobPageLayout(const QPrinterInfo &info)
 {
+    const QPageSize paper = ChequePaper(info.supportedPageSizes(), info.defaultPageSize());
     QPrinter device(info, QPrinter::HighResolution);
     device.setPageSize(paper);
     QPageLayout layout = device.pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
-    return layout.minimumMargins();
+    return QPageLayout(paper, QPageLayout::Portrait, layout.minimumMargins(), QPageLayout::Millimeter);
 }
 
 // The print spooler's client library, loaded at the first job rather than linked: a start without
@@ -190,8 +192,7 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
         return nullptr;
     }
 
-    const QPageSize paper = ChequePaper(info.supportedPageSizes(), info.defaultPageSize());
-    const QMarginsF margins = minimumMargins(info, paper);
+    const QPageLayout page = jobPageLayout(info);
 
     auto file = std::make_shared<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vozaroz-XXXXXX.pdf")));
     if (!file->open()) {
@@ -205,16 +206,27 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
     printer->setOutputFileName(file->fileName());
     printer->setCreator(QStringLiteral("vozaroz"));
     printer->setDocName(QString::fromLatin1(JobTitle));
-    printer->setPageLayout(QPageLayout(paper, QPageLayout::Portrait, margins, QPageLayout::Millimeter));
+    printer->setPageLayout(page);
 
     QPrinter *device = printer.get();
-    const QString media = SpoolerMediaName(paper);
+    const QString media = SpoolerMediaName(page.pageSize());
     auto submit = [name, file, media](QString *why) {
         return submitToSpooler(name, file->fileName(), media, why);
     };
     auto surface = std::make_unique<QtPrintSurface>(device, std::move(printer), submit);
     surface->refuseOutsidePrintableArea(name);
     return surface;
+}
+
+std::optional<QSizeF> QtPrinterService::printableArea()
+{
+    const QString name = currentPrinterName();
+    if (name.isEmpty())
+        return std::nullopt;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return std::nullopt;
+    return jobPageLayout(info).paintRect(QPageLayout::Millimeter).size();
 }
 
 } // namespace vozaroz

@@ -32,6 +32,7 @@ public:
     bool makeCurrent(int index, QString *error) override;
     QString currentPrinterName() override;
     std::unique_ptr<PrintSurface> openSurface(QString *error) override;
+    std::optional<QSizeF> printableArea() override;
 
 private:
     const SpoolerDestinations &destinations();

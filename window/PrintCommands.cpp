@@ -3,6 +3,7 @@
 #include "printing/PrintEngine.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrinterChoice.h"
+#include "printing/PrinterService.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/WindowBehaviour.h"
@@ -122,7 +123,7 @@ void PrinterListDoubleClicked(Frminput &window)
 
 void PreviewChequeFromWindow(Frminput &window)
 {
-    ShowPrintPreview(TakeChequeSnapshot(window), &window);
+    ShowPrintPreview(TakeChequeSnapshot(window), &window, window.printerService().printableArea());
 }
 
 void AttachPrintCommands(Frminput &window)
