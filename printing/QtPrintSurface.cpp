@@ -286,7 +286,7 @@ bool QtPrintSurface::endDoc()
         return fail(QStringLiteral("无法开始打印作业。"));
     if (m_area && m_markOnly)
         drawPrintableAreaEdges();
-    if (!m_painter.end())
+    if (!m_painter.end() || m_printer->printerState() == QPrinter::Error)
         return fail(QStringLiteral("打印页没有写完。"));
     if (!m_guardedPrinter.isEmpty()) {
         const QString problem = PrintableAreaProblem(m_measured, m_guardedPrinter, *m_area);

@@ -5,12 +5,15 @@
 #include "printing/SpoolerDestinations.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cups/cups.h>
 
 namespace vozaroz {
@@ -56,6 +59,41 @@ const CupsClient &cupsClient()
         return c;
     }();
     return client;
+}
+
+// A PDF file written whole ends with its end-of-file marker, perhaps followed by a line end.
+bool endsWithEofMarker(QFile &file)
+{
+    constexpr qint64 tail = 32;
+    if (!file.seek(std::max<qint64>(0, file.size() - tail)))
+        return false;
+    return file.read(tail).trimmed().endsWith("%%EOF");
+}
+
+// "" when the print file `path` was written whole; otherwise why not, naming its folder. A file
+// cut short (a full temporary folder) would print a blank or broken page, or filter errors.
+QString writtenFileProblem(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QFile file(path);
+    const bool whole = file.open(QIODevice::ReadOnly) && file.size() > 0 && endsWithEofMarker(file);
+    if (whole)
+        return {};
+    const qint64 size = file.size();
+    // Less room than a cheque page takes: the folder filled up while the page was written.
+    constexpr qint64 PageRoom = 256 * 1024;
+    const QStorageInfo storage(folder);
+    QString reason;
+    if (storage.isValid() && storage.bytesAvailable() < PageRoom)
+        reason = QStringLiteral("临时文件夹空间不足（%1，剩余 %2 字节），打印文件只写了 %3 字节")
+                     .arg(QDir::toNativeSeparators(folder))
+                     .arg(storage.bytesAvailable())
+                     .arg(size);
+    else
+        reason = QStringLiteral("临时文件夹 %1 中的打印文件不完整（%2 字节，没有文件结尾）")
+                     .arg(QDir::toNativeSeparators(folder))
+                     .arg(size);
+    return QStringLiteral("打印文件写入失败：%1。支票没有送到打印机。请腾出临时文件夹的空间后再打印。").arg(reason);
 }
 
 // Hands a finished PDF page to the spooler queue `printer` (a name, optionally "/instance").
@@ -211,6 +249,11 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
     QPrinter *device = printer.get();
     const QString media = SpoolerMediaName(page.pageSize());
     auto submit = [name, file, media](QString *why) {
+        if (const QString problem = writtenFileProblem(file->fileName()); !problem.isEmpty()) {
+            file->remove();
+            setError(why, problem);
+            return false;
+        }
         return submitToSpooler(name, file->fileName(), media, why);
     };
     auto surface = std::make_unique<QtPrintSurface>(device, std::move(printer), submit);

@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace vozaroz;
 using namespace vozaroz::test;
@@ -28,6 +29,7 @@ private slots:
     void printsOnDefaultThenOnChosenPrinter();
     void a3WhenTheQueueOffersIt();
     void outsideThePrintableAreaNothingIsSent();
+    void fullTemporaryFolderSendsNothing();
     void refusedJobIsReported();
     void goneIndexIsRefused();
 
@@ -256,6 +258,42 @@ void TestPrintCups::outsideThePrintableAreaNothingIsSent()
     }
     const QString problems = MisplacedOnQueue(queue.name, pdf, placement);
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestPrintCups::fullTemporaryFolderSendsNothing()
+{
+    // A temporary folder with 8 KB free cuts the print file short: such a file is never handed to
+    // the spooler (it would print a blank page or stop the queue), the user is told the folder and
+    // the reason, and the file is gone.
+    if (geteuid() != 0)
+        QSKIP("needs root to mount a small tmpfs");
+    QTemporaryDir mountPoint;
+    QVERIFY(mountPoint.isValid());
+    const QString folder = mountPoint.path();
+    QCOMPARE(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                         QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder}),
+             0);
+    const QByteArray previousTmp = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        qputenv("TMPDIR", previousTmp);
+        QProcess::execute(QStringLiteral("umount"), {folder});
+    });
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    filler.write(QByteArray(56 * 1024, 'x'));
+    filler.close();
+    qputenv("TMPDIR", QFile::encodeName(folder));
+
+    QtPrinterService printers;
+    ScriptedPrompter prompter;
+    const int jobsBefore = JobsEver(m_cups.queueA);
+    QCOMPARE(PrintCheque(sampleCheque(), printers, prompter), PrintOutcome::PrinterFailed);
+    QCOMPARE(JobsEver(m_cups.queueA), jobsBefore);
+    QCOMPARE(prompter.messages.size(), 1);
+    const QString message = prompter.messages[0].text;
+    QVERIFY2(message.startsWith(QStringLiteral("打印文件写入失败：临时文件夹空间不足")), qPrintable(message));
+    QVERIFY2(message.contains(folder), qPrintable(message));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("filler")});
 }
 
 void TestPrintCups::refusedJobIsReported()
