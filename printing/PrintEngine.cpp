@@ -114,6 +114,11 @@ bool sameDigitCells(const ChequeSnapshot &cheque)
 
 void PrintSurface::beginField(PrintField, int) {}
 
+int PrintSurface::jobId() const
+{
+    return 0;
+}
+
 std::optional<QSizeF> PrinterService::printableArea()
 {
     return std::nullopt;
@@ -210,7 +215,7 @@ bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque)
     return surface.endDoc();
 }
 
-PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter)
+PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter, int *job)
 {
     if (!AmountIsPrintable(cheque))
         return PrintOutcome::AmountNotPositive;
@@ -235,6 +240,8 @@ PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers,
         prompter.showMessage(error, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
         return PrintOutcome::PrinterFailed;
     }
+    if (job)
+        *job = surface->jobId();
     return PrintOutcome::Printed;
 }
 

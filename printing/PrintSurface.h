@@ -58,6 +58,9 @@ public:
 
     // Why the last failed operation failed, in words for the user; "" when nothing failed.
     virtual QString errorText() const = 0;
+
+    // The spooler's number of the job EndDoc handed on; 0 when there is none or it is not known.
+    virtual int jobId() const;
 };
 
 } // namespace vozaroz

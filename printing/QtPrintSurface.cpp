@@ -295,7 +295,7 @@ bool QtPrintSurface::endDoc()
     }
     if (m_finisher) {
         QString why;
-        if (!m_finisher(&why))
+        if (!m_finisher(&why, &m_job))
             return fail(why);
     }
     return true;

@@ -40,7 +40,9 @@ QPageLayout ChequePdfPageLayout();
 class QtPrintSurface final : public PrintSurface
 {
 public:
-    using Finisher = std::function<bool(QString *error)>;
+    // Hands the finished page on; false with *error set when it could not, otherwise *job is the
+    // spooler's job number (0 when there is none).
+    using Finisher = std::function<bool(QString *error, int *job)>;
 
     // `printer` must outlive the surface unless the surface owns it (`owned`).
     explicit QtPrintSurface(QPrinter *printer, std::unique_ptr<QPrinter> owned = {}, Finisher finisher = {});
@@ -77,6 +79,7 @@ public:
     // The texts measured so far (only while one of the two checks above is on).
     const QList<MeasuredText> &measuredTexts() const { return m_measured; }
     QString errorText() const override { return m_error; }
+    int jobId() const override { return m_job; }
 
     // The font the next text is drawn with.
     QFont font() const { return m_font; }
@@ -106,6 +109,7 @@ private:
     std::optional<QSizeF> m_area; // the printable area texts are measured against
     bool m_markOnly = false;     // preview: mark what lies outside instead of refusing
     QList<MeasuredText> m_measured;
+    int m_job = 0;
 };
 
 // A surface that writes one page of 297 × 65 mm to a PDF file.

@@ -97,7 +97,7 @@ QString writtenFileProblem(const QString &path)
 }
 
 // Hands a finished PDF page to the spooler queue `printer` (a name, optionally "/instance").
-bool submitToSpooler(const QString &printer, const QString &file, const QString &media, QString *error)
+bool submitToSpooler(const QString &printer, const QString &file, const QString &media, QString *error, int *jobId)
 {
     const CupsClient &cups = cupsClient();
     if (!cups.printFile || !cups.lastErrorString) {
@@ -120,8 +120,10 @@ bool submitToSpooler(const QString &printer, const QString &file, const QString 
         ++count;
     }
     const int job = cups.printFile(queue.constData(), path.constData(), JobTitle, count, options);
-    if (job > 0)
+    if (job > 0) {
+        *jobId = job;
         return true;
+    }
     setError(error, QStringLiteral("打印机“%1”没有接受打印作业：%2")
                         .arg(printer, QString::fromUtf8(cups.lastErrorString())));
     return false;
@@ -248,13 +250,13 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
 
     QPrinter *device = printer.get();
     const QString media = SpoolerMediaName(page.pageSize());
-    auto submit = [name, file, media](QString *why) {
+    auto submit = [name, file, media](QString *why, int *job) {
         if (const QString problem = writtenFileProblem(file->fileName()); !problem.isEmpty()) {
             file->remove();
             setError(why, problem);
             return false;
         }
-        return submitToSpooler(name, file->fileName(), media, why);
+        return submitToSpooler(name, file->fileName(), media, why, job);
     };
     auto surface = std::make_unique<QtPrintSurface>(device, std::move(printer), submit);
     surface->refuseOutsidePrintableArea(name);

@@ -1,5 +1,7 @@
 #include "window/PrintCommands.h"
 
+#include "config/LayoutStore.h"
+#include "config/Prompter.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrinterChoice.h"
@@ -8,6 +10,7 @@
 #include "window/FrminputForm.h"
 #include "window/WindowBehaviour.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,12 +31,83 @@ QString labelText(const Frminput &window, const char *name)
     return window.label(QString::fromLatin1(name))->text();
 }
 
+// One click, one cheque: the window's memory of the print in progress and of the last cheque the
+// spooler accepted.
+class PrintOnce final : public QObject
+{
+public:
+    explicit PrintOnce(Frminput &window) : QObject(&window)
+    {
+        setObjectName(QStringLiteral("PrintOnce"));
+    }
+
+    static PrintOnce &of(Frminput &window)
+    {
+        auto *once = window.findChild<PrintOnce *>(QStringLiteral("PrintOnce"), Qt::FindDirectChildrenOnly);
+        return once ? *once : *new PrintOnce(window);
+    }
+
+    // What makes two prints the same cheque: bank, type, date, payee, amount and purpose.
+    static QStringList chequeKey(Frminput &window, const ChequeSnapshot &cheque)
+    {
+        const LayoutStore &store = window.layoutStore();
+        return {QString::number(store.BankIndex), QString::number(store.ChequeType), cheque.dateFigures[0],
+                cheque.dateFigures[1],           cheque.dateFigures[2],             cheque.payee,
+                cheque.amount,                   cheque.purpose};
+    }
+
+    bool busy = false;
+    QStringList lastKey; // the last cheque the spooler accepted; empty before the first
+    int lastJob = 0;
+};
+
+// The print buttons and the printer list take no click while a print is prepared and handed on;
+// clicks that arrived meanwhile are delivered, and dropped, before they take clicks again.
+void withPrintButtonsLocked(Frminput &window, const std::function<void()> &step)
+{
+    const QList<QWidget *> controls = {window.button(QStringLiteral("CMDPRINT")),
+                                       window.button(QStringLiteral("Cmdselectp")),
+                                       window.listBox(QStringLiteral("List1"))};
+    for (QWidget *control : controls)
+        control->setEnabled(false);
+    step();
+    QCoreApplication::processEvents();
+    for (QWidget *control : controls)
+        control->setEnabled(true);
+}
+
+// The same cheque as the last accepted job prints again only when the user says so (否 by default).
+bool confirmRepeatPrint(Frminput &window, const QStringList &key)
+{
+    const PrintOnce &once = PrintOnce::of(window);
+    if (once.lastKey.isEmpty() || once.lastKey != key)
+        return true;
+    return window.prompter().askYesNo(
+        QStringLiteral("这张支票刚刚已打印（作业 %1），确定要再打印一张吗？").arg(once.lastJob),
+        QString::fromUtf16(PrintMessageTitle), false);
+}
+
 void printAndFocus(Frminput &window)
 {
-    const PrintOutcome outcome =
-        PrintCheque(TakeChequeSnapshot(window), window.printerService(), window.prompter());
-    if (FocusAmountBox(outcome))
-        window.textBox(QStringLiteral("Text3(0)"))->setFocus(Qt::OtherFocusReason);
+    PrintOnce &once = PrintOnce::of(window);
+    if (once.busy)
+        return;
+    once.busy = true;
+    withPrintButtonsLocked(window, [&window, &once] {
+        const ChequeSnapshot cheque = TakeChequeSnapshot(window);
+        const QStringList key = PrintOnce::chequeKey(window, cheque);
+        if (!confirmRepeatPrint(window, key))
+            return;
+        int job = 0;
+        const PrintOutcome outcome = PrintCheque(cheque, window.printerService(), window.prompter(), &job);
+        if (outcome == PrintOutcome::Printed) {
+            once.lastKey = key;
+            once.lastJob = job;
+        }
+        if (FocusAmountBox(outcome))
+            window.textBox(QStringLiteral("Text3(0)"))->setFocus(Qt::OtherFocusReason);
+    });
+    once.busy = false;
 }
 
 // The one selected entry of the printer list; nullptr unless exactly one is selected.
