@@ -124,6 +124,11 @@ std::optional<QSizeF> PrinterService::printableArea()
     return std::nullopt;
 }
 
+std::optional<SpoolerJobState> PrinterService::jobState(const QString &, int)
+{
+    return std::nullopt;
+}
+
 bool AmountIsPrintable(const ChequeSnapshot &cheque)
 {
     return NumericValue(cheque.amount) > 0;

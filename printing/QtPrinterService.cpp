@@ -14,6 +14,7 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <vector>
 #include <cups/cups.h>
 
 namespace vozaroz {
@@ -46,19 +47,83 @@ struct CupsClient
 {
     decltype(&cupsPrintFile) printFile = nullptr;
     decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    // A job's state: one Get-Job-Attributes or Get-Printer-Attributes request.
+    decltype(&ippNewRequest) newRequest = nullptr;
+    decltype(&ippAddString) addString = nullptr;
+    decltype(&ippAddStrings) addStrings = nullptr;
+    decltype(&cupsDoRequest) doRequest = nullptr;
+    decltype(&ippFindAttribute) findAttribute = nullptr;
+    decltype(&ippGetInteger) getInteger = nullptr;
+    decltype(&ippGetString) getString = nullptr;
+    decltype(&ippGetCount) getCount = nullptr;
+    decltype(&ippDelete) deleteMessage = nullptr;
+
+    bool canAsk() const
+    {
+        return newRequest && addString && addStrings && doRequest && findAttribute && getInteger && getString &&
+               getCount && deleteMessage;
+    }
 };
+
+template <typename F> void resolve(F &function, const char *symbol)
+{
+    function = reinterpret_cast<F>(QLibrary::resolve(QStringLiteral("cups"), 2, symbol));
+}
 
 const CupsClient &cupsClient()
 {
     static const CupsClient client = [] {
-        const QString name = QStringLiteral("cups");
         CupsClient c;
-        c.printFile = reinterpret_cast<decltype(&cupsPrintFile)>(QLibrary::resolve(name, 2, "cupsPrintFile"));
-        c.lastErrorString = reinterpret_cast<decltype(&cupsLastErrorString)>(
-            QLibrary::resolve(name, 2, "cupsLastErrorString"));
+        resolve(c.printFile, "cupsPrintFile");
+        resolve(c.lastErrorString, "cupsLastErrorString");
+        resolve(c.newRequest, "ippNewRequest");
+        resolve(c.addString, "ippAddString");
+        resolve(c.addStrings, "ippAddStrings");
+        resolve(c.doRequest, "cupsDoRequest");
+        resolve(c.findAttribute, "ippFindAttribute");
+        resolve(c.getInteger, "ippGetInteger");
+        resolve(c.getString, "ippGetString");
+        resolve(c.getCount, "ippGetCount");
+        resolve(c.deleteMessage, "ippDelete");
         return c;
     }();
     return client;
+}
+
+// The attributes `names` of the job or printer at `uri`; nullptr when the spooler did not answer.
+ipp_t *askSpooler(const CupsClient &cups, ipp_op_t operation, const char *uriName, const QByteArray &uri,
+                  const std::vector<const char *> &names)
+{
+    ipp_t *request = cups.newRequest(operation);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.constData());
+    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    static_cast<int>(names.size()), nullptr, names.data());
+    return cups.doRequest(CUPS_HTTP_DEFAULT, request, "/");
+}
+
+QStringList stringsOf(const CupsClient &cups, ipp_t *response, const char *name)
+{
+    QStringList values;
+    if (ipp_attribute_t *attribute = cups.findAttribute(response, name, IPP_TAG_ZERO)) {
+        for (int i = 0; i < cups.getCount(attribute); ++i) {
+            const QString value = QString::fromUtf8(cups.getString(attribute, i, nullptr)).trimmed();
+            if (!value.isEmpty() && value != QLatin1String("none"))
+                values << value;
+        }
+    }
+    return values;
+}
+
+int integerOf(const CupsClient &cups, ipp_t *response, const char *name)
+{
+    ipp_attribute_t *attribute = cups.findAttribute(response, name, IPP_TAG_ENUM);
+    return attribute ? cups.getInteger(attribute, 0) : 0;
+}
+
+// The spooler's words for a state: its message, else its reason keywords.
+QString reasonOf(const QStringList &message, const QStringList &reasons)
+{
+    return message.isEmpty() ? reasons.join(QStringLiteral(", ")) : message.join(u' ');
 }
 
 // A PDF file written whole ends with its end-of-file marker, perhaps followed by a line end.
@@ -261,6 +326,56 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
     auto surface = std::make_unique<QtPrintSurface>(device, std::move(printer), submit);
     surface->refuseOutsidePrintableArea(name);
     return surface;
+}
+
+std::optional<SpoolerJobState> QtPrinterService::jobState(const QString &printer, int job)
+{
+    const CupsClient &cups = cupsClient();
+    if (!cups.canAsk())
+        return std::nullopt;
+    ipp_t *jobAnswer = askSpooler(cups, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
+                                  "ipp://localhost/jobs/" + QByteArray::number(job),
+                                  {"job-state", "job-state-reasons", "job-printer-state-message"});
+    if (!jobAnswer)
+        return std::nullopt;
+    const int state = integerOf(cups, jobAnswer, "job-state");
+    const QString jobReason =
+        reasonOf(stringsOf(cups, jobAnswer, "job-printer-state-message"), stringsOf(cups, jobAnswer, "job-state-reasons"));
+    cups.deleteMessage(jobAnswer);
+
+    switch (state) {
+    case IPP_JSTATE_COMPLETED:
+        return SpoolerJobState{SpoolerJobState::Completed, {}};
+    case IPP_JSTATE_ABORTED:
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_STOPPED:
+        return SpoolerJobState{SpoolerJobState::Failed, jobReason};
+    case IPP_JSTATE_HELD:
+        return SpoolerJobState{SpoolerJobState::Held, jobReason};
+    case IPP_JSTATE_PROCESSING:
+        return SpoolerJobState{SpoolerJobState::Processing, jobReason};
+    default:
+        break;
+    }
+    // Waiting: a stopped printer tells why. Stopped by hand ("paused") the job waits; stopped by
+    // an error the job will not print until someone mends the printer.
+    const QByteArray queue = printer.section(u'/', 0, 0).toUtf8();
+    ipp_t *printerAnswer = askSpooler(cups, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                                      "ipp://localhost/printers/" + queue,
+                                      {"printer-state", "printer-state-message", "printer-state-reasons"});
+    if (!printerAnswer)
+        return SpoolerJobState{SpoolerJobState::Waiting, jobReason};
+    const bool stopped = integerOf(cups, printerAnswer, "printer-state") == IPP_PSTATE_STOPPED;
+    QStringList reasons = stringsOf(cups, printerAnswer, "printer-state-reasons");
+    const QString printerReason = reasonOf(stringsOf(cups, printerAnswer, "printer-state-message"), reasons);
+    cups.deleteMessage(printerAnswer);
+    const bool paused = reasons.removeAll(QStringLiteral("paused")) > 0;
+    const bool error = std::any_of(reasons.begin(), reasons.end(), [](const QString &r) { return r.endsWith(QLatin1String("-error")); });
+    if (stopped && error && !paused)
+        return SpoolerJobState{SpoolerJobState::Failed, printerReason};
+    if (stopped)
+        return SpoolerJobState{SpoolerJobState::Waiting, QStringLiteral("打印机已停用（%1）").arg(printerReason)};
+    return SpoolerJobState{SpoolerJobState::Waiting, jobReason};
 }
 
 std::optional<QSizeF> QtPrinterService::printableArea()

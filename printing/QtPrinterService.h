@@ -33,6 +33,7 @@ public:
     QString currentPrinterName() override;
     std::unique_ptr<PrintSurface> openSurface(QString *error) override;
     std::optional<QSizeF> printableArea() override;
+    std::optional<SpoolerJobState> jobState(const QString &printer, int job) override;
 
 private:
     const SpoolerDestinations &destinations();

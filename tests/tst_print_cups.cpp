@@ -1,4 +1,5 @@
 #include "printing/ChequePaper.h"
+#include "printing/JobWatch.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrinterChoice.h"
 #include "printing/QtPrintSurface.h"
@@ -30,6 +31,8 @@ private slots:
     void a3WhenTheQueueOffersIt();
     void outsideThePrintableAreaNothingIsSent();
     void fullTemporaryFolderSendsNothing();
+    void jobIsFollowed_data();
+    void jobIsFollowed();
     void refusedJobIsReported();
     void goneIndexIsRefused();
 
@@ -294,6 +297,72 @@ void TestPrintCups::fullTemporaryFolderSendsNothing()
     QVERIFY2(message.startsWith(QStringLiteral("打印文件写入失败：临时文件夹空间不足")), qPrintable(message));
     QVERIFY2(message.contains(folder), qPrintable(message));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("filler")});
+}
+
+void TestPrintCups::jobIsFollowed_data()
+{
+    QTest::addColumn<QString>("queue"); // "a", "b" (disabled while the job waits) or "unreachable"
+    QTest::addColumn<QString>("status"); // what the status line says at the end (its start)
+    QTest::addColumn<bool>("failed");
+
+    QTest::newRow("completed") << "a" << "已打印（作业 " << false;
+    QTest::newRow("disabled queue waits") << "b" << "作业 " << false;
+    QTest::newRow("backend cannot connect, job aborted") << "unreachable" << "打印失败（作业 " << true;
+}
+
+void TestPrintCups::jobIsFollowed()
+{
+    QFETCH(QString, queue);
+    QFETCH(QString, status);
+    QFETCH(bool, failed);
+
+    // The unreachable printer: a socket backend to a closed loopback port that gives up after 2 s,
+    // and a queue that aborts the job when its backend fails.
+    const QString unreachable = QStringLiteral("vozaroz-test-down-%1").arg(QCoreApplication::applicationPid());
+    QString name = queue == QLatin1String("a") ? m_cups.queueA : m_cups.queueB;
+    if (queue == QLatin1String("unreachable")) {
+        name = unreachable;
+        QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"),
+                                   {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                    QStringLiteral("socket://127.0.0.1:9/?contimeout=2"), QStringLiteral("-m"),
+                                    QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"), QStringLiteral("-o"),
+                                    QStringLiteral("printer-error-policy=abort-job")}),
+                 0);
+    }
+    if (queue == QLatin1String("b"))
+        QCOMPARE(QProcess::execute(QStringLiteral("cupsdisable"), {name}), 0);
+    const auto restore = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), name});
+        if (queue == QLatin1String("b"))
+            QProcess::execute(QStringLiteral("cupsenable"), {name});
+        if (name == unreachable)
+            QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
+    });
+
+    QtPrinterService printers;
+    QVERIFY(printers.makeCurrent(static_cast<int>(printers.printerNames().indexOf(name)), nullptr));
+    ScriptedPrompter prompter;
+    int job = 0;
+    QCOMPARE(PrintCheque(sampleCheque(), printers, prompter, &job), PrintOutcome::Printed);
+    QVERIFY(job > 0);
+    QList<JobReport> reports;
+    JobWatch watch(printers, name, job, [&reports](const JobReport &report) { reports.append(report); });
+    if (queue == QLatin1String("b")) {
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 10000);
+        QVERIFY2(reports.last().status.contains(QStringLiteral("等待打印")) &&
+                     reports.last().status.contains(QStringLiteral("已停用")),
+                 qPrintable(reports.last().status));
+        QVERIFY(!reports.last().finished);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty() && reports.last().finished, 60000);
+    const JobReport &last = reports.last();
+    QVERIFY2(last.status.startsWith(status + QString::number(job)), qPrintable(last.status));
+    QCOMPARE(!last.failure.isEmpty(), failed);
+    if (failed) {
+        QVERIFY2(last.failure.startsWith(QStringLiteral("打印失败：打印机 %1").arg(name)), qPrintable(last.failure));
+        QVERIFY2(last.failure.contains(QStringLiteral("not responding")), qPrintable(last.failure));
+    }
 }
 
 void TestPrintCups::refusedJobIsReported()

@@ -2,6 +2,7 @@
 
 #include "config/LayoutStore.h"
 #include "config/Prompter.h"
+#include "printing/JobWatch.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrinterChoice.h"
@@ -61,6 +62,39 @@ public:
     int lastJob = 0;
 };
 
+// The status line of printing, below the default printer's name: made at the first job.
+QLabel *printStatusLabel(Frminput &window)
+{
+    QLabel *defaultPrinter = window.label(QStringLiteral("Labdefaultp"));
+    auto *status = window.findChild<QLabel *>(QStringLiteral("Labprintstatus"));
+    if (!status) {
+        status = new QLabel(defaultPrinter->parentWidget());
+        status->setObjectName(QStringLiteral("Labprintstatus"));
+        status->setGeometry(defaultPrinter->x(), defaultPrinter->geometry().bottom() + 1, defaultPrinter->width(),
+                            status->fontMetrics().height() + 2);
+        status->show();
+    }
+    return status;
+}
+
+// Follows an accepted job: its state on the status line, a failure told to the user.
+void watchJob(Frminput &window, int job)
+{
+    if (job <= 0)
+        return;
+    const QString printer = window.printerService().currentPrinterName();
+    QLabel *status = printStatusLabel(window);
+    Prompter &prompter = window.prompter();
+    new JobWatch(
+        window.printerService(), printer, job,
+        [status, &prompter](const JobReport &report) {
+            status->setText(report.status);
+            if (!report.failure.isEmpty())
+                prompter.showMessage(report.failure, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
+        },
+        &window);
+}
+
 // The print buttons and the printer list take no click while a print is prepared and handed on;
 // clicks that arrived meanwhile are delivered, and dropped, before they take clicks again.
 void withPrintButtonsLocked(Frminput &window, const std::function<void()> &step)
@@ -103,6 +137,7 @@ void printAndFocus(Frminput &window)
         if (outcome == PrintOutcome::Printed) {
             once.lastKey = key;
             once.lastJob = job;
+            watchJob(window, job);
         }
         if (FocusAmountBox(outcome))
             window.textBox(QStringLiteral("Text3(0)"))->setFocus(Qt::OtherFocusReason);
