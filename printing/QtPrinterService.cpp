@@ -57,6 +57,9 @@ struct CupsClient
     decltype(&ippGetString) getString = nullptr;
     decltype(&ippGetCount) getCount = nullptr;
     decltype(&ippDelete) deleteMessage = nullptr;
+    decltype(&cupsSetServer) setServer = nullptr;
+    decltype(&cupsServer) server = nullptr;
+    decltype(&cupsLastError) lastError = nullptr;
 
     bool canAsk() const
     {
@@ -85,6 +88,9 @@ const CupsClient &cupsClient()
         resolve(c.getString, "ippGetString");
         resolve(c.getCount, "ippGetCount");
         resolve(c.deleteMessage, "ippDelete");
+        resolve(c.setServer, "cupsSetServer");
+        resolve(c.server, "cupsServer");
+        resolve(c.lastError, "cupsLastError");
         return c;
     }();
     return client;
@@ -118,6 +124,25 @@ int integerOf(const CupsClient &cups, ipp_t *response, const char *name)
 {
     ipp_attribute_t *attribute = cups.findAttribute(response, name, IPP_TAG_ENUM);
     return attribute ? cups.getInteger(attribute, 0) : 0;
+}
+
+// "" when the print service answers; otherwise why it cannot be reached, for the user. The
+// server's address is read anew (CUPS_SERVER, client.conf), as a new process would.
+QString printServiceProblem()
+{
+    const CupsClient &cups = cupsClient();
+    if (!cups.canAsk() || !cups.setServer || !cups.server || !cups.lastError || !cups.lastErrorString)
+        return {};
+    cups.setServer(nullptr);
+    ipp_t *answer = cups.doRequest(CUPS_HTTP_DEFAULT, cups.newRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    if (answer) {
+        cups.deleteMessage(answer);
+        return {};
+    }
+    if (cups.lastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && cups.lastError() != IPP_STATUS_ERROR_INTERNAL)
+        return {}; // it answered: there is just no default printer
+    return QStringLiteral("无法连接打印服务 CUPS：%1（服务器 %2）。请确认打印服务已启动，或请管理员检查打印服务器的设置。")
+        .arg(QString::fromUtf8(cups.lastErrorString()), QString::fromUtf8(cups.server()));
 }
 
 // The spooler's words for a state: its message, else its reason keywords.
@@ -284,6 +309,10 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
 {
     const QString name = currentPrinterName();
     if (name.isEmpty()) {
+        if (const QString problem = printServiceProblem(); !problem.isEmpty()) {
+            setError(error, problem);
+            return nullptr;
+        }
         setError(error, QStringLiteral("系统中没有安装打印机，无法打印。请先添加打印机。"));
         return nullptr;
     }

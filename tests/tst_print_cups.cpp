@@ -10,6 +10,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QPrinterInfo>
+#include <QLibrary>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <unistd.h>
@@ -33,6 +34,7 @@ private slots:
     void fullTemporaryFolderSendsNothing();
     void jobIsFollowed_data();
     void jobIsFollowed();
+    void unreachableServiceIsToldAsSuch();
     void refusedJobIsReported();
     void goneIndexIsRefused();
 
@@ -363,6 +365,31 @@ void TestPrintCups::jobIsFollowed()
         QVERIFY2(last.failure.startsWith(QStringLiteral("打印失败：打印机 %1").arg(name)), qPrintable(last.failure));
         QVERIFY2(last.failure.contains(QStringLiteral("not responding")), qPrintable(last.failure));
     }
+}
+
+void TestPrintCups::unreachableServiceIsToldAsSuch()
+{
+    // A print service that cannot be reached is not "no printer installed".
+    const QByteArray previous = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", "127.0.0.1:1");
+    const auto restore = qScopeGuard([&] {
+        if (previous.isNull())
+            qunsetenv("CUPS_SERVER");
+        else
+            qputenv("CUPS_SERVER", previous);
+        // The spooler's client library of this process reads the address anew.
+        using SetServer = void (*)(const char *);
+        if (auto setServer = reinterpret_cast<SetServer>(QLibrary::resolve(QStringLiteral("cups"), 2, "cupsSetServer")))
+            setServer(nullptr);
+    });
+    QtPrinterService printers;
+    QVERIFY(printers.printerNames().isEmpty());
+    ScriptedPrompter prompter;
+    QCOMPARE(PrintCheque(sampleCheque(), printers, prompter), PrintOutcome::PrinterFailed);
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY2(prompter.messages[0].text.startsWith(QStringLiteral("无法连接打印服务 CUPS：")),
+             qPrintable(prompter.messages[0].text));
+    QVERIFY2(prompter.messages[0].text.contains(QStringLiteral("127.0.0.1")), qPrintable(prompter.messages[0].text));
 }
 
 void TestPrintCups::refusedJobIsReported()
