@@ -142,13 +142,13 @@ QString printServiceProblem()
     if (cups.lastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && cups.lastError() != IPP_STATUS_ERROR_INTERNAL)
         return {}; // it answered: there is just no default printer
     return QStringLiteral("无法连接打印服务 CUPS：%1（服务器 %2）。请确认打印服务已启动，或请管理员检查打印服务器的设置。")
-        .arg(QString::fromUtf8(cups.lastErrorString()), QString::fromUtf8(cups.server()));
+        .arg(SpoolerReasonText(QString::fromUtf8(cups.lastErrorString())), QString::fromUtf8(cups.server()));
 }
 
 // The spooler's words for a state: its message, else its reason keywords.
 QString reasonOf(const QStringList &message, const QStringList &reasons)
 {
-    return message.isEmpty() ? reasons.join(QStringLiteral(", ")) : message.join(u' ');
+    return SpoolerReasonText(message.isEmpty() ? reasons.join(QStringLiteral(", ")) : message.join(u' '));
 }
 
 // A PDF file written whole ends with its end-of-file marker, perhaps followed by a line end.
@@ -215,7 +215,7 @@ bool submitToSpooler(const QString &printer, const QString &file, const QString 
         return true;
     }
     setError(error, QStringLiteral("打印机“%1”没有接受打印作业：%2")
-                        .arg(printer, QString::fromUtf8(cups.lastErrorString())));
+                        .arg(printer, SpoolerReasonText(QString::fromUtf8(cups.lastErrorString()))));
     return false;
 }
 

@@ -363,7 +363,8 @@ void TestPrintCups::jobIsFollowed()
     QCOMPARE(!last.failure.isEmpty(), failed);
     if (failed) {
         QVERIFY2(last.failure.startsWith(QStringLiteral("打印失败：打印机 %1").arg(name)), qPrintable(last.failure));
-        QVERIFY2(last.failure.contains(QStringLiteral("not responding")), qPrintable(last.failure));
+        QVERIFY2(last.failure.contains(QStringLiteral("无法连接打印机或打印服务（The printer is not responding")),
+                 qPrintable(last.failure));
     }
 }
 
@@ -403,6 +404,8 @@ void TestPrintCups::refusedJobIsReported()
     QCOMPARE(outcome, PrintOutcome::PrinterFailed);
     QCOMPARE(prompter.messages.size(), 1);
     QVERIFY2(prompter.messages[0].text.contains(m_cups.queueB), qPrintable(prompter.messages[0].text));
+    QVERIFY2(prompter.messages[0].text.contains(QStringLiteral("打印机不接受新的打印作业（")),
+             qPrintable(prompter.messages[0].text));
 }
 
 void TestPrintCups::goneIndexIsRefused()

@@ -23,6 +23,8 @@ private slots:
     void entryLookedUpByName();
     void spoolerListing_data();
     void spoolerListing();
+    void spoolerReasons_data();
+    void spoolerReasons();
     void jobPaper_data();
     void jobPaper();
 
@@ -166,6 +168,29 @@ void TestPrinterChoice::spoolerListing()
         return;
     QCOMPARE(listed->names, names);
     QCOMPARE(listed->defaultName, defaultName);
+}
+
+void TestPrinterChoice::spoolerReasons_data()
+{
+    QTest::addColumn<QString>("spooler");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("rejecting") << "Destination \"HP\" is not accepting jobs."
+                               << "打印机不接受新的打印作业（Destination \"HP\" is not accepting jobs.）";
+    QTest::newRow("paused") << "Printer paused." << "打印机已暂停（Printer paused.）";
+    QTest::newRow("not found") << "The printer or class does not exist."
+                               << "找不到这台打印机（The printer or class does not exist.）";
+    QTest::newRow("unreachable") << "The printer is not responding."
+                                 << "无法连接打印机或打印服务（The printer is not responding.）";
+    QTest::newRow("server down") << "Bad file descriptor" << "无法连接打印机或打印服务（Bad file descriptor）";
+    QTest::newRow("anything else kept") << "Filter failed" << "Filter failed";
+}
+
+void TestPrinterChoice::spoolerReasons()
+{
+    QFETCH(QString, spooler);
+    QFETCH(QString, told);
+    QCOMPARE(SpoolerReasonText(spooler), told);
 }
 
 void TestPrinterChoice::jobPaper_data()
