@@ -62,16 +62,16 @@ public:
     int lastJob = 0;
 };
 
-// The status line of printing, below the default printer's name: made at the first job.
+// The status line of printing, right of the offset panel above the footer line: made at the
+// first job.
 QLabel *printStatusLabel(Frminput &window)
 {
-    QLabel *defaultPrinter = window.label(QStringLiteral("Labdefaultp"));
     auto *status = window.findChild<QLabel *>(QStringLiteral("Labprintstatus"));
     if (!status) {
-        status = new QLabel(defaultPrinter->parentWidget());
+        QWidget *footer = window.label(QStringLiteral("Labdefaultp"))->parentWidget();
+        status = new QLabel(footer);
         status->setObjectName(QStringLiteral("Labprintstatus"));
-        status->setGeometry(defaultPrinter->x(), defaultPrinter->geometry().bottom() + 1, defaultPrinter->width(),
-                            status->fontMetrics().height() + 2);
+        status->setGeometry(600, 500, 385, status->fontMetrics().height() + 4);
         status->show();
     }
     return status;
