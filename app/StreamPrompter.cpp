@@ -15,4 +15,10 @@ QString StreamPrompter::inputBox(const QString &prompt, const QString &title, co
     return {};
 }
 
+bool StreamPrompter::askYesNo(const QString &text, const QString &title, bool defaultYes)
+{
+    showMessage(text, title, MessageIcon::None);
+    return defaultYes;
+}
+
 } // namespace vozaroz

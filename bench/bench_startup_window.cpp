@@ -23,6 +23,11 @@ public:
     {
         return defaultText;
     }
+    bool askYesNo(const QString &, const QString &, bool defaultYes) override
+    {
+        ++count;
+        return defaultYes;
+    }
     int count = 0;
 };
 

@@ -18,6 +18,10 @@ public:
 
     // A modal input box with OK and Cancel; returns the text on OK and "" on Cancel.
     virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
+
+    // A modal question with the buttons 是 and 否; true on 是. `defaultYes` picks the button that
+    // Enter presses.
+    virtual bool askYesNo(const QString &text, const QString &title, bool defaultYes) = 0;
 };
 
 } // namespace vozaroz

@@ -49,9 +49,10 @@ Position add(Position a, Position b)
 // One field: font size when the line gives one, then X, then Y, then the text. A position that
 // could not be computed is a failed assignment: the surface keeps the position the previous
 // text left.
-void printField(PrintSurface &surface, std::optional<double> fontSize, Position x, Position y,
-                const QString &text)
+void printField(PrintSurface &surface, PrintField row, std::optional<double> fontSize, Position x, Position y,
+                const QString &text, int digitPlace = -1)
 {
+    surface.beginField(row, digitPlace);
     if (fontSize)
         surface.setFontSize(*fontSize);
     if (x)
@@ -83,7 +84,7 @@ void printDigitGrid(PrintSurface &surface, const ChequeSnapshot &cheque, Positio
             continue;
         const double step = (DigitCellCount - 1 - i) * spacing; // NaN for 0 × infinity
         const Position x = add(add(first, std::isfinite(step) ? Position(step) : std::nullopt), right);
-        printField(surface, std::nullopt, x, top, digit);
+        printField(surface, PrintField::AmountInFigures, std::nullopt, x, top, digit, i);
     }
 }
 
@@ -111,6 +112,23 @@ bool sameDigitCells(const ChequeSnapshot &cheque)
 }
 
 } // namespace
+
+void PrintSurface::beginField(PrintField, int) {}
+
+int PrintSurface::jobId() const
+{
+    return 0;
+}
+
+std::optional<QSizeF> PrinterService::printableArea()
+{
+    return std::nullopt;
+}
+
+std::optional<SpoolerJobState> PrinterService::jobState(const QString &, int)
+{
+    return std::nullopt;
+}
 
 bool AmountIsPrintable(const ChequeSnapshot &cheque)
 {
@@ -165,45 +183,45 @@ bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque)
     using F = PrintField;
     const Position dateTop = add(down, strict(F::CapitalDate, 2));
     const Position yearLeft = finite(lenient(cheque.cell(F::CapitalDate, 1)));
-    printField(surface, 11, add(right, yearLeft), dateTop, cheque.capitalYear);
-    printField(surface, 11, add(right, strict(F::CapitalDate, 3)), dateTop, cheque.capitalMonth);
-    printField(surface, 11, add(right, strict(F::CapitalDate, 5)), dateTop, cheque.capitalDay);
+    printField(surface, F::CapitalDate, 11, add(right, yearLeft), dateTop, cheque.capitalYear);
+    printField(surface, F::CapitalDate, 11, add(right, strict(F::CapitalDate, 3)), dateTop, cheque.capitalMonth);
+    printField(surface, F::CapitalDate, 11, add(right, strict(F::CapitalDate, 5)), dateTop, cheque.capitalDay);
 
     if (switchedOn(cheque.cell(F::PayerBankName, 5))) {
-        printField(surface, 10, add(right, strict(F::PayerBankName, 1)),
+        printField(surface, F::PayerBankName, 10, add(right, strict(F::PayerBankName, 1)),
                    add(down, strict(F::PayerBankName, 2)), cheque.payerBank);
     }
-    printField(surface, 11, add(right, strict(F::Payee, 1)), add(down, strict(F::Payee, 2)), cheque.payee);
+    printField(surface, F::Payee, 11, add(right, strict(F::Payee, 1)), add(down, strict(F::Payee, 2)), cheque.payee);
     if (switchedOn(cheque.cell(F::DrawerAccount, 5))) {
-        printField(surface, 10, add(right, strict(F::DrawerAccount, 1)),
+        printField(surface, F::DrawerAccount, 10, add(right, strict(F::DrawerAccount, 1)),
                    add(down, strict(F::DrawerAccount, 2)), cheque.drawerAccount);
     }
-    printField(surface, 12, add(right, strict(F::AmountInWords, 1)), add(down, strict(F::AmountInWords, 2)),
+    printField(surface, F::AmountInWords, 12, add(right, strict(F::AmountInWords, 1)), add(down, strict(F::AmountInWords, 2)),
                cheque.capitalAmount);
 
     printDigitGrid(surface, cheque, right, down);
 
     // From here on the font size stays 10 from the digit grid.
-    printField(surface, std::nullopt, add(right, strict(F::Purpose, 1)), add(down, strict(F::Purpose, 2)),
+    printField(surface, F::Purpose, std::nullopt, add(right, strict(F::Purpose, 1)), add(down, strict(F::Purpose, 2)),
                cheque.purpose);
     const Position stubDateTop = add(down, strict(F::StubIssueDate, 2));
-    printField(surface, std::nullopt, add(right, strict(F::StubIssueDate, 1)), stubDateTop,
+    printField(surface, F::StubIssueDate, std::nullopt, add(right, strict(F::StubIssueDate, 1)), stubDateTop,
                cheque.dateFigures[0]);
-    printField(surface, std::nullopt, add(right, strict(F::StubIssueDate, 3)), stubDateTop,
+    printField(surface, F::StubIssueDate, std::nullopt, add(right, strict(F::StubIssueDate, 3)), stubDateTop,
                cheque.dateFigures[1]);
-    printField(surface, std::nullopt, add(right, strict(F::StubIssueDate, 5)), stubDateTop,
+    printField(surface, F::StubIssueDate, std::nullopt, add(right, strict(F::StubIssueDate, 5)), stubDateTop,
                cheque.dateFigures[2]);
-    printField(surface, std::nullopt, add(right, strict(F::StubPayee, 1)), add(down, strict(F::StubPayee, 2)),
+    printField(surface, F::StubPayee, std::nullopt, add(right, strict(F::StubPayee, 1)), add(down, strict(F::StubPayee, 2)),
                cheque.payee);
-    printField(surface, std::nullopt, add(right, strict(F::StubAmount, 1)),
+    printField(surface, F::StubAmount, std::nullopt, add(right, strict(F::StubAmount, 1)),
                add(down, strict(F::StubAmount, 2)), cheque.amount);
-    printField(surface, std::nullopt, add(right, strict(F::StubPurpose, 1)),
+    printField(surface, F::StubPurpose, std::nullopt, add(right, strict(F::StubPurpose, 1)),
                add(down, strict(F::StubPurpose, 2)), cheque.purpose);
 
     return surface.endDoc();
 }
 
-PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter)
+PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter, int *job)
 {
     if (const QString noAmount = AmountBoxProblem(cheque.amount); !noAmount.isEmpty()) {
         prompter.showMessage(noAmount, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
@@ -230,6 +248,8 @@ PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers,
         prompter.showMessage(error, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
         return PrintOutcome::PrinterFailed;
     }
+    if (job)
+        *job = surface->jobId();
     return PrintOutcome::Printed;
 }
 

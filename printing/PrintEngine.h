@@ -77,8 +77,10 @@ enum class PrintOutcome
 
 // The whole print of one cheque on the current printer of `printers`: the amount guard, the
 // consistency guard, then one job. Messages go through `prompter`; the window only moves the
-// focus to the amount box when FocusAmountBox(outcome) says so.
-PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter);
+// focus to the amount box when FocusAmountBox(outcome) says so. A printed cheque's job number
+// goes to *job (0 when the printer gives none).
+PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter,
+                         int *job = nullptr);
 
 bool FocusAmountBox(PrintOutcome outcome);
 

@@ -12,13 +12,16 @@
 
 namespace vozaroz {
 
-void PaintChequePreview(QPrinter *printer, const ChequeSnapshot &cheque)
+void PaintChequePreview(QPrinter *printer, const ChequeSnapshot &cheque, std::optional<QSizeF> printableArea)
 {
     QtPrintSurface surface(printer);
+    if (printableArea)
+        surface.markOutsidePrintableArea(*printableArea);
     RenderCheque(surface, cheque);
 }
 
-void SetUpChequePreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &cheque)
+void SetUpChequePreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &cheque,
+                        std::optional<QSizeF> printableArea)
 {
     dialog.printer()->setPageLayout(ChequePdfPageLayout());
     dialog.setWindowTitle(QStringLiteral("预览"));
@@ -31,15 +34,17 @@ void SetUpChequePreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &chequ
     else if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
         view->fitToWidth();
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [cheque](QPrinter *printer) { PaintChequePreview(printer, cheque); });
+                     [cheque, printableArea](QPrinter *printer) {
+                         PaintChequePreview(printer, cheque, printableArea);
+                     });
 }
 
-void ShowPrintPreview(const ChequeSnapshot &cheque, QWidget *parent)
+void ShowPrintPreview(const ChequeSnapshot &cheque, QWidget *parent, std::optional<QSizeF> printableArea)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     QPrintPreviewDialog dialog(&printer, parent);
-    SetUpChequePreview(dialog, cheque);
+    SetUpChequePreview(dialog, cheque, printableArea);
     dialog.exec();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QSizeF>
+#include <optional>
+
 class QPrinter;
 class QPrintPreviewDialog;
 class QWidget;
@@ -9,14 +12,18 @@ namespace vozaroz {
 struct ChequeSnapshot;
 
 // Draws the cheque on `printer` with the print engine, exactly as a print would, without the
-// amount guards and without messages.
-void PaintChequePreview(QPrinter *printer, const ChequeSnapshot &cheque);
+// amount guards and without messages. With the printable area (millimetres) of the printer the
+// cheque would go to, its edges are drawn and every text outside it is drawn in red.
+void PaintChequePreview(QPrinter *printer, const ChequeSnapshot &cheque,
+                        std::optional<QSizeF> printableArea = std::nullopt);
 
 // Makes `dialog` draw the cheque on the 297 × 65 mm page of its printer.
-void SetUpChequePreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &cheque);
+void SetUpChequePreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &cheque,
+                        std::optional<QSizeF> printableArea = std::nullopt);
 
 // The button "预览": a modal print preview of the cheque as it would print now. Its own print
 // button writes the page to a PDF file.
-void ShowPrintPreview(const ChequeSnapshot &cheque, QWidget *parent);
+void ShowPrintPreview(const ChequeSnapshot &cheque, QWidget *parent,
+                      std::optional<QSizeF> printableArea = std::nullopt);
 
 } // namespace vozaroz

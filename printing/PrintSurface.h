@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/LayoutStore.h"
+
 #include <QString>
 
 namespace vozaroz {
@@ -46,11 +48,19 @@ public:
     // Prints one text at the current position (the job starts with the first text).
     virtual bool printText(const QString &text) = 0;
 
+    // The texts printed from now on are the field of layout row `row`; `digitPlace` is the place
+    // of a digit cell (0 = 分), -1 for the other rows. A surface that does not name fields
+    // ignores it.
+    virtual void beginField(PrintField row, int digitPlace);
+
     // Ends the job and hands the page to the printer. With no text printed there is no job.
     virtual bool endDoc() = 0;
 
     // Why the last failed operation failed, in words for the user; "" when nothing failed.
     virtual QString errorText() const = 0;
+
+    // The spooler's number of the job EndDoc handed on; 0 when there is none or it is not known.
+    virtual int jobId() const;
 };
 
 } // namespace vozaroz

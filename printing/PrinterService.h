@@ -2,6 +2,7 @@
 
 #include "printing/PrintSurface.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -11,6 +12,14 @@ namespace vozaroz {
 
 // Every printer the program touches goes through the printer service: the installed printers,
 // the default one, which one is current, and a print surface on the current printer.
+// A job's state as the spooler tells it, with the spooler's reason (its own words).
+struct SpoolerJobState
+{
+    enum Kind { Waiting, Held, Processing, Completed, Failed };
+    Kind kind = Waiting;
+    QString reason;
+};
+
 class PrinterService
 {
 public:
@@ -31,6 +40,14 @@ public:
 
     // Opens one print job on the current printer; nullptr with *error set when that is impossible.
     virtual std::unique_ptr<PrintSurface> openSurface(QString *error) = 0;
+
+    // The printable area, in millimetres, of the paper a job on the current printer would use;
+    // nullopt when it is not known (no printer). The preview marks what lies outside it.
+    virtual std::optional<QSizeF> printableArea();
+
+    // The state of job `job` of `printer`; nullopt when it cannot be asked (no spooler to ask, or
+    // it did not answer). May be called from a thread other than the window's.
+    virtual std::optional<SpoolerJobState> jobState(const QString &printer, int job);
 };
 
 } // namespace vozaroz

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPen>
 #include <QPrinter>
 #include <cmath>
 
@@ -124,8 +125,8 @@ bool QtPrintSurface::setOrientation(int code)
 
 bool QtPrintSurface::setPaperSize(int)
 {
-    // The queue's own paper is kept: forcing A3 on a printer without it would have the page
-    // scaled or refused, and a scaled page moves every field.
+    // The paper is chosen with the page layout before the surface is made (ChequePaper): forcing
+    // A3 on a printer without it would have the page scaled or refused, which moves every field.
     return true;
 }
 
@@ -209,12 +210,69 @@ bool QtPrintSurface::printText(const QString &text)
         return fail(QStringLiteral("无法开始打印作业。"));
 
     const double scale = dotsPerMillimetre();
+    QColor ink = Qt::black;
+    if (m_area) {
+        if (const std::optional<QRectF> box = inkBox(text)) {
+            m_measured.append({m_field, m_digitPlace, *box});
+            if (m_markOnly && !PrintableAreaProblem({m_measured.last()}, QString(), *m_area).isEmpty())
+                ink = Qt::red;
+        }
+    }
+    m_painter.setPen(ink);
     m_painter.setFont(m_font);
     const QRectF box(m_x * scale, m_y * scale, UnboundedMillimetres * scale, UnboundedMillimetres * scale);
     m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
     m_x = 0;
     m_y += lineHeight();
     return true;
+}
+
+void QtPrintSurface::beginField(PrintField row, int digitPlace)
+{
+    m_field = row;
+    m_digitPlace = digitPlace;
+}
+
+void QtPrintSurface::refuseOutsidePrintableArea(const QString &printer)
+{
+    m_guardedPrinter = printer;
+    m_area = m_printer->pageLayout().paintRect(QPageLayout::Millimeter).size();
+    m_markOnly = false;
+}
+
+void QtPrintSurface::markOutsidePrintableArea(const QSizeF &area)
+{
+    m_area = area;
+    m_markOnly = true;
+}
+
+// The box of the ink of `text` at the current position with the current font, in millimetres:
+// from the first to the last character that is not a space, as high as the face's ascent and
+// descent. nullopt for a text of spaces only.
+std::optional<QRectF> QtPrintSurface::inkBox(const QString &text) const
+{
+    qsizetype first = 0;
+    while (first < text.size() && text.at(first).isSpace())
+        ++first;
+    qsizetype end = text.size();
+    while (end > first && text.at(end - 1).isSpace())
+        --end;
+    if (first == end)
+        return std::nullopt;
+    const QFontMetricsF metrics(m_font, m_printer);
+    const double scale = dotsPerMillimetre();
+    const double left = m_x + (first > 0 ? metrics.horizontalAdvance(text.left(first)) / scale : 0.0);
+    const double right = m_x + metrics.horizontalAdvance(text.left(end)) / scale;
+    return QRectF(QPointF(left, m_y), QPointF(right, m_y + metrics.height() / scale));
+}
+
+void QtPrintSurface::drawPrintableAreaEdges()
+{
+    const double scale = dotsPerMillimetre();
+    QPen edge(QColor(0, 0, 255), 0, Qt::DashLine);
+    m_painter.setPen(edge);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawRect(QRectF(0, 0, m_area->width() * scale, m_area->height() * scale));
 }
 
 bool QtPrintSurface::endDoc()
@@ -226,11 +284,18 @@ bool QtPrintSurface::endDoc()
         return true; // nothing was printed: no job
     if (m_startFailed)
         return fail(QStringLiteral("无法开始打印作业。"));
-    if (!m_painter.end())
+    if (m_area && m_markOnly)
+        drawPrintableAreaEdges();
+    if (!m_painter.end() || m_printer->printerState() == QPrinter::Error)
         return fail(QStringLiteral("打印页没有写完。"));
+    if (!m_guardedPrinter.isEmpty()) {
+        const QString problem = PrintableAreaProblem(m_measured, m_guardedPrinter, *m_area);
+        if (!problem.isEmpty())
+            return fail(problem);
+    }
     if (m_finisher) {
         QString why;
-        if (!m_finisher(&why))
+        if (!m_finisher(&why, &m_job))
             return fail(why);
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/PrintSurface.h"
+#include "printing/PrintableArea.h"
 
 #include <QFont>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QPageLayout;
@@ -38,7 +40,9 @@ QPageLayout ChequePdfPageLayout();
 class QtPrintSurface final : public PrintSurface
 {
 public:
-    using Finisher = std::function<bool(QString *error)>;
+    // Hands the finished page on; false with *error set when it could not, otherwise *job is the
+    // spooler's job number (0 when there is none).
+    using Finisher = std::function<bool(QString *error, int *job)>;
 
     // `printer` must outlive the surface unless the surface owns it (`owned`).
     explicit QtPrintSurface(QPrinter *printer, std::unique_ptr<QPrinter> owned = {}, Finisher finisher = {});
@@ -62,8 +66,20 @@ public:
     bool setCurrentX(double x) override;
     bool setCurrentY(double y) override;
     bool printText(const QString &text) override;
+    void beginField(PrintField row, int digitPlace) override;
     bool endDoc() override;
+
+    // The fits guard of a job: every text is measured as it is printed, and EndDoc hands nothing
+    // on when any of them lies outside the printer's printable area (the page less its minimum
+    // margins); errorText() then names the fields.
+    void refuseOutsidePrintableArea(const QString &printer);
+    // The preview's mark: the edges of the printable area `area` (millimetres) of the printer the
+    // cheque would go to are drawn, and every text outside it is drawn in red.
+    void markOutsidePrintableArea(const QSizeF &area);
+    // The texts measured so far (only while one of the two checks above is on).
+    const QList<MeasuredText> &measuredTexts() const { return m_measured; }
     QString errorText() const override { return m_error; }
+    int jobId() const override { return m_job; }
 
     // The font the next text is drawn with.
     QFont font() const { return m_font; }
@@ -73,6 +89,8 @@ public:
 private:
     bool fail(const QString &why);
     double dotsPerMillimetre() const;
+    std::optional<QRectF> inkBox(const QString &text) const;
+    void drawPrintableAreaEdges();
 
     std::unique_ptr<QPrinter> m_owned;
     QPrinter *m_printer;
@@ -85,6 +103,13 @@ private:
     bool m_ended = false;
     bool m_startFailed = false;
     QString m_error;
+    PrintField m_field = PrintField::CapitalDate;
+    int m_digitPlace = -1;
+    QString m_guardedPrinter;    // the printer of the fits guard; "" when it is off
+    std::optional<QSizeF> m_area; // the printable area texts are measured against
+    bool m_markOnly = false;     // preview: mark what lies outside instead of refusing
+    QList<MeasuredText> m_measured;
+    int m_job = 0;
 };
 
 // A surface that writes one page of 297 × 65 mm to a PDF file.

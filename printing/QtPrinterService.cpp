@@ -1,15 +1,20 @@
 #include "printing/QtPrinterService.h"
 
+#include "printing/ChequePaper.h"
 #include "printing/QtPrintSurface.h"
 #include "printing/SpoolerDestinations.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <vector>
 #include <cups/cups.h>
 
 namespace vozaroz {
@@ -24,14 +29,16 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// The device's minimum margins for `paper`, in millimetres: the edges of its printable area.
-QMarginsF minimumMargins(const QPrinterInfo &info, const QPageSize &paper)
+// The page of a job on `info`: the job's paper, portrait, with the device's minimum margins for
+// that paper in millimetres, so that the paint rectangle is its printable area.
+QPageLayout jobPageLayout(const QPrinterInfo &info)
 {
+    const QPageSize paper = ChequePaper(info.supportedPageSizes(), info.defaultPageSize());
     QPrinter device(info, QPrinter::HighResolution);
     device.setPageSize(paper);
     QPageLayout layout = device.pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
-    return layout.minimumMargins();
+    return QPageLayout(paper, QPageLayout::Portrait, layout.minimumMargins(), QPageLayout::Millimeter);
 }
 
 // The print spooler's client library, loaded at the first job rather than linked: a start without
@@ -40,23 +47,147 @@ struct CupsClient
 {
     decltype(&cupsPrintFile) printFile = nullptr;
     decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    // A job's state: one Get-Job-Attributes or Get-Printer-Attributes request.
+    decltype(&ippNewRequest) newRequest = nullptr;
+    decltype(&ippAddString) addString = nullptr;
+    decltype(&ippAddStrings) addStrings = nullptr;
+    decltype(&cupsDoRequest) doRequest = nullptr;
+    decltype(&ippFindAttribute) findAttribute = nullptr;
+    decltype(&ippGetInteger) getInteger = nullptr;
+    decltype(&ippGetString) getString = nullptr;
+    decltype(&ippGetCount) getCount = nullptr;
+    decltype(&ippDelete) deleteMessage = nullptr;
+    decltype(&cupsSetServer) setServer = nullptr;
+    decltype(&cupsServer) server = nullptr;
+    decltype(&cupsLastError) lastError = nullptr;
+
+    bool canAsk() const
+    {
+        return newRequest && addString && addStrings && doRequest && findAttribute && getInteger && getString &&
+               getCount && deleteMessage;
+    }
 };
+
+template <typename F> void resolve(F &function, const char *symbol)
+{
+    function = reinterpret_cast<F>(QLibrary::resolve(QStringLiteral("cups"), 2, symbol));
+}
 
 const CupsClient &cupsClient()
 {
     static const CupsClient client = [] {
-        const QString name = QStringLiteral("cups");
         CupsClient c;
-        c.printFile = reinterpret_cast<decltype(&cupsPrintFile)>(QLibrary::resolve(name, 2, "cupsPrintFile"));
-        c.lastErrorString = reinterpret_cast<decltype(&cupsLastErrorString)>(
-            QLibrary::resolve(name, 2, "cupsLastErrorString"));
+        resolve(c.printFile, "cupsPrintFile");
+        resolve(c.lastErrorString, "cupsLastErrorString");
+        resolve(c.newRequest, "ippNewRequest");
+        resolve(c.addString, "ippAddString");
+        resolve(c.addStrings, "ippAddStrings");
+        resolve(c.doRequest, "cupsDoRequest");
+        resolve(c.findAttribute, "ippFindAttribute");
+        resolve(c.getInteger, "ippGetInteger");
+        resolve(c.getString, "ippGetString");
+        resolve(c.getCount, "ippGetCount");
+        resolve(c.deleteMessage, "ippDelete");
+        resolve(c.setServer, "cupsSetServer");
+        resolve(c.server, "cupsServer");
+        resolve(c.lastError, "cupsLastError");
         return c;
     }();
     return client;
 }
 
+// The attributes `names` of the job or printer at `uri`; nullptr when the spooler did not answer.
+ipp_t *askSpooler(const CupsClient &cups, ipp_op_t operation, const char *uriName, const QByteArray &uri,
+                  const std::vector<const char *> &names)
+{
+    ipp_t *request = cups.newRequest(operation);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.constData());
+    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    static_cast<int>(names.size()), nullptr, names.data());
+    return cups.doRequest(CUPS_HTTP_DEFAULT, request, "/");
+}
+
+QStringList stringsOf(const CupsClient &cups, ipp_t *response, const char *name)
+{
+    QStringList values;
+    if (ipp_attribute_t *attribute = cups.findAttribute(response, name, IPP_TAG_ZERO)) {
+        for (int i = 0; i < cups.getCount(attribute); ++i) {
+            const QString value = QString::fromUtf8(cups.getString(attribute, i, nullptr)).trimmed();
+            if (!value.isEmpty() && value != QLatin1String("none"))
+                values << value;
+        }
+    }
+    return values;
+}
+
+int integerOf(const CupsClient &cups, ipp_t *response, const char *name)
+{
+    ipp_attribute_t *attribute = cups.findAttribute(response, name, IPP_TAG_ENUM);
+    return attribute ? cups.getInteger(attribute, 0) : 0;
+}
+
+// "" when the print service answers; otherwise why it cannot be reached, for the user. The
+// server's address is read anew (CUPS_SERVER, client.conf), as a new process would.
+QString printServiceProblem()
+{
+    const CupsClient &cups = cupsClient();
+    if (!cups.canAsk() || !cups.setServer || !cups.server || !cups.lastError || !cups.lastErrorString)
+        return {};
+    cups.setServer(nullptr);
+    ipp_t *answer = cups.doRequest(CUPS_HTTP_DEFAULT, cups.newRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    if (answer) {
+        cups.deleteMessage(answer);
+        return {};
+    }
+    if (cups.lastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && cups.lastError() != IPP_STATUS_ERROR_INTERNAL)
+        return {}; // it answered: there is just no default printer
+    return QStringLiteral("无法连接打印服务 CUPS：%1（服务器 %2）。请确认打印服务已启动，或请管理员检查打印服务器的设置。")
+        .arg(SpoolerReasonText(QString::fromUtf8(cups.lastErrorString())), QString::fromUtf8(cups.server()));
+}
+
+// The spooler's words for a state: its message, else its reason keywords.
+QString reasonOf(const QStringList &message, const QStringList &reasons)
+{
+    return SpoolerReasonText(message.isEmpty() ? reasons.join(QStringLiteral(", ")) : message.join(u' '));
+}
+
+// A PDF file written whole ends with its end-of-file marker, perhaps followed by a line end.
+bool endsWithEofMarker(QFile &file)
+{
+    constexpr qint64 tail = 32;
+    if (!file.seek(std::max<qint64>(0, file.size() - tail)))
+        return false;
+    return file.read(tail).trimmed().endsWith("%%EOF");
+}
+
+// "" when the print file `path` was written whole; otherwise why not, naming its folder. A file
+// cut short (a full temporary folder) would print a blank or broken page, or filter errors.
+QString writtenFileProblem(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QFile file(path);
+    const bool whole = file.open(QIODevice::ReadOnly) && file.size() > 0 && endsWithEofMarker(file);
+    if (whole)
+        return {};
+    const qint64 size = file.size();
+    // Less room than a cheque page takes: the folder filled up while the page was written.
+    constexpr qint64 PageRoom = 256 * 1024;
+    const QStorageInfo storage(folder);
+    QString reason;
+    if (storage.isValid() && storage.bytesAvailable() < PageRoom)
+        reason = QStringLiteral("临时文件夹空间不足（%1，剩余 %2 字节），打印文件只写了 %3 字节")
+                     .arg(QDir::toNativeSeparators(folder))
+                     .arg(storage.bytesAvailable())
+                     .arg(size);
+    else
+        reason = QStringLiteral("临时文件夹 %1 中的打印文件不完整（%2 字节，没有文件结尾）")
+                     .arg(QDir::toNativeSeparators(folder))
+                     .arg(size);
+    return QStringLiteral("打印文件写入失败：%1。支票没有送到打印机。请腾出临时文件夹的空间后再打印。").arg(reason);
+}
+
 // Hands a finished PDF page to the spooler queue `printer` (a name, optionally "/instance").
-bool submitToSpooler(const QString &printer, const QString &file, const QString &media, QString *error)
+bool submitToSpooler(const QString &printer, const QString &file, const QString &media, QString *error, int *jobId)
 {
     const CupsClient &cups = cupsClient();
     if (!cups.printFile || !cups.lastErrorString) {
@@ -66,7 +197,7 @@ bool submitToSpooler(const QString &printer, const QString &file, const QString 
     const QByteArray queue = printer.section(u'/', 0, 0).toLocal8Bit();
     const QByteArray path = QFile::encodeName(file);
     QByteArray mediaName = media.toLocal8Bit();
-    // The page already has the queue's paper size: never let a filter fit it to the printable area.
+    // The page already has the job's paper size: never let a filter fit it to the printable area.
     QByteArray names[] = {"sides", "print-scaling", "fit-to-page", "media"};
     QByteArray values[] = {"one-sided", "none", "false", mediaName};
     cups_option_t options[4];
@@ -79,10 +210,12 @@ bool submitToSpooler(const QString &printer, const QString &file, const QString 
         ++count;
     }
     const int job = cups.printFile(queue.constData(), path.constData(), JobTitle, count, options);
-    if (job > 0)
+    if (job > 0) {
+        *jobId = job;
         return true;
+    }
     setError(error, QStringLiteral("打印机“%1”没有接受打印作业：%2")
-                        .arg(printer, QString::fromUtf8(cups.lastErrorString())));
+                        .arg(printer, SpoolerReasonText(QString::fromUtf8(cups.lastErrorString()))));
     return false;
 }
 
@@ -176,6 +309,10 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
 {
     const QString name = currentPrinterName();
     if (name.isEmpty()) {
+        if (const QString problem = printServiceProblem(); !problem.isEmpty()) {
+            setError(error, problem);
+            return nullptr;
+        }
         setError(error, QStringLiteral("系统中没有安装打印机，无法打印。请先添加打印机。"));
         return nullptr;
     }
@@ -189,10 +326,7 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
         return nullptr;
     }
 
-    QPageSize paper = info.defaultPageSize();
-    if (!paper.isValid())
-        paper = QPageSize(QPageSize::A4);
-    const QMarginsF margins = minimumMargins(info, paper);
+    const QPageLayout page = jobPageLayout(info);
 
     auto file = std::make_shared<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vozaroz-XXXXXX.pdf")));
     if (!file->open()) {
@@ -206,14 +340,82 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
     printer->setOutputFileName(file->fileName());
     printer->setCreator(QStringLiteral("vozaroz"));
     printer->setDocName(QString::fromLatin1(JobTitle));
-    printer->setPageLayout(QPageLayout(paper, QPageLayout::Portrait, margins, QPageLayout::Millimeter));
+    printer->setPageLayout(page);
 
     QPrinter *device = printer.get();
-    const QString media = paper.key();
-    auto submit = [name, file, media](QString *why) {
-        return submitToSpooler(name, file->fileName(), media, why);
+    const QString media = SpoolerMediaName(page.pageSize());
+    auto submit = [name, file, media](QString *why, int *job) {
+        if (const QString problem = writtenFileProblem(file->fileName()); !problem.isEmpty()) {
+            file->remove();
+            setError(why, problem);
+            return false;
+        }
+        return submitToSpooler(name, file->fileName(), media, why, job);
     };
-    return std::make_unique<QtPrintSurface>(device, std::move(printer), submit);
+    auto surface = std::make_unique<QtPrintSurface>(device, std::move(printer), submit);
+    surface->refuseOutsidePrintableArea(name);
+    return surface;
+}
+
+std::optional<SpoolerJobState> QtPrinterService::jobState(const QString &printer, int job)
+{
+    const CupsClient &cups = cupsClient();
+    if (!cups.canAsk())
+        return std::nullopt;
+    ipp_t *jobAnswer = askSpooler(cups, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
+                                  "ipp://localhost/jobs/" + QByteArray::number(job),
+                                  {"job-state", "job-state-reasons", "job-printer-state-message"});
+    if (!jobAnswer)
+        return std::nullopt;
+    const int state = integerOf(cups, jobAnswer, "job-state");
+    const QString jobReason =
+        reasonOf(stringsOf(cups, jobAnswer, "job-printer-state-message"), stringsOf(cups, jobAnswer, "job-state-reasons"));
+    cups.deleteMessage(jobAnswer);
+
+    switch (state) {
+    case IPP_JSTATE_COMPLETED:
+        return SpoolerJobState{SpoolerJobState::Completed, {}};
+    case IPP_JSTATE_ABORTED:
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_STOPPED:
+        return SpoolerJobState{SpoolerJobState::Failed, jobReason};
+    case IPP_JSTATE_HELD:
+        return SpoolerJobState{SpoolerJobState::Held, jobReason};
+    case IPP_JSTATE_PROCESSING:
+        return SpoolerJobState{SpoolerJobState::Processing, jobReason};
+    default:
+        break;
+    }
+    // Waiting: a stopped printer tells why. Stopped by hand ("paused") the job waits; stopped by
+    // an error the job will not print until someone mends the printer.
+    const QByteArray queue = printer.section(u'/', 0, 0).toUtf8();
+    ipp_t *printerAnswer = askSpooler(cups, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                                      "ipp://localhost/printers/" + queue,
+                                      {"printer-state", "printer-state-message", "printer-state-reasons"});
+    if (!printerAnswer)
+        return SpoolerJobState{SpoolerJobState::Waiting, jobReason};
+    const bool stopped = integerOf(cups, printerAnswer, "printer-state") == IPP_PSTATE_STOPPED;
+    QStringList reasons = stringsOf(cups, printerAnswer, "printer-state-reasons");
+    const QString printerReason = reasonOf(stringsOf(cups, printerAnswer, "printer-state-message"), reasons);
+    cups.deleteMessage(printerAnswer);
+    const bool paused = reasons.removeAll(QStringLiteral("paused")) > 0;
+    const bool error = std::any_of(reasons.begin(), reasons.end(), [](const QString &r) { return r.endsWith(QLatin1String("-error")); });
+    if (stopped && error && !paused)
+        return SpoolerJobState{SpoolerJobState::Failed, printerReason};
+    if (stopped)
+        return SpoolerJobState{SpoolerJobState::Waiting, QStringLiteral("打印机已停用（%1）").arg(printerReason)};
+    return SpoolerJobState{SpoolerJobState::Waiting, jobReason};
+}
+
+std::optional<QSizeF> QtPrinterService::printableArea()
+{
+    const QString name = currentPrinterName();
+    if (name.isEmpty())
+        return std::nullopt;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return std::nullopt;
+    return jobPageLayout(info).paintRect(QPageLayout::Millimeter).size();
 }
 
 } // namespace vozaroz

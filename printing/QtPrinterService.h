@@ -8,7 +8,8 @@ class QProcess;
 namespace vozaroz {
 
 // The printer service over the system's print spooler (CUPS) through QPrinterInfo and QPrinter.
-// A job is drawn into a PDF page of the queue's own paper size, with the device's minimum
+// A job is drawn into a PDF page of the job's paper (ChequePaper: A3 when the queue offers it,
+// otherwise the queue's default paper), with the device's minimum
 // margins so that the origin is the top-left corner of its printable area, and handed to the
 // spooler without any scaling; a job the spooler refuses is reported with its reason.
 //
@@ -31,6 +32,8 @@ public:
     bool makeCurrent(int index, QString *error) override;
     QString currentPrinterName() override;
     std::unique_ptr<PrintSurface> openSurface(QString *error) override;
+    std::optional<QSizeF> printableArea() override;
+    std::optional<SpoolerJobState> jobState(const QString &printer, int job) override;
 
 private:
     const SpoolerDestinations &destinations();

@@ -4,6 +4,32 @@
 
 namespace vozaroz {
 
+QString SpoolerReasonText(const QString &spoolerText)
+{
+    struct Case
+    {
+        QStringList clues;
+        const char16_t *chinese;
+    };
+    static const QList<Case> cases = {
+        {{QStringLiteral("not accepting jobs"), QStringLiteral("rejecting")}, u"打印机不接受新的打印作业"},
+        {{QStringLiteral("paused"), QStringLiteral("stopped"), QStringLiteral("disabled")}, u"打印机已暂停"},
+        {{QStringLiteral("not found"), QStringLiteral("does not exist"), QStringLiteral("no such")},
+         u"找不到这台打印机"},
+        {{QStringLiteral("unable to connect"), QStringLiteral("not responding"), QStringLiteral("connection refused"),
+          QStringLiteral("unavailable"), QStringLiteral("bad file descriptor"), QStringLiteral("unable to locate")},
+         u"无法连接打印机或打印服务"},
+    };
+    const QString text = spoolerText.trimmed();
+    for (const Case &c : cases) {
+        for (const QString &clue : c.clues) {
+            if (text.contains(clue, Qt::CaseInsensitive))
+                return QStringLiteral("%1（%2）").arg(QString::fromUtf16(c.chinese), text);
+        }
+    }
+    return text;
+}
+
 std::optional<SpoolerDestinations> ParseSpoolerDestinations(const QString &lpstatOutput)
 {
     static const QString defaultPrefix = QStringLiteral("system default destination: ");

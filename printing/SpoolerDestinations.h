@@ -14,6 +14,10 @@ struct SpoolerDestinations
     QString defaultName;
 };
 
+// The spooler's English reason told in Chinese for the common cases (not accepting jobs, paused,
+// not found, unreachable), with the spooler's own text after it; any other text is kept as it is.
+QString SpoolerReasonText(const QString &spoolerText);
+
 // Reads what `lpstat -d -e` prints in the C locale; nullopt when the text is not such a listing.
 std::optional<SpoolerDestinations> ParseSpoolerDestinations(const QString &lpstatOutput);
 

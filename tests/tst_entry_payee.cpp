@@ -105,6 +105,12 @@ public:
         openAndClose();
         return defaultText;
     }
+    bool askYesNo(const QString &text, const QString &, bool defaultYes) override
+    {
+        prompts.append(text);
+        openAndClose();
+        return defaultYes;
+    }
     QStringList messages;
     QStringList prompts;
 

@@ -1,6 +1,7 @@
 #include "config/Prompter.h"
 #include "entry/AmountReading.h"
 #include "printing/PrintEngine.h"
+#include "printing/PrintableArea.h"
 #include "support/FakePrinterService.h"
 #include "support/RecordingSurface.h"
 #include "support/SampleCheque.h"
@@ -72,6 +73,8 @@ private slots:
     void consistency();
     void printerFailures();
     void printsOnCurrentPrinter();
+    void printableAreaMessage_data();
+    void printableAreaMessage();
 };
 
 void TestPrintEngine::fullChequeSequence()
@@ -638,6 +641,44 @@ void TestPrintEngine::printsOnCurrentPrinter()
     QCOMPARE(PrintCheque(sampleCheque(), printers, prompter), PrintOutcome::Printed);
     QCOMPARE(usedPrinters, (QStringList{"P1", "P2"}));
     QVERIFY(prompter.messages.isEmpty());
+}
+
+void TestPrintEngine::printableAreaMessage_data()
+{
+    using F = PrintField;
+    QTest::addColumn<QList<MeasuredText>>("texts");
+    QTest::addColumn<QString>("fields"); // "" when everything fits
+
+    const auto box = [](double left, double top, double right, double bottom) {
+        return QRectF(QPointF(left, top), QPointF(right, bottom));
+    };
+    QTest::newRow("inside, edges touched") << QList<MeasuredText>{{F::Payee, -1, box(0, 0, 197.3, 284.3)}} << "";
+    QTest::newRow("within the tolerance") << QList<MeasuredText>{{F::Payee, -1, box(-0.04, 0, 197.34, 10)}} << "";
+    QTest::newRow("two digit places, the larger overflow")
+        << QList<MeasuredText>{{F::AmountInFigures, 2, box(190, 20, 192, 24)},
+                               {F::AmountInFigures, 1, box(197, 20, 198.5, 24)},
+                               {F::AmountInFigures, 0, box(201.7, 20, 203.5, 24)}}
+        << "角、分 两位超出右边 6.2 毫米";
+    QTest::newRow("rows in grid order, several sides")
+        << QList<MeasuredText>{{F::StubPurpose, -1, box(-1.5, 280, 10, 287.3)},
+                               {F::CapitalDate, -1, box(100, -0.5, 120, 4)},
+                               {F::CapitalDate, -1, box(130, -2, 140, 4)}}
+        << "大写日期超出上边 2.0 毫米；存根用途超出左边 1.5 毫米、下边 3.0 毫米";
+}
+
+void TestPrintEngine::printableAreaMessage()
+{
+    QFETCH(QList<MeasuredText>, texts);
+    QFETCH(QString, fields);
+    const QString message = PrintableAreaProblem(texts, QStringLiteral("HP-A4"), QSizeF(197.3, 284.3));
+    if (fields.isEmpty()) {
+        QCOMPARE(message, QString());
+        return;
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("打印机 HP-A4 的可打印区域为 197.3 × 284.3 毫米；") + fields + u'。'),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("没有打印")) && message.contains(QStringLiteral("偏移")),
+             qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestPrintEngine)

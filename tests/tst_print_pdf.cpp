@@ -6,7 +6,9 @@
 #include "support/SampleCheque.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -28,6 +30,7 @@ private slots:
     void songFaceEmbedded();
     void unwritableFileIsReported();
     void previewDrawsWhatPrints();
+    void previewMarksWhatLiesOutside();
 
 private:
     QString print(const ChequeSnapshot &cheque, const QString &name);
@@ -180,6 +183,47 @@ void TestPrintPdf::previewDrawsWhatPrints()
     const QList<PdfWord> words = ReadPdfWords(file, &error);
     const QString problems = MisplacedTexts(words, samplePlacement(), {});
     QVERIFY2(problems.isEmpty(), qPrintable(problems + error));
+}
+
+void TestPrintPdf::previewMarksWhatLiesOutside()
+{
+    // With a printable area 200 mm wide the digit grid (X 243..277) and the payer bank and account
+    // (X 212) lie outside: they are drawn in red, the rest in black, and the area's right edge is
+    // drawn as a blue line at X 200.
+    const QString file = m_dir.filePath(QStringLiteral("marked.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageLayout(ChequePdfPageLayout());
+    PaintChequePreview(&printer, sampleCheque(), QSizeF(200, 284));
+    QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
+                                                            QStringLiteral("-png"), QStringLiteral("-singlefile"), file,
+                                                            m_dir.filePath(QStringLiteral("marked"))}),
+             0);
+    const QImage page(m_dir.filePath(QStringLiteral("marked.png")));
+    QVERIFY(!page.isNull());
+    const double dotsPerMm = page.width() / 297.0;
+    int redInside = 0, redOutside = 0, blackOutside = 0, blackInside = 0, blueEdge = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            const double mm = x / dotsPerMm;
+            const bool red = c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            const bool black = c.red() < 90 && c.green() < 90 && c.blue() < 90;
+            const bool blue = c.blue() > 180 && c.red() < 120 && c.green() < 120;
+            if (red)
+                (mm < 199.5 ? redInside : redOutside)++;
+            if (black)
+                (mm > 200.5 ? blackOutside : blackInside)++;
+            if (blue && qAbs(mm - 200) < 0.5)
+                ++blueEdge;
+        }
+    }
+    QCOMPARE(redInside, 0);
+    QVERIFY(redOutside > 100);
+    QCOMPARE(blackOutside, 0);
+    QVERIFY(blackInside > 100);
+    QVERIFY2(blueEdge > page.height() / 4, qPrintable(QString::number(blueEdge)));
 }
 
 QTEST_MAIN(TestPrintPdf)

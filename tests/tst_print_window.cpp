@@ -108,6 +108,7 @@ struct Harness
     FakePrinterService printers;
     std::list<Job> jobs;
     QSet<RecordingSurface::Op> failing; // operations the surfaces refuse
+    std::function<void()> duringPrint;  // runs while a job is being prepared
     std::unique_ptr<Frminput> window;
 
     Harness()
@@ -120,6 +121,9 @@ struct Harness
             surface->finalLog = &jobs.back().log;
             surface->failing = failing;
             surface->error = QStringLiteral("打印机拒绝了作业");
+            surface->job = 40 + static_cast<int>(jobs.size());
+            if (duringPrint)
+                duringPrint();
             return surface;
         };
     }
@@ -191,6 +195,9 @@ private slots:
     void amountNotPositivePrintsNothing_data();
     void amountNotPositivePrintsNothing();
     void printsTheControlsAsTheyStand();
+    void noSecondClickWhilePrinting();
+    void sameChequeAgainAsksFirst_data();
+    void sameChequeAgainAsksFirst();
     void mirrorsThatDisagreeStopThePrint_data();
     void mirrorsThatDisagreeStopThePrint();
     void printerFailureIsReported_data();
@@ -248,6 +255,70 @@ void TestPrintWindow::amountNotPositivePrintsNothing()
     QVERIFY(!h.shown("Frame3"));
 }
 
+void TestPrintWindow::noSecondClickWhilePrinting()
+{
+    // Clicks that reach the print buttons or the printer list while a print is prepared and
+    // handed on print nothing: one click, one cheque.
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    int nested = 0;
+    h.duringPrint = [&h, &nested] {
+        if (nested++ > 0)
+            return;
+        h.click("CMDPRINT");
+        h.click("Cmdselectp");
+        h.doubleClickEntry(1);
+    };
+    h.click("CMDPRINT");
+    QCOMPARE(h.printedOn(), QStringList{OfficePrinter});
+    QCOMPARE(h.jobs.size(), size_t(1));
+    QVERIFY(h.prompter.questions.isEmpty());
+    QVERIFY(w.button(QStringLiteral("CMDPRINT"))->isEnabled());
+    QVERIFY(w.button(QStringLiteral("Cmdselectp"))->isEnabled());
+}
+
+void TestPrintWindow::sameChequeAgainAsksFirst_data()
+{
+    QTest::addColumn<QString>("box"); // the entry box changed before the second print; "" none
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("printed");
+
+    QTest::newRow("same cheque, default 否") << "" << "" << QList<bool>{} << true << 1;
+    QTest::newRow("same cheque, 是") << "" << "" << QList<bool>{true} << true << 2;
+    QTest::newRow("other payee") << "Text2(1)" << "北京另一家公司" << QList<bool>{} << false << 2;
+    QTest::newRow("other purpose") << "Text4(0)" << "差旅费" << QList<bool>{} << false << 2;
+    QTest::newRow("other day") << "Text1(2)" << "16" << QList<bool>{} << false << 2;
+}
+
+void TestPrintWindow::sameChequeAgainAsksFirst()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, asked);
+    QFETCH(int, printed);
+
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    h.click("CMDPRINT");
+    QCOMPARE(h.printedOn().size(), 1);
+    if (!box.isEmpty())
+        Frminput::SetBoxText(w.textBox(box), text);
+    h.prompter.yesNoAnswers = answers;
+    h.click("CMDPRINT");
+    QCOMPARE(h.printedOn().size(), printed);
+    QCOMPARE(h.prompter.questions.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(h.prompter.questions[0].prompt, QStringLiteral("这张支票刚刚已打印（作业 41），确定要再打印一张吗？"));
+        QCOMPARE(h.prompter.questions[0].defaultText, QStringLiteral("否"));
+    }
+    QVERIFY(h.prompter.messages.isEmpty());
+}
+
 void TestPrintWindow::printsTheControlsAsTheyStand()
 {
     Harness h;
@@ -272,7 +343,9 @@ void TestPrintWindow::printsTheControlsAsTheyStand()
     // An edited cell and a nudged offset print at once, unsaved.
     Frminput::SetBoxText(w.gridCell(3, 1), QStringLiteral("120"));
     Frminput::SetBoxText(w.textBox(QStringLiteral("Txtright")), QStringLiteral("3"));
+    h.prompter.yesNoAnswers = {true}; // the same cheque again: the user says 是
     h.click("CMDPRINT");
+    QCOMPARE(h.prompter.questions.size(), 1);
     ChequeSnapshot edited = sampleCheque();
     edited.cell(PrintField::Payee, 1) = QStringLiteral("120");
     edited.offsetRight = QStringLiteral("3");
@@ -382,6 +455,7 @@ void TestPrintWindow::chosenPrinterConfirmedPrintsThere()
     QVERIFY(!h.shown("Frame3"));
     QVERIFY(!h.shown("Frame1"));
 
+    h.prompter.yesNoAnswers = {true}; // the same cheque again: the user says 是
     h.click("CMDPRINT");
     QCOMPARE(h.printedOn(), (QStringList{AccountsPrinter, AccountsPrinter}));
     QCOMPARE(w.label(QStringLiteral("Labdefaultp"))->text(), OfficePrinter);

@@ -155,6 +155,8 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
     QCOMPARE(PdfFiles(m_cups.outB), beforeB);
 
     // "选择机打印": open the list, pick the second queue, click again and keep the answer 1.
+    // The same cheque again: the user says 是 to this print and the next.
+    m_prompter.yesNoAnswers = {true, true};
     beforeA = PdfFiles(m_cups.outA);
     click("Cmdselectp");
     QVERIFY(m_window->control(QStringLiteral("Frame3"))->isVisible());
@@ -195,6 +197,7 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
     QCOMPARE(PdfFiles(m_cups.outB), beforeB);
 
     // ...but the printer was switched before the question: the next print lands in the first queue.
+    m_prompter.yesNoAnswers = {true};
     click("CMDPRINT");
     QVERIFY(!m_cups.waitForNewPdf(m_cups.outA, beforeA).isEmpty());
     QCOMPARE(PdfFiles(m_cups.outB), beforeB);

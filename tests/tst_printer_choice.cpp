@@ -1,4 +1,5 @@
 #include "config/Prompter.h"
+#include "printing/ChequePaper.h"
 #include "printing/PrinterChoice.h"
 #include "printing/SpoolerDestinations.h"
 #include "support/FakePrinterService.h"
@@ -22,6 +23,10 @@ private slots:
     void entryLookedUpByName();
     void spoolerListing_data();
     void spoolerListing();
+    void spoolerReasons_data();
+    void spoolerReasons();
+    void jobPaper_data();
+    void jobPaper();
 
 private:
     static void threePrinters(FakePrinterService &printers)
@@ -163,6 +168,61 @@ void TestPrinterChoice::spoolerListing()
         return;
     QCOMPARE(listed->names, names);
     QCOMPARE(listed->defaultName, defaultName);
+}
+
+void TestPrinterChoice::spoolerReasons_data()
+{
+    QTest::addColumn<QString>("spooler");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("rejecting") << "Destination \"HP\" is not accepting jobs."
+                               << "打印机不接受新的打印作业（Destination \"HP\" is not accepting jobs.）";
+    QTest::newRow("paused") << "Printer paused." << "打印机已暂停（Printer paused.）";
+    QTest::newRow("not found") << "The printer or class does not exist."
+                               << "找不到这台打印机（The printer or class does not exist.）";
+    QTest::newRow("unreachable") << "The printer is not responding."
+                                 << "无法连接打印机或打印服务（The printer is not responding.）";
+    QTest::newRow("server down") << "Bad file descriptor" << "无法连接打印机或打印服务（Bad file descriptor）";
+    QTest::newRow("anything else kept") << "Filter failed" << "Filter failed";
+}
+
+void TestPrinterChoice::spoolerReasons()
+{
+    QFETCH(QString, spooler);
+    QFETCH(QString, told);
+    QCOMPARE(SpoolerReasonText(spooler), told);
+}
+
+void TestPrinterChoice::jobPaper_data()
+{
+    QTest::addColumn<QList<QPageSize>>("supported");
+    QTest::addColumn<QPageSize>("queueDefault");
+    QTest::addColumn<QString>("media");
+    QTest::addColumn<QSizeF>("millimetres");
+
+    const QPageSize a3(QPageSize::A3), a4(QPageSize::A4), letter(QPageSize::Letter);
+    const QPageSize strip(QSizeF(297, 65), QPageSize::Millimeter, QStringLiteral("Strip"), QPageSize::ExactMatch);
+    const QPageSize inches(QSizeF(9.5, 11), QPageSize::Inch, QString(), QPageSize::ExactMatch);
+    QTest::newRow("A3 offered, A4 default: A3") << QList{a4, a3, letter} << a4 << "A3" << QSizeF(297, 420);
+    QTest::newRow("no A3: the default") << QList{a4, letter} << letter << "Letter" << QSizeF(215.9, 279.4);
+    QTest::newRow("custom default: with its size") << QList{a4, strip} << strip << "Custom.297x65mm"
+                                                   << QSizeF(297, 65);
+    QTest::newRow("custom in inches: millimetres") << QList{inches} << inches << "Custom.241.3x279.4mm"
+                                                   << QSizeF(241.3, 279.4);
+    QTest::newRow("nothing known: A4") << QList<QPageSize>{} << QPageSize() << "A4" << QSizeF(210, 297);
+}
+
+void TestPrinterChoice::jobPaper()
+{
+    QFETCH(QList<QPageSize>, supported);
+    QFETCH(QPageSize, queueDefault);
+    QFETCH(QString, media);
+    QFETCH(QSizeF, millimetres);
+    const QPageSize paper = ChequePaper(supported, queueDefault);
+    QCOMPARE(SpoolerMediaName(paper), media);
+    const QSizeF size = paper.size(QPageSize::Millimeter);
+    QVERIFY2(qAbs(size.width() - millimetres.width()) < 0.1 && qAbs(size.height() - millimetres.height()) < 0.1,
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
 }
 
 QTEST_GUILESS_MAIN(TestPrinterChoice)

@@ -1,15 +1,19 @@
 #include "window/PrintCommands.h"
 
+#include "config/LayoutStore.h"
 #include "config/NumericText.h"
 #include "config/Prompter.h"
 #include "entry/IssueDateBoxes.h"
+#include "printing/JobWatch.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrinterChoice.h"
+#include "printing/PrinterService.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/WindowBehaviour.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,14 +52,119 @@ bool refuseWithoutLayout(Frminput &window, const ChequeSnapshot &cheque)
     return true;
 }
 
+// One click, one cheque: the window's memory of the print in progress and of the last cheque the
+// spooler accepted.
+class PrintOnce final : public QObject
+{
+public:
+    explicit PrintOnce(Frminput &window) : QObject(&window)
+    {
+        setObjectName(QStringLiteral("PrintOnce"));
+    }
+
+    static PrintOnce &of(Frminput &window)
+    {
+        auto *once = window.findChild<PrintOnce *>(QStringLiteral("PrintOnce"), Qt::FindDirectChildrenOnly);
+        return once ? *once : *new PrintOnce(window);
+    }
+
+    // What makes two prints the same cheque: bank, type, date, payee, amount and purpose.
+    static QStringList chequeKey(Frminput &window, const ChequeSnapshot &cheque)
+    {
+        const LayoutStore &store = window.layoutStore();
+        return {QString::number(store.BankIndex), QString::number(store.ChequeType), cheque.dateFigures[0],
+                cheque.dateFigures[1],           cheque.dateFigures[2],             cheque.payee,
+                cheque.amount,                   cheque.purpose};
+    }
+
+    bool busy = false;
+    QStringList lastKey; // the last cheque the spooler accepted; empty before the first
+    int lastJob = 0;
+};
+
+// The status line of printing, right of the offset panel above the footer line: made at the
+// first job.
+QLabel *printStatusLabel(Frminput &window)
+{
+    auto *status = window.findChild<QLabel *>(QStringLiteral("Labprintstatus"));
+    if (!status) {
+        QWidget *footer = window.label(QStringLiteral("Labdefaultp"))->parentWidget();
+        status = new QLabel(footer);
+        status->setObjectName(QStringLiteral("Labprintstatus"));
+        status->setGeometry(600, 500, 385, status->fontMetrics().height() + 4);
+        status->show();
+    }
+    return status;
+}
+
+// Follows an accepted job: its state on the status line, a failure told to the user.
+void watchJob(Frminput &window, int job)
+{
+    if (job <= 0)
+        return;
+    const QString printer = window.printerService().currentPrinterName();
+    QLabel *status = printStatusLabel(window);
+    Prompter &prompter = window.prompter();
+    new JobWatch(
+        window.printerService(), printer, job,
+        [status, &prompter](const JobReport &report) {
+            status->setText(report.status);
+            if (!report.failure.isEmpty())
+                prompter.showMessage(report.failure, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
+        },
+        &window);
+}
+
+// The print buttons and the printer list take no click while a print is prepared and handed on;
+// clicks that arrived meanwhile are delivered, and dropped, before they take clicks again.
+void withPrintButtonsLocked(Frminput &window, const std::function<void()> &step)
+{
+    const QList<QWidget *> controls = {window.button(QStringLiteral("CMDPRINT")),
+                                       window.button(QStringLiteral("Cmdselectp")),
+                                       window.listBox(QStringLiteral("List1"))};
+    for (QWidget *control : controls)
+        control->setEnabled(false);
+    step();
+    QCoreApplication::processEvents();
+    for (QWidget *control : controls)
+        control->setEnabled(true);
+}
+
+// The same cheque as the last accepted job prints again only when the user says so (否 by default).
+bool confirmRepeatPrint(Frminput &window, const QStringList &key)
+{
+    const PrintOnce &once = PrintOnce::of(window);
+    if (once.lastKey.isEmpty() || once.lastKey != key)
+        return true;
+    return window.prompter().askYesNo(
+        QStringLiteral("这张支票刚刚已打印（作业 %1），确定要再打印一张吗？").arg(once.lastJob),
+        QString::fromUtf16(PrintMessageTitle), false);
+}
+
 void printAndFocus(Frminput &window)
 {
-    const ChequeSnapshot cheque = TakeChequeSnapshot(window);
-    if (refuseWithoutLayout(window, cheque) || RefuseIssueDateForPrinting(window))
+    PrintOnce &once = PrintOnce::of(window);
+    if (once.busy)
         return;
-    const PrintOutcome outcome = PrintCheque(cheque, window.printerService(), window.prompter());
-    if (FocusAmountBox(outcome))
-        window.textBox(QStringLiteral("Text3(0)"))->setFocus(Qt::OtherFocusReason);
+    once.busy = true;
+    withPrintButtonsLocked(window, [&window, &once] {
+        const ChequeSnapshot cheque = TakeChequeSnapshot(window);
+        if (refuseWithoutLayout(window, cheque) || RefuseIssueDateForPrinting(window))
+            return;
+        const QStringList key = PrintOnce::chequeKey(window, cheque);
+        if (!confirmRepeatPrint(window, key))
+            return;
+        int job = 0;
+        const PrintOutcome outcome = PrintCheque(cheque, window.printerService(), window.prompter(), &job);
+        if (outcome == PrintOutcome::Printed) {
+            once.lastKey = key;
+            once.lastJob = job;
+            watchJob(window, job);
+        }
+        if (FocusAmountBox(outcome))
+            window.textBox(QStringLiteral("Text3(0)"))->setFocus(Qt::OtherFocusReason);
+    });
+    once.busy = false;
 }
 
 // The one selected entry of the printer list; nullptr unless exactly one is selected.
@@ -148,7 +257,7 @@ void PreviewChequeFromWindow(Frminput &window)
     const ChequeSnapshot cheque = TakeChequeSnapshot(window);
     if (refuseWithoutLayout(window, cheque) || RefuseIssueDateForPrinting(window))
         return; // the message in place of a void cheque
-    ShowPrintPreview(cheque, &window);
+    ShowPrintPreview(cheque, &window, window.printerService().printableArea());
 }
 
 void AttachPrintCommands(Frminput &window)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace vozaroz {
 
@@ -42,6 +43,20 @@ QString QtPrompter::inputBox(const QString &prompt, const QString &title, const 
     const QString answer =
         QInputDialog::getText(m_parent, titleOrDefault(title), prompt, QLineEdit::Normal, defaultText, &ok);
     return ok ? answer : QString();
+}
+
+bool QtPrompter::askYesNo(const QString &text, const QString &title, bool defaultYes)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(titleOrDefault(title));
+    box.setText(text);
+    box.setIcon(QMessageBox::Question);
+    QPushButton *yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    box.setDefaultButton(defaultYes ? yes : no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 } // namespace vozaroz

@@ -109,6 +109,21 @@ answer_dialog() {
     sleep 0.3
 }
 
+# A yes/no box of the program whose default is 否: answer 是 (the button before it).
+answer_yes() {
+    local title="$1" dlg=""
+    for _ in $(seq 1 50); do
+        dlg="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)" && [ -n "$dlg" ] && break
+        sleep 0.1
+    done
+    [ -n "$dlg" ] || fail "no dialog titled $title"
+    xdotool windowfocus --sync "$dlg"
+    sleep 0.3
+    key shift+Tab space
+    xdotool windowfocus --sync "$wid"
+    sleep 0.3
+}
+
 # Waits until a queue has written one more PDF than before, and prints its text.
 wait_pdf() {
     local dir="$1" before="$2" f=""
@@ -206,6 +221,7 @@ click_first_entry 'List1'
 typ "$VOZAROZ_CUPS_QUEUE_B"   # the list's own search by typing finds the second queue
 click 'Cmdselectp'
 answer_dialog '提示:'
+answer_yes '提示:'     # the same cheque was printed a moment ago: print it again
 second="$(wait_pdf "$VOZAROZ_CUPS_OUT_B" "$b_before")"
 expect_texts "$second" 贰零贰陆 零伍 零玖 北京建设工程有限公司 壹仟贰佰叁拾肆元伍角 差旅费 招商银行北京分行 1234.50
 expect_digit_grid "$work/last.pdf" 5.5 "￥ 1 2 3 4 5 0"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/ChequePaper.h"
 #include "printing/QtPrintSurface.h"
 #include "support/PdfWords.h"
 
@@ -54,7 +55,7 @@ inline QString MisplacedOnQueue(const QString &queue, const QString &pdf, const 
     if (info.isNull())
         return QStringLiteral("no printer ") + queue;
     QPrinter device(info, QPrinter::HighResolution);
-    device.setPageSize(info.defaultPageSize());
+    device.setPageSize(ChequePaper(info.supportedPageSizes(), info.defaultPageSize()));
     QPageLayout layout = device.pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
     const QPointF origin(layout.minimumMargins().left(), layout.minimumMargins().top());

@@ -111,6 +111,7 @@ public:
         return true;
     }
     QString errorText() const override { return error; }
+    int jobId() const override { return job; }
 
     // The operations as lines such as "FontSize 11", "X 32", "Y 4", "Print 贰零贰肆", "EndDoc";
     // a failed operation is marked with a leading "!".
@@ -134,6 +135,7 @@ public:
     QSet<Op> failing;
     std::function<bool(const Step &)> failIf;
     QString error = QStringLiteral("recording surface refused");
+    int job = 0; // the job number EndDoc reports
     bool ended = false;
     // When set, receives log() as the surface is destroyed (a print job destroys its surface).
     QStringList *finalLog = nullptr;

@@ -35,9 +35,17 @@ public:
         return answers.isEmpty() ? defaultText : answers.takeFirst();
     }
 
+    bool askYesNo(const QString &text, const QString &title, bool defaultYes) override
+    {
+        questions.append({text, title, defaultYes ? QStringLiteral("是") : QStringLiteral("否")});
+        return yesNoAnswers.isEmpty() ? defaultYes : yesNoAnswers.takeFirst();
+    }
+
     QList<Message> messages;
     QList<Input> inputs;
     QStringList answers; // queued answers; "" stands for Cancel
+    QList<Input> questions; // yes/no questions; defaultText is the default button's caption
+    QList<bool> yesNoAnswers; // queued answers; without one the default button is pressed
 };
 
 } // namespace vozaroz::test

@@ -1,0 +1,93 @@
+#include "printing/JobWatch.h"
+
+#include <QThread>
+
+namespace vozaroz {
+
+JobReport ReportJobState(const QString &printer, int job, const SpoolerJobState &state)
+{
+    const QString reason = state.reason.isEmpty() ? QString() : QStringLiteral("：") + state.reason;
+    switch (state.kind) {
+    case SpoolerJobState::Completed:
+        return {QStringLiteral("已打印（作业 %1，打印机 %2）").arg(job).arg(printer), {}, true};
+    case SpoolerJobState::Failed:
+        return {QStringLiteral("打印失败（作业 %1）").arg(job),
+                QStringLiteral("打印失败：打印机 %1 没有打印完作业 %2%3\n请检查打印机和纸张，再决定是否重新打印这张支票。")
+                    .arg(printer)
+                    .arg(job)
+                    .arg(reason),
+                true};
+    case SpoolerJobState::Held:
+        return {QStringLiteral("作业 %1 被挂起，没有打印%2").arg(job).arg(reason), {}, false};
+    case SpoolerJobState::Processing:
+        return {QStringLiteral("作业 %1 正在打印").arg(job), {}, false};
+    case SpoolerJobState::Waiting:
+        break;
+    }
+    return {QStringLiteral("作业 %1 正在等待打印%2").arg(job).arg(reason), {}, false};
+}
+
+JobWatch::JobWatch(PrinterService &printers, QString printer, int job, Listener listener, QObject *parent)
+    : QObject(parent), m_printers(printers), m_printer(std::move(printer)), m_job(job), m_listener(std::move(listener))
+{
+    m_age.start();
+    m_timer.setInterval(PollMilliseconds);
+    connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+    m_timer.start();
+    poll();
+}
+
+JobWatch::~JobWatch()
+{
+    m_timer.stop();
+    if (m_question) {
+        // The question's thread only reads the spooler: let it finish on its own time.
+        m_question->disconnect(this);
+        connect(m_question, &QThread::finished, m_question, &QObject::deleteLater);
+    }
+}
+
+void JobWatch::poll()
+{
+    if (m_done || m_question)
+        return;
+    if (m_age.hasExpired(WatchMilliseconds)) {
+        report({QStringLiteral("作业 %1 两分钟内没有打印完，请查看打印机 %2").arg(m_job).arg(m_printer), {}, true});
+        return;
+    }
+    PrinterService &printers = m_printers;
+    const QString printer = m_printer;
+    const int job = m_job;
+    auto answer = std::make_shared<std::optional<SpoolerJobState>>();
+    m_question = QThread::create([&printers, printer, job, answer] { *answer = printers.jobState(printer, job); });
+    connect(m_question, &QThread::finished, this, [this, answer] {
+        m_answer = *answer;
+        answered();
+    });
+    m_question->start();
+}
+
+void JobWatch::answered()
+{
+    m_question->deleteLater();
+    m_question = nullptr;
+    if (m_answer)
+        report(ReportJobState(m_printer, m_job, *m_answer));
+}
+
+void JobWatch::report(const JobReport &report)
+{
+    if (report.finished) {
+        m_done = true;
+        m_timer.stop();
+    }
+    if (report.status == m_lastStatus && !report.finished)
+        return;
+    m_lastStatus = report.status;
+    if (m_listener)
+        m_listener(report);
+    if (m_done && parent())
+        deleteLater();
+}
+
+} // namespace vozaroz
