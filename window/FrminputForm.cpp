@@ -86,7 +86,7 @@ enum Flag : unsigned
     CaptionText = 1u << 11,  // text in the system's caption colour: bank name and account cells
 };
 
-struct ControlSpec
+struct ControlDef
 {
     Kind kind;
     const char *name;
@@ -99,7 +99,7 @@ struct ControlSpec
 };
 
 // A line from (x1, y1) to (x2, y2) in twips; horizontal or vertical, one pixel wide.
-struct LineSpec
+struct LineDef
 {
     const char *name;
     const char *parent;
@@ -108,7 +108,7 @@ struct LineSpec
 
 // In creation order: containers before their controls, and later controls lie above earlier ones
 // (the fine-tune panel covers the default-printer label, the bank panels the title label).
-const ControlSpec FormControls[] = {
+const ControlDef FormControls[] = {
     // The cheque drawing: stub left of Line3, body right of it.
     {Kind::Frame, "Frame4", "", "", 60, -60, 14775, 3795},
     {Kind::Label, "Labbankleft", "Frame4", "支票存根", 180, 300, px(180), px(18)},
@@ -228,7 +228,7 @@ const ControlSpec FormControls[] = {
     {Kind::Button, "Cmdsave", "Frasmall", "微调和参数保存", px(264), px(18), px(110), px(22)},
 };
 
-const LineSpec FormLines[] = {
+const LineDef FormLines[] = {
     {"Line3", "Frame4", 2940, 0, 2940, 3795},
     {"Line29", "", 60, 4140, 3000, 4140},
     {"Line30", "", 3000, 4140, 3000, 4980},
@@ -365,7 +365,7 @@ void applyFlags(QWidget *w, unsigned flags)
         w->setVisible(false);
 }
 
-QWidget *makeControl(const ControlSpec &control, QWidget *parent)
+QWidget *makeControl(const ControlDef &control, QWidget *parent)
 {
     const QString caption = QString::fromUtf8(control.caption);
     QWidget *w = nullptr;
@@ -418,7 +418,7 @@ QWidget *makeControl(const ControlSpec &control, QWidget *parent)
     return w;
 }
 
-QWidget *makeLine(const LineSpec &design, QWidget *parent)
+QWidget *makeLine(const LineDef &design, QWidget *parent)
 {
     auto *line = new QWidget(parent);
     line->setObjectName(QString::fromLatin1(design.name));
@@ -470,7 +470,7 @@ void buildDigitGrid(QHash<QString, QWidget *> &controls)
     }
     for (int k = 0; k < 10; ++k) {
         const int x = 3120 - 300 * k - 30; // between place k and place k + 1
-        const LineSpec line{nullptr, nullptr, x, 60, x, 810};
+        const LineDef line{nullptr, nullptr, x, 60, x, 810};
         QWidget *w = makeLine(line, frame2);
         w->setObjectName(ElementName(u"Linesmall", k));
         addControl(controls, w);
@@ -545,9 +545,9 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
 {
     QHash<QString, QWidget *> controls;
     controls.reserve(256);
-    for (const ControlSpec &control : FormControls)
+    for (const ControlDef &control : FormControls)
         addControl(controls, makeControl(control, parentOf(control.parent, window, controls)));
-    for (const LineSpec &design : FormLines)
+    for (const LineDef &design : FormLines)
         addControl(controls, makeLine(design, parentOf(design.parent, window, controls)));
     buildDigitGrid(controls);
     buildGrid(controls);
