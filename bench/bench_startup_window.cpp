@@ -23,6 +23,7 @@ public:
     {
         return defaultText;
     }
+    vozaroz::SaveAnswer askToSave(const QString &, const QString &) override { return vozaroz::SaveAnswer::Cancel; }
     int count = 0;
 };
 

@@ -6,6 +6,9 @@ namespace vozaroz {
 
 enum class MessageIcon { None, Information, Warning, Critical };
 
+// The answers of a question whether to save: 保存, 不保存, 取消 (closing the box is 取消).
+enum class SaveAnswer { Save, Discard, Cancel };
+
 // Every message box and input box of the program goes through a Prompter, so that tests can
 // script the answers instead of waiting on a modal dialog.
 class Prompter
@@ -18,6 +21,9 @@ public:
 
     // A modal input box with OK and Cancel; returns the text on OK and "" on Cancel.
     virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
+
+    // A modal question with the buttons 保存 (the default), 不保存 and 取消.
+    virtual SaveAnswer askToSave(const QString &text, const QString &title) = 0;
 };
 
 } // namespace vozaroz

@@ -105,6 +105,7 @@ public:
         openAndClose();
         return defaultText;
     }
+    SaveAnswer askToSave(const QString &, const QString &) override { return SaveAnswer::Cancel; }
     QStringList messages;
     QStringList prompts;
 

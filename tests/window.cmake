@@ -1,6 +1,7 @@
 vozaroz_test(tst_window GUI)
 vozaroz_test(tst_window_form GUI)
 vozaroz_test(tst_window_layoutcommands GUI)
+vozaroz_test(tst_window_unsaved GUI)
 vozaroz_test(tst_hostile_storage GUI)
 target_compile_definitions(tst_hostile_storage PRIVATE TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
 vozaroz_test(tst_hostile_input GUI TIMEOUT 300)

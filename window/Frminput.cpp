@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -201,6 +202,32 @@ void Frminput::ShowLayoutProfile()
     const QString account = profile.row(PrintField::DrawerAccount).p[2];
     label(QStringLiteral("Labsubbankno"))->setText(QStringLiteral("出票人账号：") + account);
     SetBoxText(textBox(QStringLiteral("Text2(2)")), account);
+    markLayoutSaved();
+}
+
+GridValues Frminput::gridValues() const
+{
+    GridValues values;
+    values.right = textBox(QStringLiteral("Txtright"))->text();
+    values.down = textBox(QStringLiteral("Txtdown"))->text();
+    for (int r = 1; r <= FieldCount; ++r)
+        for (int k = 1; k <= ParamCount; ++k)
+            values.cells[r - 1][k - 1] = gridCell(r, k)->text();
+    return values;
+}
+
+bool Frminput::layoutEdited() const
+{
+    if (!m_savedLayout)
+        return false;
+    const GridValues now = gridValues();
+    return now.right != m_savedLayout->right || now.down != m_savedLayout->down ||
+           now.cells != m_savedLayout->cells;
+}
+
+void Frminput::markLayoutSaved()
+{
+    m_savedLayout = gridValues();
 }
 
 void Frminput::FillPurposeList()
@@ -243,6 +270,14 @@ bool Frminput::eventFilter(QObject *watched, QEvent *event)
             openParameterGuide();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Frminput::closeEvent(QCloseEvent *event)
+{
+    if (settleUnsavedLayout())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void Frminput::resizeEvent(QResizeEvent *event)

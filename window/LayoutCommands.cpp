@@ -44,23 +44,22 @@ void nudge(Frminput &window, const char *box, double delta)
 
 } // namespace
 
+bool SaveLayoutOf(Frminput &window, int bank, int type)
+{
+    QString error;
+    if (!SaveLayout(window.layoutStore().settingsPath(), bank, type, window.gridValues(), &error)) {
+        window.prompter().showMessage(QStringLiteral("保存失败：") + error, PromptTitle, MessageIcon::Critical);
+        return false;
+    }
+    window.markLayoutSaved();
+    window.prompter().showMessage(QStringLiteral("保存成功!"), PromptTitle, MessageIcon::Information);
+    return true;
+}
+
 void SaveLayoutFromGrid(Frminput &window)
 {
     // Keyed by the selected buttons, which show the current bank and cheque type.
-    const int bank = selectedBank(window);
-    const int type = selectedType(window);
-    GridValues values;
-    values.right = window.textBox(QStringLiteral("Txtright"))->text();
-    values.down = window.textBox(QStringLiteral("Txtdown"))->text();
-    for (int r = 1; r <= FieldCount; ++r)
-        for (int k = 1; k <= ParamCount; ++k)
-            values.cells[r - 1][k - 1] = window.gridCell(r, k)->text();
-
-    QString error;
-    if (SaveLayout(window.layoutStore().settingsPath(), bank, type, values, &error))
-        window.prompter().showMessage(QStringLiteral("保存成功!"), PromptTitle, MessageIcon::Information);
-    else
-        window.prompter().showMessage(QStringLiteral("保存失败：") + error, PromptTitle, MessageIcon::Critical);
+    SaveLayoutOf(window, selectedBank(window), selectedType(window));
 }
 
 void SetStartupDefault(Frminput &window)

@@ -15,6 +15,7 @@ public:
 
     void showMessage(const QString &text, const QString &title, MessageIcon icon) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    SaveAnswer askToSave(const QString &text, const QString &title) override;
 
 private:
     QWidget *m_parent;
