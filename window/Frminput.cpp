@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,8 +174,16 @@ void Frminput::fillPrinterList()
 {
     QListWidget *list = listBox(QStringLiteral("List1"));
     const QStringList names = m_printers.printerNames();
-    for (const QString &name : names)
-        list->addItem(name);
+    // Rows tall enough for the whole name: the program's face draws "_" below its descent, where
+    // a row of the font's height would cut it off ("HA_pdf" would read "HA pdf"). The text is
+    // centred in its row, so the room below needs twice the overhang.
+    const QFontMetrics metrics(list->font());
+    const int overhang = std::max(0, metrics.boundingRect(QLatin1Char('_')).bottom() + 1 - metrics.descent());
+    const int rowHeight = metrics.height() + 2 * overhang + 2;
+    for (const QString &name : names) {
+        auto *entry = new QListWidgetItem(name, list);
+        entry->setSizeHint(QSize(metrics.horizontalAdvance(name) + 8, rowHeight));
+    }
 }
 
 void Frminput::SetBoxText(QLineEdit *box, const QString &text)
@@ -260,6 +269,11 @@ bool Frminput::event(QEvent *event)
 
 bool Frminput::eventFilter(QObject *watched, QEvent *event)
 {
+    // The focused control always shows its focus frame, however the focus got there: the style
+    // draws a button's frame only after a keyboard focus change, and a focus that the program
+    // moves (Enter in a box, a purpose taken from its list) does not count as one.
+    if (event->type() == QEvent::FocusIn)
+        setAttribute(Qt::WA_KeyboardFocusChange);
     // Key preview: a key goes first to the focused control and then, when ignored, to its
     // containers; the window handles it once, on its first delivery. F2 is not consumed.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {

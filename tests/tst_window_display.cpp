@@ -1,0 +1,150 @@
+// What the window shows and where the keyboard goes: the printer list's keys, the focus frame of
+// buttons, printer names with "_" and the message boxes' titles.
+
+#include "support/KeyInput.h"
+#include "support/WindowHarness.h"
+#include "window/QtPrompter.h"
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vozaroz;
+using test::WindowHarness;
+
+namespace {
+
+const QString Underscored = QStringLiteral("HA_pdf");
+const QString WithAmpersand = QStringLiteral("HB_a&b=c");
+
+// Opens the printer list with a click on "选择机打印"; the list then has the focus.
+QListWidget *openPrinterList(Frminput &w)
+{
+    QTest::mouseClick(w.button(QStringLiteral("Cmdselectp")), Qt::LeftButton);
+    return w.listBox(QStringLiteral("List1"));
+}
+
+} // namespace
+
+class TestWindowDisplay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void escapeClosesThePrinterList();
+    void enterTakesAPrinterAndASecondEnterAsks();
+    void focusedPrintButtonShowsItsFrame();
+    void printerNamesShowWhole();
+    void messageBoxIsWideEnoughForItsTitle_data();
+    void messageBoxIsWideEnoughForItsTitle();
+};
+
+void TestWindowDisplay::escapeClosesThePrinterList()
+{
+    WindowHarness h;
+    Frminput &w = h.startShown();
+    QListWidget *list = openPrinterList(w);
+    QTRY_VERIFY(w.control(QStringLiteral("Frame3"))->isVisible());
+    QTRY_COMPARE(test::focused(), list);
+    test::press(Qt::Key_Down);
+
+    test::press(Qt::Key_Escape);
+    QTRY_VERIFY(!w.control(QStringLiteral("Frame3"))->isVisible());
+    QTRY_COMPARE(test::focusedName(), QStringLiteral("Cmdselectp"));
+    QVERIFY(h.prompter.inputs.isEmpty());
+    QVERIFY(h.prompter.messages.isEmpty());
+}
+
+void TestWindowDisplay::enterTakesAPrinterAndASecondEnterAsks()
+{
+    WindowHarness h;
+    h.printers.names = {Underscored, WithAmpersand};
+    Frminput &w = h.startShown();
+    QListWidget *list = openPrinterList(w);
+    QTRY_COMPARE(test::focused(), list);
+    test::press(Qt::Key_Down);
+    test::press(Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 1);
+
+    test::press(Qt::Key_Return);
+    QTRY_COMPARE(test::focusedName(), QStringLiteral("Cmdselectp"));
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectedItems().first()->text(), WithAmpersand);
+    QVERIFY(h.prompter.inputs.isEmpty());
+
+    h.prompter.answers = {QString()}; // Cancel: nothing prints
+    test::press(Qt::Key_Return);
+    QTRY_COMPARE(h.prompter.inputs.size(), 1);
+    QVERIFY(h.prompter.inputs[0].prompt.contains(WithAmpersand));
+    QCOMPARE(h.printers.current, WithAmpersand);
+    QCOMPARE(h.printers.openCount, 0);
+}
+
+void TestWindowDisplay::focusedPrintButtonShowsItsFrame()
+{
+    // A purpose taken from its list with Enter puts the focus on the print button.
+    WindowHarness h;
+    Frminput &w = h.startShown();
+    QTest::mouseClick(w.textBox(QStringLiteral("Text4(0)")), Qt::LeftButton);
+    QTRY_COMPARE(test::focusedName(), QStringLiteral("Text4(0)"));
+    test::press(Qt::Key_Return); // opens the purpose list
+    QTRY_COMPARE(test::focusedName(), QStringLiteral("Listusefor"));
+    test::press(Qt::Key_Return); // takes its first purpose
+    QPushButton *print = w.button(QStringLiteral("CMDPRINT"));
+    QTRY_COMPARE(test::focused(), print);
+    const QImage focusedLook = print->grab().toImage();
+
+    QTest::mouseClick(w.textBox(QStringLiteral("Text2(1)")), Qt::LeftButton);
+    QTRY_VERIFY(!print->hasFocus());
+    QVERIFY2(print->grab().toImage() != focusedLook, "the focused print button looks like an unfocused one");
+}
+
+void TestWindowDisplay::printerNamesShowWhole()
+{
+    // Every row holds the whole ink of its name, drawn centred in the row: the program's face
+    // draws "_" below its descent, where a row of the font's height cuts it off.
+    WindowHarness h;
+    h.printers.names = {Underscored, WithAmpersand, QStringLiteral("办公室激光")};
+    Frminput &w = h.startShown();
+    QListWidget *list = openPrinterList(w);
+    QTRY_VERIFY(list->isVisible());
+    const QFontMetrics metrics(list->font());
+    for (int i = 0; i < list->count(); ++i) {
+        const QString name = list->item(i)->text();
+        QCOMPARE(name, h.printers.names[i]);
+        const QRect row = list->visualItemRect(list->item(i));
+        const QRect ink = metrics.boundingRect(name);
+        const int baseline = (row.height() - metrics.height()) / 2 + metrics.ascent();
+        QVERIFY2(baseline + ink.top() >= 0 && baseline + ink.bottom() < row.height(),
+                 qPrintable(QStringLiteral("%1: row %2 px, ink %3..%4 below the top")
+                                .arg(name).arg(row.height()).arg(baseline + ink.top()).arg(baseline + ink.bottom())));
+        QVERIFY(row.width() >= metrics.horizontalAdvance(name));
+    }
+}
+
+void TestWindowDisplay::messageBoxIsWideEnoughForItsTitle_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("saved") << QStringLiteral("保存成功!") << QStringLiteral("提示：");
+    QTest::newRow("one character") << QStringLiteral("x") << QStringLiteral("提示您:");
+    QTest::newRow("long title") << QStringLiteral("x") << QStringLiteral("一个很长很长很长很长很长很长的标题");
+}
+
+void TestWindowDisplay::messageBoxIsWideEnoughForItsTitle()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(nullptr, text, title, MessageIcon::Information);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    // The title, and the icon and three buttons that a title bar holds beside it (about 150 px).
+    const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
+    QVERIFY2(box->width() >= titleWidth + 150, qPrintable(QStringLiteral("%1 px").arg(box->width())));
+}
+
+QTEST_MAIN(TestWindowDisplay)
+#include "tst_window_display.moc"
