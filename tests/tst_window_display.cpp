@@ -1,10 +1,11 @@
 // What the window shows and where the keyboard goes: the printer list's keys, the focus frame of
-// buttons, printer names with "_" and the message boxes' titles.
+// buttons, printer names with "_" and "&" and the message boxes' titles.
 
 #include "support/KeyInput.h"
 #include "support/WindowHarness.h"
 #include "window/QtPrompter.h"
 
+#include <QAccessible>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -27,6 +28,12 @@ QListWidget *openPrinterList(Frminput &w)
     return w.listBox(QStringLiteral("List1"));
 }
 
+// The text a label shows, as the accessibility layer reads it (shortcut marks taken out).
+QString shownText(QLabel *label)
+{
+    return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+}
+
 } // namespace
 
 class TestWindowDisplay : public QObject
@@ -38,6 +45,8 @@ private Q_SLOTS:
     void enterTakesAPrinterAndASecondEnterAsks();
     void focusedPrintButtonShowsItsFrame();
     void printerNamesShowWhole();
+    void inputBoxShowsAmpersands_data();
+    void inputBoxShowsAmpersands();
     void messageBoxIsWideEnoughForItsTitle_data();
     void messageBoxIsWideEnoughForItsTitle();
 };
@@ -123,6 +132,26 @@ void TestWindowDisplay::printerNamesShowWhole()
                                 .arg(name).arg(row.height()).arg(baseline + ink.top()).arg(baseline + ink.bottom())));
         QVERIFY(row.width() >= metrics.horizontalAdvance(name));
     }
+}
+
+void TestWindowDisplay::inputBoxShowsAmpersands_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("printer with &") << QStringLiteral("你选择打印机是:HB_a&b=c,确认在此打印机上马上打印不？");
+    QTest::newRow("two &") << QStringLiteral("A&&B & C");
+    QTest::newRow("underscore only") << QStringLiteral("你选择打印机是:HA_pdf,确认在此打印机上马上打印不？");
+}
+
+void TestWindowDisplay::inputBoxShowsAmpersands()
+{
+    QFETCH(QString, prompt);
+    const std::unique_ptr<QInputDialog> dialog = MakeInputDialog(nullptr, prompt, QStringLiteral("提示:"), QStringLiteral("1"));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QLabel *label = dialog->findChild<QLabel *>();
+    QVERIFY(label);
+    QCOMPARE(shownText(label), prompt);
+    QCOMPARE(dialog->textValue(), QStringLiteral("1"));
 }
 
 void TestWindowDisplay::messageBoxIsWideEnoughForItsTitle_data()

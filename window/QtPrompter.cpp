@@ -61,7 +61,11 @@ std::unique_ptr<QInputDialog> MakeInputDialog(QWidget *parent, const QString &pr
 {
     auto dialog = std::make_unique<QInputDialog>(parent);
     dialog->setWindowTitle(titleOrDefault(title));
-    dialog->setLabelText(prompt);
+    // The prompt's label is the buddy of the answer box, so a single "&" would be taken for a
+    // shortcut mark and vanish (a printer named "HB_a&b=c" would read "HB_ab=c").
+    QString shown = prompt;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    dialog->setLabelText(shown);
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setTextValue(defaultText);
     return dialog;

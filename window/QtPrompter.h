@@ -11,7 +11,8 @@ class QWidget;
 namespace vozaroz {
 
 // The boxes the Qt prompter shows, built and not yet shown. A message box is at least wide enough
-// for its whole title beside the window manager's icon and buttons.
+// for its whole title beside the window manager's icon and buttons; an input box shows its prompt
+// as written, "&" included.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, const QString &text, const QString &title,
                                             MessageIcon icon);
 std::unique_ptr<QInputDialog> MakeInputDialog(QWidget *parent, const QString &prompt, const QString &title,
