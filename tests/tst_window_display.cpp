@@ -1,5 +1,5 @@
 // What the window shows and where the keyboard goes: the printer list's keys, the focus frame of
-// buttons, printer names with "_" and "&" and the message boxes' titles.
+// buttons, printer names with "_" and "&", the message boxes' titles and the stub payee label.
 
 #include "support/KeyInput.h"
 #include "support/WindowHarness.h"
@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void inputBoxShowsAmpersands();
     void messageBoxIsWideEnoughForItsTitle_data();
     void messageBoxIsWideEnoughForItsTitle();
+    void stubPayeeLabelShowsTheWholeName_data();
+    void stubPayeeLabelShowsTheWholeName();
 };
 
 void TestWindowDisplay::escapeClosesThePrinterList()
@@ -173,6 +176,39 @@ void TestWindowDisplay::messageBoxIsWideEnoughForItsTitle()
     // The title, and the icon and three buttons that a title bar holds beside it (about 150 px).
     const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
     QVERIFY2(box->width() >= titleWidth + 150, qPrintable(QStringLiteral("%1 px").arg(box->width())));
+}
+
+void TestWindowDisplay::stubPayeeLabelShowsTheWholeName_data()
+{
+    QTest::addColumn<QString>("payee");
+    QTest::addColumn<bool>("smaller");
+    QTest::newRow("long") << QStringLiteral("北京市海淀区某某建筑工程有限责任公司") << true;
+    QTest::newRow("very long") << QStringLiteral("北京市海淀区某某建筑工程有限责任公司第二分公司") << true;
+    QTest::newRow("short") << QStringLiteral("乙公司") << false;
+}
+
+void TestWindowDisplay::stubPayeeLabelShowsTheWholeName()
+{
+    QFETCH(QString, payee);
+    QFETCH(bool, smaller);
+    WindowHarness h;
+    Frminput &w = h.startShown();
+    QLabel *stub = w.label(QStringLiteral("Labforman2"));
+    const int designSize = stub->font().pixelSize();
+    QHash<QLabel *, QRect> places;
+    for (QLabel *label : w.findChildren<QLabel *>())
+        places.insert(label, label->geometry());
+
+    QTest::mouseClick(w.textBox(QStringLiteral("Text2(1)")), Qt::LeftButton);
+    test::type(payee);
+    test::press(Qt::Key_Tab);
+    const QString shown = QStringLiteral("收款人：") + payee;
+    QTRY_COMPARE(stub->text(), shown);
+    QTRY_COMPARE(stub->toolTip(), shown);
+    QTRY_VERIFY(QFontMetrics(stub->font()).horizontalAdvance(shown) <= stub->contentsRect().width());
+    QCOMPARE(stub->font().pixelSize() < designSize, smaller);
+    for (auto it = places.cbegin(); it != places.cend(); ++it)
+        QCOMPARE(it.key()->geometry(), it.value());
 }
 
 QTEST_MAIN(TestWindowDisplay)

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -84,6 +85,7 @@ enum Flag : unsigned
     CellGrey = 1u << 9,      // white on grey: the characters-per-line cell of row 8
     HeadPaleBlue = 1u << 10, // the head "间距"
     CaptionText = 1u << 11,  // text in the system's caption colour: bank name and account cells
+    FitWidth = 1u << 12,     // a label whose font steps down until its text fits its width
 };
 
 struct ControlDef
@@ -115,7 +117,7 @@ const ControlDef FormControls[] = {
     {Kind::Label, "Label20", "Frame4", "№", 660, 660, px(20), px(16)},
     {Kind::Label, "Labinfoadd", "Frame4", "附加信息：", 180, 960, 2715, 1575, WordWrap},
     {Kind::Label, "Labdate2", "Frame4", "出票日期      年   月   日 ", 240, 2100, px(178), px(16)},
-    {Kind::Label, "Labforman2", "Frame4", "收款人：", 240, 2460, px(178), px(16)},
+    {Kind::Label, "Labforman2", "Frame4", "收款人：", 240, 2460, px(178), px(16), FitWidth},
     {Kind::Label, "Labxxje2", "Frame4", "金  额：", 240, 2760, px(178), px(16)},
     {Kind::Label, "Labuserfor2", "Frame4", "用  途：", 240, 3120, px(178), px(16)},
     {Kind::Label, "Label26", "Frame4", "单位主管     会计", 240, 3480, px(178), px(16)},
@@ -365,6 +367,49 @@ void applyFlags(QWidget *w, unsigned flags)
         w->setVisible(false);
 }
 
+// A one-line label that shows its whole text within its width: the font steps down from the
+// label's own size until the text fits (no smaller than MinimumPixelSize), and the tooltip holds
+// the whole text. The label keeps its place and size. The text is checked when the label is
+// drawn, since a label has no signal for a new text.
+class FittingLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!m_fitted || m_fittedText != text())
+            fit();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    static constexpr int MinimumPixelSize = 6;
+
+    void fit()
+    {
+        if (!m_fitted)
+            m_designFont = font();
+        m_fitted = true;
+        m_fittedText = text();
+        setToolTip(m_fittedText);
+        QFont fitted = m_designFont;
+        const int width = contentsRect().width();
+        for (int size = m_designFont.pixelSize(); size >= MinimumPixelSize; --size) {
+            fitted.setPixelSize(size);
+            if (QFontMetrics(fitted).horizontalAdvance(m_fittedText) <= width)
+                break;
+        }
+        if (fitted != font())
+            setFont(fitted);
+    }
+
+    bool m_fitted = false;
+    QString m_fittedText;
+    QFont m_designFont;
+};
+
 QWidget *makeControl(const ControlDef &control, QWidget *parent)
 {
     const QString caption = QString::fromUtf8(control.caption);
@@ -375,7 +420,7 @@ QWidget *makeControl(const ControlDef &control, QWidget *parent)
         w = new Panel(caption, parent);
         break;
     case Kind::Label: {
-        auto *label = new QLabel(caption, parent);
+        auto *label = (control.flags & FitWidth) ? new FittingLabel(caption, parent) : new QLabel(caption, parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(control.flags & WordWrap);
         Qt::Alignment align = (control.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
