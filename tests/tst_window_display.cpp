@@ -3,6 +3,7 @@
 
 #include "support/KeyInput.h"
 #include "support/WindowHarness.h"
+#include "window/FrminputForm.h"
 #include "window/QtPrompter.h"
 
 #include <QAccessible>
@@ -42,6 +43,7 @@ class TestWindowDisplay : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void escapeClosesThePrinterList();
     void enterTakesAPrinterAndASecondEnterAsks();
     void focusedPrintButtonShowsItsFrame();
@@ -53,6 +55,12 @@ private Q_SLOTS:
     void stubPayeeLabelShowsTheWholeName_data();
     void stubPayeeLabelShowsTheWholeName();
 };
+
+void TestWindowDisplay::initTestCase()
+{
+    // The program's face for every window and box, as the program sets it at its start.
+    QApplication::setFont(ProgramFont());
+}
 
 void TestWindowDisplay::escapeClosesThePrinterList()
 {
@@ -154,6 +162,12 @@ void TestWindowDisplay::inputBoxShowsAmpersands()
     QLabel *label = dialog->findChild<QLabel *>();
     QVERIFY(label);
     QCOMPARE(shownText(label), prompt);
+    // The prompt's ink, "_" included, lies within the label (the text is centred in its box).
+    const QFontMetrics metrics(label->font());
+    const QRect box = label->contentsRect();
+    const int baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+    QVERIFY2(baseline + metrics.boundingRect(prompt).bottom() < label->height(),
+             qPrintable(QStringLiteral("label %1 px high, ink to %2").arg(label->height()).arg(baseline + metrics.boundingRect(prompt).bottom())));
     QCOMPARE(dialog->textValue(), QStringLiteral("1"));
 }
 

@@ -178,8 +178,7 @@ void Frminput::fillPrinterList()
     // a row of the font's height would cut it off ("HA_pdf" would read "HA pdf"). The text is
     // centred in its row, so the room below needs twice the overhang.
     const QFontMetrics metrics(list->font());
-    const int overhang = std::max(0, metrics.boundingRect(QLatin1Char('_')).bottom() + 1 - metrics.descent());
-    const int rowHeight = metrics.height() + 2 * overhang + 2;
+    const int rowHeight = metrics.height() + 2 * UnderscoreOverhang(list->font()) + 2;
     for (const QString &name : names) {
         auto *entry = new QListWidgetItem(name, list);
         entry->setSizeHint(QSize(metrics.horizontalAdvance(name) + 8, rowHeight));

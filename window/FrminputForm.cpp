@@ -43,6 +43,12 @@ QFont ProgramFont()
     return font;
 }
 
+int UnderscoreOverhang(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    return std::max(0, metrics.boundingRect(QLatin1Char('_')).bottom() + 1 - metrics.descent());
+}
+
 QString ElementName(QStringView array, int index)
 {
     return array.toString() + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');

@@ -1,9 +1,12 @@
 #include "window/QtPrompter.h"
 
+#include "window/FrminputForm.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -66,6 +69,9 @@ std::unique_ptr<QInputDialog> MakeInputDialog(QWidget *parent, const QString &pr
     QString shown = prompt;
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     dialog->setLabelText(shown);
+    // Room below the prompt for a "_" that the face draws under its descent ("HA_pdf").
+    if (auto *label = dialog->findChild<QLabel *>())
+        label->setContentsMargins(0, 0, 0, UnderscoreOverhang(label->font()) + 1);
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setTextValue(defaultText);
     return dialog;
