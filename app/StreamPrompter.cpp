@@ -21,4 +21,10 @@ bool StreamPrompter::askYesNo(const QString &text, const QString &title, bool de
     return defaultYes;
 }
 
+SaveAnswer StreamPrompter::askToSave(const QString &text, const QString &title)
+{
+    showMessage(text, title, MessageIcon::None);
+    return SaveAnswer::Cancel;
+}
+
 } // namespace vozaroz

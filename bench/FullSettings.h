@@ -47,6 +47,7 @@ public:
     void showMessage(const QString &, const QString &, MessageIcon) override {}
     QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
     bool askYesNo(const QString &, const QString &, bool defaultYes) override { return defaultYes; }
+    SaveAnswer askToSave(const QString &, const QString &) override { return SaveAnswer::Cancel; }
 };
 
 } // namespace vozaroz::bench

@@ -28,6 +28,7 @@ public:
         ++count;
         return defaultYes;
     }
+    vozaroz::SaveAnswer askToSave(const QString &, const QString &) override { return vozaroz::SaveAnswer::Cancel; }
     int count = 0;
 };
 

@@ -6,6 +6,9 @@ namespace vozaroz {
 
 enum class MessageIcon { None, Information, Warning, Critical };
 
+// The answers of a question whether to save: 保存, 不保存, 取消 (closing the box is 取消).
+enum class SaveAnswer { Save, Discard, Cancel };
+
 // Every message box and input box of the program goes through a Prompter, so that tests can
 // script the answers instead of waiting on a modal dialog.
 class Prompter
@@ -22,6 +25,9 @@ public:
     // A modal question with the buttons 是 and 否; true on 是. `defaultYes` picks the button that
     // Enter presses.
     virtual bool askYesNo(const QString &text, const QString &title, bool defaultYes) = 0;
+
+    // A modal question with the buttons 保存 (the default), 不保存 and 取消.
+    virtual SaveAnswer askToSave(const QString &text, const QString &title) = 0;
 };
 
 } // namespace vozaroz

@@ -111,6 +111,7 @@ public:
         openAndClose();
         return defaultYes;
     }
+    SaveAnswer askToSave(const QString &, const QString &) override { return SaveAnswer::Cancel; }
     QStringList messages;
     QStringList prompts;
 

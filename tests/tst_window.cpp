@@ -372,9 +372,12 @@ void TestWindow::choosingBankAndType()
     QCOMPARE(text(w, "Labsubbank"), QStringLiteral("付款行名称：招行深圳分行"));
     QCOMPARE(text(w, "Text2(0)"), QStringLiteral("招行深圳分行"));
 
-    // An edit in the grid is lost when another pair is shown; coming back shows the stored value.
+    // An edit in the grid answered with 不保存 is dropped when another pair is shown; coming back
+    // shows the stored value.
     w.gridCell(3, 1)->setText(QStringLiteral("edited"));
+    h.prompter.saveAnswers = {SaveAnswer::Discard};
     w.typeButton(0)->click();
+    QCOMPARE(h.prompter.saveQuestions.size(), 1);
     QCOMPARE(w.gridCell(1, 1)->text(), QStringLiteral("8/0"));
     w.typeButton(1)->click();
     QCOMPARE(w.gridCell(3, 1)->text(), QStringLiteral("3.1"));

@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,8 +175,15 @@ void Frminput::fillPrinterList()
 {
     QListWidget *list = listBox(QStringLiteral("List1"));
     const QStringList names = m_printers.printerNames();
-    for (const QString &name : names)
-        list->addItem(name);
+    // Rows tall enough for the whole name: the program's face draws "_" below its descent, where
+    // a row of the font's height would cut it off ("HA_pdf" would read "HA pdf"). The text is
+    // centred in its row, so the room below needs twice the overhang.
+    const QFontMetrics metrics(list->font());
+    const int rowHeight = metrics.height() + 2 * UnderscoreOverhang(list->font()) + 2;
+    for (const QString &name : names) {
+        auto *entry = new QListWidgetItem(name, list);
+        entry->setSizeHint(QSize(metrics.horizontalAdvance(name) + 8, rowHeight));
+    }
 }
 
 void Frminput::SetBoxText(QLineEdit *box, const QString &text)
@@ -202,6 +211,32 @@ void Frminput::ShowLayoutProfile()
     const QString account = profile.row(PrintField::DrawerAccount).p[2];
     label(QStringLiteral("Labsubbankno"))->setText(QStringLiteral("出票人账号：") + account);
     SetBoxText(textBox(QStringLiteral("Text2(2)")), account);
+    markLayoutSaved();
+}
+
+GridValues Frminput::gridValues() const
+{
+    GridValues values;
+    values.right = textBox(QStringLiteral("Txtright"))->text();
+    values.down = textBox(QStringLiteral("Txtdown"))->text();
+    for (int r = 1; r <= FieldCount; ++r)
+        for (int k = 1; k <= ParamCount; ++k)
+            values.cells[r - 1][k - 1] = gridCell(r, k)->text();
+    return values;
+}
+
+bool Frminput::layoutEdited() const
+{
+    if (!m_savedLayout)
+        return false;
+    const GridValues now = gridValues();
+    return now.right != m_savedLayout->right || now.down != m_savedLayout->down ||
+           now.cells != m_savedLayout->cells;
+}
+
+void Frminput::markLayoutSaved()
+{
+    m_savedLayout = gridValues();
 }
 
 void Frminput::FillPurposeList()
@@ -234,6 +269,11 @@ bool Frminput::event(QEvent *event)
 
 bool Frminput::eventFilter(QObject *watched, QEvent *event)
 {
+    // The focused control always shows its focus frame, however the focus got there: the style
+    // draws a button's frame only after a keyboard focus change, and a focus that the program
+    // moves (Enter in a box, a purpose taken from its list) does not count as one.
+    if (event->type() == QEvent::FocusIn)
+        setAttribute(Qt::WA_KeyboardFocusChange);
     // Key preview: a key goes first to the focused control and then, when ignored, to its
     // containers; the window handles it once, on its first delivery. F2 is not consumed.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
@@ -244,6 +284,14 @@ bool Frminput::eventFilter(QObject *watched, QEvent *event)
             openParameterGuide();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Frminput::closeEvent(QCloseEvent *event)
+{
+    if (settleUnsavedLayout())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void Frminput::resizeEvent(QResizeEvent *event)

@@ -12,6 +12,7 @@
 // control("Text1(0)"), textBox(ElementName(u"Text2", 1)), gridCell(3, 5). Behaviour is attached
 // from separate files through AttachWindowBehaviour (WindowBehaviour.cpp), one line per feature.
 
+#include "config/LayoutSaver.h"
 #include "config/LayoutStore.h"
 #include "window/PanelModes.h"
 
@@ -19,6 +20,7 @@
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -95,6 +97,17 @@ public:
     // that a long text shows its beginning.
     static void SetBoxText(QLineEdit *box, const QString &text);
 
+    // The grid cells and the offset boxes as they stand.
+    GridValues gridValues() const;
+    // Whether the grid or the offsets differ from what was last loaded or saved for the pair.
+    bool layoutEdited() const;
+    // The grid as it stands is what the settings file now holds for the pair.
+    void markLayoutSaved();
+    // Before the layout of the current pair is left (another bank or type, closing the window):
+    // unsaved edits ask "当前版式的参数已修改，是否保存？". true when the pair may be left (nothing
+    // edited, 不保存, or 保存 that succeeded); false on 取消 or a failed save.
+    bool settleUnsavedLayout();
+
     // Records the panel positions for the simple mode; the last step of start-up.
     void RememberPanelPositions();
     const PanelPositions &panelPositions() const { return m_positions; }
@@ -116,6 +129,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void showDefaultPrinter();
@@ -136,6 +150,7 @@ private:
     LayoutStore m_store;
     QHash<QString, QWidget *> m_controls;
     PanelPositions m_positions;
+    std::optional<GridValues> m_savedLayout; // the grid as last loaded or saved; none before the first load
     bool m_startupDone = false;
     bool m_activated = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,6 +41,12 @@ QFont ProgramFont()
     font.setPixelSize(12);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+int UnderscoreOverhang(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    return std::max(0, metrics.boundingRect(QLatin1Char('_')).bottom() + 1 - metrics.descent());
 }
 
 QString ElementName(QStringView array, int index)
@@ -84,9 +91,10 @@ enum Flag : unsigned
     CellGrey = 1u << 9,      // white on grey: the characters-per-line cell of row 8
     HeadPaleBlue = 1u << 10, // the head "间距"
     CaptionText = 1u << 11,  // text in the system's caption colour: bank name and account cells
+    FitWidth = 1u << 12,     // a label whose font steps down until its text fits its width
 };
 
-struct ControlSpec
+struct ControlDef
 {
     Kind kind;
     const char *name;
@@ -99,7 +107,7 @@ struct ControlSpec
 };
 
 // A line from (x1, y1) to (x2, y2) in twips; horizontal or vertical, one pixel wide.
-struct LineSpec
+struct LineDef
 {
     const char *name;
     const char *parent;
@@ -108,14 +116,14 @@ struct LineSpec
 
 // In creation order: containers before their controls, and later controls lie above earlier ones
 // (the fine-tune panel covers the default-printer label, the bank panels the title label).
-const ControlSpec FormControls[] = {
+const ControlDef FormControls[] = {
     // The cheque drawing: stub left of Line3, body right of it.
     {Kind::Frame, "Frame4", "", "", 60, -60, 14775, 3795},
     {Kind::Label, "Labbankleft", "Frame4", "支票存根", 180, 300, px(180), px(18)},
     {Kind::Label, "Label20", "Frame4", "№", 660, 660, px(20), px(16)},
     {Kind::Label, "Labinfoadd", "Frame4", "附加信息：", 180, 960, 2715, 1575, WordWrap},
     {Kind::Label, "Labdate2", "Frame4", "出票日期      年   月   日 ", 240, 2100, px(178), px(16)},
-    {Kind::Label, "Labforman2", "Frame4", "收款人：", 240, 2460, px(178), px(16)},
+    {Kind::Label, "Labforman2", "Frame4", "收款人：", 240, 2460, px(178), px(16), FitWidth},
     {Kind::Label, "Labxxje2", "Frame4", "金  额：", 240, 2760, px(178), px(16)},
     {Kind::Label, "Labuserfor2", "Frame4", "用  途：", 240, 3120, px(178), px(16)},
     {Kind::Label, "Label26", "Frame4", "单位主管     会计", 240, 3480, px(178), px(16)},
@@ -228,7 +236,7 @@ const ControlSpec FormControls[] = {
     {Kind::Button, "Cmdsave", "Frasmall", "微调和参数保存", px(264), px(18), px(110), px(22)},
 };
 
-const LineSpec FormLines[] = {
+const LineDef FormLines[] = {
     {"Line3", "Frame4", 2940, 0, 2940, 3795},
     {"Line29", "", 60, 4140, 3000, 4140},
     {"Line30", "", 3000, 4140, 3000, 4980},
@@ -365,7 +373,50 @@ void applyFlags(QWidget *w, unsigned flags)
         w->setVisible(false);
 }
 
-QWidget *makeControl(const ControlSpec &control, QWidget *parent)
+// A one-line label that shows its whole text within its width: the font steps down from the
+// label's own size until the text fits (no smaller than MinimumPixelSize), and the tooltip holds
+// the whole text. The label keeps its place and size. The text is checked when the label is
+// drawn, since a label has no signal for a new text.
+class FittingLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!m_fitted || m_fittedText != text())
+            fit();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    static constexpr int MinimumPixelSize = 6;
+
+    void fit()
+    {
+        if (!m_fitted)
+            m_designFont = font();
+        m_fitted = true;
+        m_fittedText = text();
+        setToolTip(m_fittedText);
+        QFont fitted = m_designFont;
+        const int width = contentsRect().width();
+        for (int size = m_designFont.pixelSize(); size >= MinimumPixelSize; --size) {
+            fitted.setPixelSize(size);
+            if (QFontMetrics(fitted).horizontalAdvance(m_fittedText) <= width)
+                break;
+        }
+        if (fitted != font())
+            setFont(fitted);
+    }
+
+    bool m_fitted = false;
+    QString m_fittedText;
+    QFont m_designFont;
+};
+
+QWidget *makeControl(const ControlDef &control, QWidget *parent)
 {
     const QString caption = QString::fromUtf8(control.caption);
     QWidget *w = nullptr;
@@ -375,7 +426,7 @@ QWidget *makeControl(const ControlSpec &control, QWidget *parent)
         w = new Panel(caption, parent);
         break;
     case Kind::Label: {
-        auto *label = new QLabel(caption, parent);
+        auto *label = (control.flags & FitWidth) ? new FittingLabel(caption, parent) : new QLabel(caption, parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(control.flags & WordWrap);
         Qt::Alignment align = (control.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -418,7 +469,7 @@ QWidget *makeControl(const ControlSpec &control, QWidget *parent)
     return w;
 }
 
-QWidget *makeLine(const LineSpec &design, QWidget *parent)
+QWidget *makeLine(const LineDef &design, QWidget *parent)
 {
     auto *line = new QWidget(parent);
     line->setObjectName(QString::fromLatin1(design.name));
@@ -470,7 +521,7 @@ void buildDigitGrid(QHash<QString, QWidget *> &controls)
     }
     for (int k = 0; k < 10; ++k) {
         const int x = 3120 - 300 * k - 30; // between place k and place k + 1
-        const LineSpec line{nullptr, nullptr, x, 60, x, 810};
+        const LineDef line{nullptr, nullptr, x, 60, x, 810};
         QWidget *w = makeLine(line, frame2);
         w->setObjectName(ElementName(u"Linesmall", k));
         addControl(controls, w);
@@ -545,9 +596,9 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
 {
     QHash<QString, QWidget *> controls;
     controls.reserve(256);
-    for (const ControlSpec &control : FormControls)
+    for (const ControlDef &control : FormControls)
         addControl(controls, makeControl(control, parentOf(control.parent, window, controls)));
-    for (const LineSpec &design : FormLines)
+    for (const LineDef &design : FormLines)
         addControl(controls, makeLine(design, parentOf(design.parent, window, controls)));
     buildDigitGrid(controls);
     buildGrid(controls);

@@ -20,6 +20,10 @@ inline constexpr int FormHeightTwips = 8370;
 // form's design size (9 points at 96 dpi).
 QFont ProgramFont();
 
+// How many pixels a face draws "_" below its descent (0 for most faces; 1 for the program's at
+// 12 pixels): a row or label only as high as the font cuts the underscore off.
+int UnderscoreOverhang(const QFont &font);
+
 // The parameter grid: rows 1..12, cells 0..5 (cell 0 is the row's caption).
 inline constexpr int GridRowCount = 12;
 inline constexpr int GridCellCount = 6;

@@ -1,6 +1,7 @@
 // Bank and cheque-type choice: the drawing's titles, the default button's tooltip, the selection
 // count and the reload of the chosen pair's layout.
 
+#include "config/Prompter.h"
 #include "window/Frminput.h"
 #include "window/WindowBehaviour.h"
 
@@ -18,6 +19,21 @@ void Frminput::setBankTitles(int index)
     label(QStringLiteral("Labbankleft"))->setText(bank + QStringLiteral("支票存根"));
     button(QStringLiteral("Cmddefaultload"))
         ->setToolTip(QStringLiteral("设置") + bank + QStringLiteral("为默认银行"));
+}
+
+bool Frminput::settleUnsavedLayout()
+{
+    if (!layoutEdited())
+        return true;
+    switch (m_prompter.askToSave(QStringLiteral("当前版式的参数已修改，是否保存？"), QStringLiteral("提示："))) {
+    case SaveAnswer::Save:
+        return SaveLayoutOf(*this, m_store.BankIndex, m_store.ChequeType);
+    case SaveAnswer::Discard:
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void Frminput::bankChosen(int index)
@@ -54,20 +70,54 @@ void Frminput::bankPanelsSwitched(bool shown)
         control(QString::fromLatin1(name))->setVisible(!shown);
 }
 
+namespace {
+
+// Checks `previous` again after its group's selection moved to `chosen`, without a reload. The
+// focus goes back with it once the click or arrow key that moved it to `chosen` is done.
+void restoreChoice(QRadioButton *chosen, QRadioButton *previous)
+{
+    if (!previous)
+        return;
+    const QList<QRadioButton *> group = previous->parentWidget()->findChildren<QRadioButton *>();
+    for (QRadioButton *button : group)
+        button->blockSignals(true);
+    previous->setChecked(true);
+    for (QRadioButton *button : group)
+        button->blockSignals(false);
+    QMetaObject::invokeMethod(
+        previous,
+        [chosen, previous] {
+            if (chosen->hasFocus())
+                previous->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
 void AttachSelectionHandlers(Frminput &window)
 {
-    // A choice is a change of the selected button, by a click or by start-up; a click on the
-    // button that is already selected changes nothing and keeps unsaved grid edits.
+    // A choice is a change of the selected button, by a click, an arrow key or start-up; a click
+    // on the button that is already selected changes nothing and keeps unsaved grid edits. Unsaved
+    // edits of the pair being left are settled first; 取消 puts the previous button back.
     for (int i = 0; i < BankCount; ++i) {
         QObject::connect(window.bankButton(i), &QRadioButton::toggled, &window, [&window, i](bool checked) {
-            if (checked)
+            if (!checked)
+                return;
+            if (window.settleUnsavedLayout())
                 window.bankChosen(i);
+            else
+                restoreChoice(window.bankButton(i), window.bankButton(window.layoutStore().BankIndex));
         });
     }
     for (int i = 0; i < ChequeTypeCount; ++i) {
         QObject::connect(window.typeButton(i), &QRadioButton::toggled, &window, [&window, i](bool checked) {
-            if (checked)
+            if (!checked)
+                return;
+            if (window.settleUnsavedLayout())
                 window.chequeTypeChosen(i);
+            else
+                restoreChoice(window.typeButton(i), window.typeButton(window.layoutStore().ChequeType));
         });
     }
     QObject::connect(window.checkBox(QStringLiteral("Chkopen")), &QCheckBox::toggled, &window,

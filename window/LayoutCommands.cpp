@@ -44,11 +44,8 @@ void nudge(Frminput &window, const char *box, double delta)
 
 } // namespace
 
-void SaveLayoutFromGrid(Frminput &window)
+bool SaveLayoutOf(Frminput &window, int bank, int type)
 {
-    // Keyed by the selected buttons, which show the current bank and cheque type.
-    const int bank = selectedBank(window);
-    const int type = selectedType(window);
     QString unread;
     if (!window.layoutStore().maySaveLayout(bank, type, &unread)) {
         // The grid does not hold this pair's stored layout: a save would overwrite it.
@@ -57,20 +54,22 @@ void SaveLayoutFromGrid(Frminput &window)
                            "请修正配置文件后重新选择该银行和支票类型。")
                 .arg(unread),
             PromptTitle, MessageIcon::Critical);
-        return;
+        return false;
     }
-    GridValues values;
-    values.right = window.textBox(QStringLiteral("Txtright"))->text();
-    values.down = window.textBox(QStringLiteral("Txtdown"))->text();
-    for (int r = 1; r <= FieldCount; ++r)
-        for (int k = 1; k <= ParamCount; ++k)
-            values.cells[r - 1][k - 1] = window.gridCell(r, k)->text();
-
     QString error;
-    if (SaveLayout(window.layoutStore().settingsPath(), bank, type, values, &error))
-        window.prompter().showMessage(QStringLiteral("保存成功!"), PromptTitle, MessageIcon::Information);
-    else
+    if (!SaveLayout(window.layoutStore().settingsPath(), bank, type, window.gridValues(), &error)) {
         window.prompter().showMessage(QStringLiteral("保存失败：") + error, PromptTitle, MessageIcon::Critical);
+        return false;
+    }
+    window.markLayoutSaved();
+    window.prompter().showMessage(QStringLiteral("保存成功!"), PromptTitle, MessageIcon::Information);
+    return true;
+}
+
+void SaveLayoutFromGrid(Frminput &window)
+{
+    // Keyed by the selected buttons, which show the current bank and cheque type.
+    SaveLayoutOf(window, selectedBank(window), selectedType(window));
 }
 
 void SetStartupDefault(Frminput &window)

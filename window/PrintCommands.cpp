@@ -13,8 +13,10 @@
 #include "window/FrminputForm.h"
 #include "window/WindowBehaviour.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -181,16 +183,49 @@ void confirmAndPrint(Frminput &window, QListWidgetItem *entry, const std::functi
                            printStep);
 }
 
-// A double click anywhere in the list, on an entry or below the last one.
-class DoubleClickWatcher final : public QObject
+// Closes the printer list; the parameter panel whose place it took comes back when "参数" is on,
+// and the focus goes back to "选择机打印", which opened the list.
+void closePrinterList(Frminput &window)
+{
+    window.control(QStringLiteral("Frame3"))->setVisible(false);
+    window.control(QStringLiteral("Frame1"))->setVisible(window.checkBox(QStringLiteral("Check1"))->isChecked());
+    window.button(QStringLiteral("Cmdselectp"))->setFocus(Qt::OtherFocusReason);
+}
+
+// Enter on the list's current entry: that printer becomes the one selection and the focus goes to
+// "选择机打印", where a second Enter asks for the confirmation as a second click does.
+bool takeCurrentPrinter(Frminput &window)
+{
+    QListWidget *list = window.listBox(QStringLiteral("List1"));
+    QListWidgetItem *entry = list->currentItem();
+    if (!entry)
+        return false;
+    list->clearSelection();
+    entry->setSelected(true);
+    window.button(QStringLiteral("Cmdselectp"))->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// The printer list's mouse and keys: a double click anywhere in the list (on an entry or below
+// the last one), Enter and Escape.
+class PrinterListWatcher final : public QObject
 {
 public:
-    explicit DoubleClickWatcher(Frminput &window) : QObject(&window), m_window(window) {}
+    explicit PrinterListWatcher(Frminput &window) : QObject(&window), m_window(window) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonDblClick)
+        if (event->type() == QEvent::MouseButtonDblClick) {
             PrinterListDoubleClicked(m_window);
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape) {
+                closePrinterList(m_window);
+                return true;
+            }
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && takeCurrentPrinter(m_window))
+                return true;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -268,7 +303,10 @@ void AttachPrintCommands(Frminput &window)
                      [&window] { SelectPrinterAndPrint(window); });
     QObject::connect(window.button(QStringLiteral("Cmdpreprint")), &QPushButton::clicked, &window,
                      [&window] { PreviewChequeFromWindow(window); });
-    window.listBox(QStringLiteral("List1"))->viewport()->installEventFilter(new DoubleClickWatcher(window));
+    QListWidget *list = window.listBox(QStringLiteral("List1"));
+    auto *watcher = new PrinterListWatcher(window);
+    list->installEventFilter(watcher);           // keys
+    list->viewport()->installEventFilter(watcher); // mouse
 }
 
 } // namespace vozaroz

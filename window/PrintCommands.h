@@ -24,6 +24,9 @@ void PrintChequeFromWindow(Frminput &window);
 // list gets the focus.
 void SelectPrinterAndPrint(Frminput &window);
 
+// In List1, Enter makes the current printer the selection and moves the focus to Cmdselectp;
+// Escape closes the list and gives the focus back to Cmdselectp.
+
 // Double click on List1: with exactly one printer selected, switches to it, asks, and on "1"
 // prints; the list closes in every case.
 void PrinterListDoubleClicked(Frminput &window);

@@ -1,62 +1,124 @@
 #include "window/QtPrompter.h"
 
-#include <QCoreApplication>
+#include "window/FrminputForm.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace vozaroz {
 
 namespace {
+
+// Room in a title bar beside the title: the window's icon and its minimise, maximise and close
+// buttons, as the common window managers draw them.
+constexpr int TitleBarDecorationWidth = 160;
+
 QString titleOrDefault(const QString &title)
 {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 } // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, const QString &text, const QString &title,
+                                            MessageIcon icon)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(titleOrDefault(title));
+    box->setText(text);
+    box->setIcon(boxIcon(icon));
+    box->setStandardButtons(QMessageBox::Ok);
+    // A short message makes a narrow box, and the window manager then cuts even "提示：" to "…".
+    // The box sizes itself to its layout, so a spacer as wide as the title bar needs holds it open.
+    const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                               .horizontalAdvance(box->windowTitle()) + TitleBarDecorationWidth;
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    return box;
+}
+
+std::unique_ptr<QInputDialog> MakeInputDialog(QWidget *parent, const QString &prompt, const QString &title,
+                                              const QString &defaultText)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setWindowTitle(titleOrDefault(title));
+    // The prompt's label is the buddy of the answer box, so a single "&" would be taken for a
+    // shortcut mark and vanish (a printer named "HB_a&b=c" would read "HB_ab=c").
+    QString shown = prompt;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    dialog->setLabelText(shown);
+    // Room below the prompt for a "_" that the face draws under its descent ("HA_pdf").
+    if (auto *label = dialog->findChild<QLabel *>())
+        label->setContentsMargins(0, 0, 0, UnderscoreOverhang(label->font()) + 1);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setTextValue(defaultText);
+    return dialog;
+}
 
 void QtPrompter::showMessage(const QString &text, const QString &title, MessageIcon icon)
 {
-    QMessageBox box(m_parent);
-    box.setWindowTitle(titleOrDefault(title));
-    box.setText(text);
-    switch (icon) {
-    case MessageIcon::None:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    case MessageIcon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case MessageIcon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MessageIcon::Critical:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    MakeMessageBox(m_parent, text, title, icon)->exec();
 }
 
 QString QtPrompter::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(m_parent, titleOrDefault(title), prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? answer : QString();
+    const std::unique_ptr<QInputDialog> dialog = MakeInputDialog(m_parent, prompt, title, defaultText);
+    return dialog->exec() == QDialog::Accepted ? dialog->textValue() : QString();
+}
+
+SaveAnswer QtPrompter::askToSave(const QString &text, const QString &title)
+{
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(m_parent, text, title, MessageIcon::None);
+    box->setIcon(QMessageBox::Question);
+    box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box->button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box->button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box->button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box->setDefaultButton(QMessageBox::Save);
+    box->setEscapeButton(QMessageBox::Cancel);
+    switch (box->exec()) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
 }
 
 bool QtPrompter::askYesNo(const QString &text, const QString &title, bool defaultYes)
 {
-    QMessageBox box(m_parent);
-    box.setWindowTitle(titleOrDefault(title));
-    box.setText(text);
-    box.setIcon(QMessageBox::Question);
-    QPushButton *yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
-    box.setDefaultButton(defaultYes ? yes : no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(m_parent, text, title, MessageIcon::None);
+    box->setIcon(QMessageBox::Question);
+    box->setStandardButtons(QMessageBox::NoButton);
+    QPushButton *yes = box->addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    QPushButton *no = box->addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    box->setDefaultButton(defaultYes ? yes : no);
+    box->setEscapeButton(no);
+    box->exec();
+    return box->clickedButton() == yes;
 }
 
 } // namespace vozaroz

@@ -21,6 +21,8 @@ void AttachPurposeEntry(Frminput &window);   // the Text4 boxes, the purpose lis
 
 // The handlers of "微调和参数保存" and "设默认银行".
 void SaveLayoutFromGrid(Frminput &window);
+// Saves the grid and the offsets as the layout of bank/type and tells the user how it went.
+bool SaveLayoutOf(Frminput &window, int bank, int type);
 void SetStartupDefault(Frminput &window);
 
 void AttachPrintCommands(Frminput &window);     // "默认机打印↓", "选择机打印", List1, "预览"

@@ -41,7 +41,15 @@ public:
         return yesNoAnswers.isEmpty() ? defaultYes : yesNoAnswers.takeFirst();
     }
 
+    SaveAnswer askToSave(const QString &text, const QString &title) override
+    {
+        saveQuestions.append({text, title, MessageIcon::Warning});
+        return saveAnswers.isEmpty() ? SaveAnswer::Cancel : saveAnswers.takeFirst();
+    }
+
     QList<Message> messages;
+    QList<Message> saveQuestions; // asked by askToSave
+    QList<SaveAnswer> saveAnswers; // queued answers; none left answers 取消
     QList<Input> inputs;
     QStringList answers; // queued answers; "" stands for Cancel
     QList<Input> questions; // yes/no questions; defaultText is the default button's caption
