@@ -6,8 +6,9 @@ set -euo pipefail
 # cups-client: the program lists the printers through its lpstat at start-up.
 # fonts-arphic-uming: the Song face of the print and of rare characters on the screen;
 # fonts-arphic-gbsn00lp: the smaller Song face of the window's captions.
+# libqt6sql6-sqlite: Qt SQL's SQLite driver, for the journal of printed cheques.
 run_pkgs=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-arphic-uming
-          fonts-arphic-gbsn00lp libcups2-dev cups-client)
+          fonts-arphic-gbsn00lp libcups2-dev cups-client libqt6sql6-sqlite)
 test_pkgs=(cups printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick
            clang libclang-rt-14-dev)
 
