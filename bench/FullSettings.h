@@ -46,6 +46,7 @@ class SilentPrompter final : public Prompter
 public:
     void showMessage(const QString &, const QString &, MessageIcon) override {}
     QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
 };
 
 } // namespace vozaroz::bench

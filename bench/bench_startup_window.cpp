@@ -23,6 +23,7 @@ public:
     {
         return defaultText;
     }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     int count = 0;
 };
 

@@ -18,6 +18,10 @@ public:
 
     // A modal input box with OK and Cancel; returns the text on OK and "" on Cancel.
     virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
+
+    // A modal file dialog that asks where to save a file, starting at `suggested` and showing the
+    // files that match `filter` ("CSV 文件 (*.csv)"); returns the chosen path and "" on Cancel.
+    virtual QString saveFileName(const QString &title, const QString &suggested, const QString &filter) = 0;
 };
 
 } // namespace vozaroz

@@ -105,6 +105,11 @@ public:
         openAndClose();
         return defaultText;
     }
+    QString saveFileName(const QString &, const QString &, const QString &) override
+    {
+        openAndClose();
+        return {};
+    }
     QStringList messages;
     QStringList prompts;
 

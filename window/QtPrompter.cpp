@@ -1,6 +1,7 @@
 #include "window/QtPrompter.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -42,6 +43,11 @@ QString QtPrompter::inputBox(const QString &prompt, const QString &title, const 
     const QString answer =
         QInputDialog::getText(m_parent, titleOrDefault(title), prompt, QLineEdit::Normal, defaultText, &ok);
     return ok ? answer : QString();
+}
+
+QString QtPrompter::saveFileName(const QString &title, const QString &suggested, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(m_parent, titleOrDefault(title), suggested, filter);
 }
 
 } // namespace vozaroz

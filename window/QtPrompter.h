@@ -6,7 +6,8 @@ class QWidget;
 
 namespace vozaroz {
 
-// The Prompter of the running program: QMessageBox and QInputDialog over a parent window.
+// The Prompter of the running program: QMessageBox, QInputDialog and QFileDialog over a parent
+// window.
 class QtPrompter final : public Prompter
 {
 public:
@@ -15,6 +16,7 @@ public:
 
     void showMessage(const QString &text, const QString &title, MessageIcon icon) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString saveFileName(const QString &title, const QString &suggested, const QString &filter) override;
 
 private:
     QWidget *m_parent;

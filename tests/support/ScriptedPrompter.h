@@ -34,10 +34,24 @@ public:
         inputs.append({prompt, title, defaultText});
         return answers.isEmpty() ? defaultText : answers.takeFirst();
     }
+    // Answers from fileAnswers; with none queued, Cancel.
+    QString saveFileName(const QString &title, const QString &suggested, const QString &filter) override
+    {
+        fileQuestions.append({title, suggested, filter});
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
 
     QList<Message> messages;
     QList<Input> inputs;
     QStringList answers; // queued answers; "" stands for Cancel
+    struct FileQuestion
+    {
+        QString title;
+        QString suggested;
+        QString filter;
+    };
+    QList<FileQuestion> fileQuestions;
+    QStringList fileAnswers; // queued paths for saveFileName; "" stands for Cancel
 };
 
 } // namespace vozaroz::test

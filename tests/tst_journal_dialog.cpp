@@ -1,0 +1,272 @@
+// The journal dialog with real widgets on a real journal file: the table and its filters, the
+// footer's count and sum, export through the file question, void with its reason.
+
+#include "journal/ChequeJournal.h"
+#include "support/Files.h"
+#include "support/JournalFixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "window/JournalDialog.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vozaroz;
+using namespace vozaroz::test;
+
+namespace {
+
+// A journal of five cheques (the newest first in the table):
+// 5 乙公司 0.01 on 12-31, 4 丙甲 1000.00 on 12-03, 3 甲公司 99.99 on 12-03 (void),
+// 2 乙公司 250.50 on 12-02, 1 甲公司 100.00 on 12-01.
+struct DialogFixture
+{
+    QTemporaryDir dir;
+    ChequeJournal journal{JournalFilePath(dir.path())};
+    ScriptedPrompter prompter;
+    QList<JournalRecord> reprinted;
+    std::unique_ptr<JournalDialog> dialog;
+
+    DialogFixture()
+    {
+        const struct
+        {
+            const char *payee;
+            qint64 fen;
+            const char *at;
+        } rows[] = {{"甲公司", 10000, "2026-12-01 10:00:00"},
+                    {"乙公司", 25050, "2026-12-02 10:00:00"},
+                    {"甲公司", 9999, "2026-12-03 08:00:00"},
+                    {"丙甲", 100000, "2026-12-03 09:00:00"},
+                    {"乙公司", 1, "2026-12-31 17:00:00"}};
+        for (const auto &row : rows) {
+            JournalRecord r = SampleRecord(QString::fromUtf8(row.payee), row.fen, QString::fromLatin1(row.at));
+            if (!journal.append(r, nullptr))
+                qFatal("journal not writable");
+        }
+        journal.voidRecord(3, QStringLiteral("打错"), nullptr);
+        dialog = std::make_unique<JournalDialog>(
+            journal, prompter, [this](const JournalRecord &r) { reprinted.append(r); }, dir.path());
+        dialog->show();
+    }
+
+    template <class T> T *child(const char *name) const
+    {
+        return dialog->findChild<T *>(QString::fromLatin1(name));
+    }
+    QString cell(int row, JournalColumn column) const
+    {
+        return dialog->model()->index(row, static_cast<int>(column)).data().toString();
+    }
+    QList<qint64> shownIds() const
+    {
+        QList<qint64> ids;
+        for (int row = 0; row < dialog->model()->rowCount(); ++row)
+            ids << cell(row, JournalColumn::Id).toLongLong();
+        return ids;
+    }
+    // Selects the table row of record `id`.
+    void select(qint64 id) const
+    {
+        dialog->table()->selectRow(static_cast<int>(shownIds().indexOf(id)));
+    }
+};
+
+} // namespace
+
+class TestJournalDialog final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tableShowsNewestFirst();
+    void filterBoxes_data();
+    void filterBoxes();
+    void amountThatIsNoAmountIsSaid();
+    void exportWritesTheFilteredRows();
+    void exportCancelledWritesNothing();
+    void voidAsksForAReason_data();
+    void voidAsksForAReason();
+};
+
+void TestJournalDialog::tableShowsNewestFirst()
+{
+    DialogFixture f;
+    QCOMPARE(f.shownIds(), (QList<qint64>{5, 4, 3, 2, 1}));
+    QCOMPARE(f.cell(0, JournalColumn::Bank), QStringLiteral("招商银行"));
+    QCOMPARE(f.cell(0, JournalColumn::Type), QStringLiteral("转帐支票"));
+    QCOMPARE(f.cell(0, JournalColumn::IssueDate), QStringLiteral("2026-12-5"));
+    QCOMPARE(f.cell(0, JournalColumn::Payee), QStringLiteral("乙公司"));
+    QCOMPARE(f.cell(0, JournalColumn::Amount), QStringLiteral("0.01"));
+    QCOMPARE(f.cell(0, JournalColumn::PrintedAt), QStringLiteral("2026-12-31 17:00:00"));
+    QCOMPARE(f.cell(0, JournalColumn::Printer), QStringLiteral("办公室激光"));
+    QCOMPARE(f.cell(0, JournalColumn::Void), QString());
+    QCOMPARE(f.cell(2, JournalColumn::Void), QStringLiteral("作废：打错"));
+    QVERIFY(f.dialog->table()->isColumnHidden(static_cast<int>(JournalColumn::Id)));
+    // Void rows greyed, the others in the view's own colour.
+    const auto colour = [&f](int row) {
+        return f.dialog->model()->index(row, static_cast<int>(JournalColumn::Payee)).data(Qt::ForegroundRole);
+    };
+    QCOMPARE(colour(2).value<QBrush>().color(), QColor(Qt::gray));
+    QVERIFY(!colour(1).isValid());
+    QCOMPARE(f.dialog->footer()->text(), QStringLiteral("共 4 张（不含作废），合计 ￥1350.51"));
+}
+
+void TestJournalDialog::filterBoxes_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("payee");
+    QTest::addColumn<QString>("minAmount");
+    QTest::addColumn<QString>("maxAmount");
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::addColumn<QString>("footer");
+
+    const QDate open;
+    QTest::newRow("a day range") << QDate(2026, 12, 2) << QDate(2026, 12, 3) << QString() << QString() << QString()
+                                 << QList<qint64>{4, 3, 2} << QStringLiteral("共 2 张（不含作废），合计 ￥1250.50");
+    QTest::newRow("payee") << open << open << QStringLiteral("甲") << QString() << QString()
+                           << QList<qint64>{4, 3, 1} << QStringLiteral("共 2 张（不含作废），合计 ￥1100.00");
+    QTest::newRow("amounts as typed") << open << open << QString() << QStringLiteral("99.99")
+                                      << QStringLiteral("￥250.5") << QList<qint64>{3, 2, 1}
+                                      << QStringLiteral("共 2 张（不含作废），合计 ￥350.50");
+    QTest::newRow("nothing found") << open << open << QStringLiteral("丁") << QString() << QString()
+                                   << QList<qint64>{} << QStringLiteral("共 0 张（不含作废），合计 ￥0.00");
+}
+
+void TestJournalDialog::filterBoxes()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, payee);
+    QFETCH(QString, minAmount);
+    QFETCH(QString, maxAmount);
+    QFETCH(QList<qint64>, ids);
+    QFETCH(QString, footer);
+
+    DialogFixture f;
+    if (from.isValid())
+        f.child<QDateEdit>("JournalFrom")->setDate(from);
+    if (to.isValid())
+        f.child<QDateEdit>("JournalTo")->setDate(to);
+    f.child<QLineEdit>("JournalPayee")->setText(payee);
+    f.child<QLineEdit>("JournalMinAmount")->setText(minAmount);
+    f.child<QLineEdit>("JournalMaxAmount")->setText(maxAmount);
+    f.child<QPushButton>("JournalSearch")->click();
+    QCOMPARE(f.shownIds(), ids);
+    QCOMPARE(f.dialog->footer()->text(), footer);
+
+    // Emptied boxes show everything again; Enter in a box applies the filter as the button does.
+    f.child<QDateEdit>("JournalFrom")->setDate(f.child<QDateEdit>("JournalFrom")->minimumDate());
+    f.child<QDateEdit>("JournalTo")->setDate(f.child<QDateEdit>("JournalTo")->minimumDate());
+    for (const char *name : {"JournalPayee", "JournalMinAmount", "JournalMaxAmount"})
+        f.child<QLineEdit>(name)->clear();
+    QTest::keyClick(f.child<QLineEdit>("JournalPayee"), Qt::Key_Return);
+    QCOMPARE(f.shownIds().size(), 5);
+}
+
+void TestJournalDialog::amountThatIsNoAmountIsSaid()
+{
+    DialogFixture f;
+    f.child<QLineEdit>("JournalMinAmount")->setText(QStringLiteral("12abc"));
+    f.child<QLineEdit>("JournalMaxAmount")->setText(QStringLiteral("200"));
+    f.dialog->applyFilter();
+    QCOMPARE(f.shownIds(), (QList<qint64>{5, 3, 1}));
+    QVERIFY2(f.dialog->footer()->text().contains(QStringLiteral("12abc")), qPrintable(f.dialog->footer()->text()));
+    QVERIFY(f.prompter.messages.isEmpty());
+}
+
+void TestJournalDialog::exportWritesTheFilteredRows()
+{
+    DialogFixture f;
+    f.child<QLineEdit>("JournalPayee")->setText(QStringLiteral("甲"));
+    f.dialog->applyFilter();
+    const QString file = f.dir.filePath(QStringLiteral("十二月.csv"));
+    f.prompter.fileAnswers = {file};
+    f.child<QPushButton>("JournalExport")->click();
+
+    QCOMPARE(f.prompter.fileQuestions.size(), 1);
+    QVERIFY(f.prompter.fileQuestions[0].suggested.startsWith(f.dir.path()));
+    QVERIFY(f.prompter.fileQuestions[0].suggested.endsWith(QStringLiteral(".csv")));
+    QCOMPARE(f.prompter.messages.size(), 1);
+    QCOMPARE(f.prompter.messages[0].icon, MessageIcon::Information);
+
+    const QByteArray bytes = ReadFileBytes(file);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QList<QStringList> rows = ParseCsv(QString::fromUtf8(bytes.mid(3)));
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0], JournalCsvHeader());
+    const qsizetype payee = rows[0].indexOf(QStringLiteral("收款人"));
+    const qsizetype amount = rows[0].indexOf(QStringLiteral("金额"));
+    const qsizetype voided = rows[0].indexOf(QStringLiteral("作废原因"));
+    const qsizetype purpose = rows[0].indexOf(QStringLiteral("用途"));
+    const QList<JournalRecord> expected = f.journal.records({{}, {}, QStringLiteral("甲"), {}, {}});
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(rows[i + 1][0], QString::number(expected[i].id));
+        QCOMPARE(rows[i + 1][payee], expected[i].payee);
+        QCOMPARE(rows[i + 1][amount], FenToText(expected[i].amountFen));
+        QCOMPARE(rows[i + 1][purpose], QStringLiteral("货款, \"十二月\""));
+        QCOMPARE(rows[i + 1][voided], expected[i].voidReason);
+    }
+    QCOMPARE(rows[2][amount], QStringLiteral("99.99"));
+    QCOMPARE(rows[2][voided], QStringLiteral("打错"));
+}
+
+void TestJournalDialog::exportCancelledWritesNothing()
+{
+    DialogFixture f;
+    f.child<QPushButton>("JournalExport")->click();
+    QCOMPARE(f.prompter.fileQuestions.size(), 1);
+    QVERIFY(f.prompter.messages.isEmpty());
+    QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("*.csv")}).size(), 0);
+
+    // A place that cannot be written is said, not reported as done.
+    f.prompter.fileAnswers = {f.dir.filePath(QStringLiteral("no/folder/x.csv"))};
+    f.child<QPushButton>("JournalExport")->click();
+    QCOMPARE(f.prompter.messages.size(), 1);
+    QCOMPARE(f.prompter.messages[0].icon, MessageIcon::Warning);
+    QVERIFY(f.prompter.messages[0].text.startsWith(QStringLiteral("打印记录未能导出：")));
+}
+
+void TestJournalDialog::voidAsksForAReason_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("voided");
+    QTest::newRow("a reason") << QStringLiteral("支票污损") << true;
+    QTest::newRow("cancel") << QString() << false;
+    QTest::newRow("only spaces") << QStringLiteral("   ") << false;
+}
+
+void TestJournalDialog::voidAsksForAReason()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, voided);
+    DialogFixture f;
+    f.select(4);
+    f.prompter.answers = {answer};
+    f.child<QPushButton>("JournalVoid")->click();
+    QCOMPARE(f.prompter.inputs.size(), 1);
+    QVERIFY(f.prompter.inputs[0].prompt.contains(QStringLiteral("丙甲")));
+    QCOMPARE(f.journal.record(4)->isVoid, voided);
+    QCOMPARE(f.journal.record(4)->voidReason, voided ? answer : QString());
+    QCOMPARE(f.cell(1, JournalColumn::Void), voided ? QStringLiteral("作废：") + answer : QString());
+    QCOMPARE(f.dialog->footer()->text(), voided ? QStringLiteral("共 3 张（不含作废），合计 ￥350.51")
+                                                : QStringLiteral("共 4 张（不含作废），合计 ￥1350.51"));
+    QCOMPARE(f.dialog->selectedRecord()->id, 4);
+
+    // A void record is not asked about again.
+    f.select(3);
+    f.child<QPushButton>("JournalVoid")->click();
+    QCOMPARE(f.prompter.inputs.size(), 1);
+    QCOMPARE(f.journal.record(3)->voidReason, QStringLiteral("打错"));
+}
+
+QTEST_MAIN(TestJournalDialog)
+#include "tst_journal_dialog.moc"
