@@ -1,11 +1,18 @@
 // The journal dialog with real widgets on a real journal file: the table and its filters, the
-// footer's count and sum, export through the file question, void with its reason.
+// footer's count and sum, export through the file question, void with its reason, and "重打"
+// filling the window's boxes.
 
+#include "capital/CapitalDate.h"
 #include "journal/ChequeJournal.h"
+#include "printing/PrintEngine.h"
 #include "support/Files.h"
 #include "support/JournalFixtures.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowHarness.h"
+#include "window/FrminputForm.h"
+#include "window/JournalCommands.h"
 #include "window/JournalDialog.h"
+#include "window/PrintCommands.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -94,6 +101,8 @@ private Q_SLOTS:
     void exportCancelledWritesNothing();
     void voidAsksForAReason_data();
     void voidAsksForAReason();
+    void reprintFillsTheWindow();
+    void journalButtonOpensTheDialog();
 };
 
 void TestJournalDialog::tableShowsNewestFirst()
@@ -266,6 +275,71 @@ void TestJournalDialog::voidAsksForAReason()
     f.child<QPushButton>("JournalVoid")->click();
     QCOMPARE(f.prompter.inputs.size(), 1);
     QCOMPARE(f.journal.record(3)->voidReason, QStringLiteral("打错"));
+}
+
+void TestJournalDialog::reprintFillsTheWindow()
+{
+    WindowHarness h;
+    Frminput &w = h.startShown();
+    JournalRecord r = SampleRecord(QStringLiteral("上海某某贸易有限公司"), 123450, QStringLiteral("2026-11-30 16:00:00"));
+    r.bankIndex = 3;
+    r.chequeType = 1;
+    r.issueDate = {QStringLiteral("2026"), QStringLiteral("11"), QStringLiteral("30")};
+    r.amount = QStringLiteral("1234.50");
+    r.purpose = QStringLiteral("货款");
+    r.additionalInfo = QStringLiteral("合同 2026-118");
+    QVERIFY(OpenWindowJournal(w, true));
+    QVERIFY(WindowJournal(w).append(r, nullptr));
+
+    JournalDialog *dialog = OpenJournalDialog(w);
+    QVERIFY(dialog);
+    dialog->table()->selectRow(0);
+    QPointer<JournalDialog> alive(dialog);
+    dialog->findChild<QPushButton *>(QStringLiteral("JournalReprint"))->click();
+    QTRY_VERIFY(alive.isNull() || alive->isHidden());
+
+    QVERIFY(w.bankButton(3)->isChecked());
+    QVERIFY(w.typeButton(1)->isChecked());
+    QCOMPARE(w.layoutStore().BankIndex, 3);
+    QCOMPARE(w.layoutStore().ChequeType, 1);
+    QCOMPARE(w.textBox(QStringLiteral("Text1(0)"))->text(), QStringLiteral("2026"));
+    QCOMPARE(w.textBox(QStringLiteral("Text1(1)"))->text(), QStringLiteral("11"));
+    QCOMPARE(w.textBox(QStringLiteral("Text1(2)"))->text(), QStringLiteral("30"));
+    QCOMPARE(w.textBox(QStringLiteral("Text2(1)"))->text(), r.payee);
+    QCOMPARE(w.textBox(QStringLiteral("Text3(0)"))->text(), QStringLiteral("1234.50"));
+    QCOMPARE(w.textBox(QStringLiteral("Text4(0)"))->text(), QStringLiteral("货款"));
+    QCOMPARE(w.textBox(QStringLiteral("Text4(1)"))->text(), r.additionalInfo);
+
+    // The drawing shows the record's cheque: the capitals, the digit cells (checked against the
+    // amount box by the print guard below), the payee and the stub lines.
+    QVERIFY(!w.label(QStringLiteral("Labdxje"))->text().isEmpty());
+    QCOMPARE(w.label(ElementName(u"Labsmallnum2", 0))->text(), QStringLiteral("0"));
+    QCOMPARE(w.label(ElementName(u"Labsmallnum2", 1))->text(), QStringLiteral("5"));
+    QCOMPARE(w.label(QStringLiteral("Labyear"))->text(), YearToCapital(QStringLiteral("2026")));
+    QVERIFY(w.label(QStringLiteral("Labforman"))->text().contains(r.payee));
+    QVERIFY(w.label(QStringLiteral("Labinfoadd"))->text().contains(r.additionalInfo));
+    // ... so the print guard lets it through.
+    QCOMPARE(AmountConsistencyProblem(TakeChequeSnapshot(w)), QString());
+    QVERIFY(h.printers.openCount == 0); // nothing printed
+}
+
+void TestJournalDialog::journalButtonOpensTheDialog()
+{
+    WindowHarness h;
+    Frminput &w = h.startShown();
+    QPushButton *button = w.button(QStringLiteral("Cmdjournal"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("打印记录"));
+    QVERIFY(button->isVisible());
+    button->click();
+    auto *dialog = w.findChild<JournalDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->model()->rowCount(), 0);
+    QCOMPARE(dialog->footer()->text(), QStringLiteral("共 0 张（不含作废），合计 ￥0.00"));
+    QVERIFY(QFile::exists(JournalFilePath(h.dir.path())));
+    dialog->close();
+    QTRY_VERIFY(!w.findChild<JournalDialog *>());
 }
 
 QTEST_MAIN(TestJournalDialog)
