@@ -35,6 +35,7 @@ public:
     bool makeCurrent(int, QString *) override { return false; }
     QString currentPrinterName() override { return {}; }
     std::unique_ptr<vozaroz::PrintSurface> openSurface(QString *) override { return nullptr; }
+    int lastJobId() override { return 0; }
 };
 
 } // namespace

@@ -31,6 +31,9 @@ public:
 
     // Opens one print job on the current printer; nullptr with *error set when that is impossible.
     virtual std::unique_ptr<PrintSurface> openSurface(QString *error) = 0;
+
+    // The spooler's id of the last job it accepted from a surface of this service; 0 before any.
+    virtual int lastJobId() = 0;
 };
 
 } // namespace vozaroz

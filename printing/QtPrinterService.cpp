@@ -55,8 +55,10 @@ const CupsClient &cupsClient()
     return client;
 }
 
-// Hands a finished PDF page to the spooler queue `printer` (a name, optionally "/instance").
-bool submitToSpooler(const QString &printer, const QString &file, const QString &media, QString *error)
+// Hands a finished PDF page to the spooler queue `printer` (a name, optionally "/instance"); the
+// spooler's job id goes to *jobId.
+bool submitToSpooler(const QString &printer, const QString &file, const QString &media, int *jobId,
+                     QString *error)
 {
     const CupsClient &cups = cupsClient();
     if (!cups.printFile || !cups.lastErrorString) {
@@ -79,8 +81,10 @@ bool submitToSpooler(const QString &printer, const QString &file, const QString 
         ++count;
     }
     const int job = cups.printFile(queue.constData(), path.constData(), JobTitle, count, options);
-    if (job > 0)
+    if (job > 0) {
+        *jobId = job;
         return true;
+    }
     setError(error, QStringLiteral("打印机“%1”没有接受打印作业：%2")
                         .arg(printer, QString::fromUtf8(cups.lastErrorString())));
     return false;
@@ -210,8 +214,8 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
 
     QPrinter *device = printer.get();
     const QString media = paper.key();
-    auto submit = [name, file, media](QString *why) {
-        return submitToSpooler(name, file->fileName(), media, why);
+    auto submit = [this, name, file, media](QString *why) {
+        return submitToSpooler(name, file->fileName(), media, &m_lastJobId, why);
     };
     return std::make_unique<QtPrintSurface>(device, std::move(printer), submit);
 }

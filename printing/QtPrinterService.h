@@ -31,6 +31,7 @@ public:
     bool makeCurrent(int index, QString *error) override;
     QString currentPrinterName() override;
     std::unique_ptr<PrintSurface> openSurface(QString *error) override;
+    int lastJobId() override { return m_lastJobId; }
 
 private:
     const SpoolerDestinations &destinations();
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<QProcess> m_lpstat;                // the question to the spooler, until answered
     std::optional<SpoolerDestinations> m_destinations; // its answer, for the whole run
     QString m_chosen; // the printer made current; "" until a choice: then the default printer
+    int m_lastJobId = 0;
 };
 
 // "" when a face with Han characters is installed for "宋体"; otherwise the message for the user:

@@ -9,3 +9,4 @@ target_compile_definitions(tst_journal_crash PRIVATE JOURNALSTORM="$<TARGET_FILE
 add_test(NAME tst_journal_crash COMMAND tst_journal_crash)
 set_tests_properties(tst_journal_crash PROPERTIES TIMEOUT 300 ENVIRONMENT "QTEST_DISABLE_STACKTRACE=1")
 vozaroz_test(tst_journal_dialog GUI SOURCES support/JournalFixtures.cpp)
+vozaroz_test(tst_journal_print GUI SOURCES support/JournalFixtures.cpp)

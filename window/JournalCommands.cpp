@@ -3,6 +3,7 @@
 #include "config/Prompter.h"
 #include "entry/EntryBoxes.h"
 #include "journal/ChequeJournal.h"
+#include "printing/PrintEngine.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/JournalDialog.h"
@@ -70,6 +71,19 @@ bool OpenWindowJournal(Frminput &window, bool reportFailure)
             messageTitle(), MessageIcon::Warning);
     }
     return opened;
+}
+
+void RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId)
+{
+    const LayoutStore &store = window.layoutStore();
+    JournalRecord record = MakeJournalRecord(cheque, store.BankIndex, store.ChequeType,
+                                             window.textBox(QStringLiteral("Text4(1)"))->text(), printerName, jobId,
+                                             QStringLiteral(VOZAROZ_VERSION));
+    ChequeJournal &journal = WindowJournal(window);
+    OpenWindowJournal(window, false); // a failure is told once, as the record's failure
+    QString error;
+    if (!journal.append(record, &error))
+        window.prompter().showMessage(error, messageTitle(), MessageIcon::Warning);
 }
 
 JournalDialog *OpenJournalDialog(Frminput &window)

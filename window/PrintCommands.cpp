@@ -3,8 +3,10 @@
 #include "printing/PrintEngine.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrinterChoice.h"
+#include "printing/PrinterService.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
+#include "window/JournalCommands.h"
 #include "window/WindowBehaviour.h"
 
 #include <QEvent>
@@ -29,8 +31,11 @@ QString labelText(const Frminput &window, const char *name)
 
 void printAndFocus(Frminput &window)
 {
-    const PrintOutcome outcome =
-        PrintCheque(TakeChequeSnapshot(window), window.printerService(), window.prompter());
+    const ChequeSnapshot cheque = TakeChequeSnapshot(window);
+    PrinterService &printers = window.printerService();
+    const PrintOutcome outcome = PrintCheque(cheque, printers, window.prompter());
+    if (outcome == PrintOutcome::Printed)
+        RecordPrintedCheque(window, cheque, printers.currentPrinterName(), printers.lastJobId());
     if (FocusAmountBox(outcome))
         window.textBox(QStringLiteral("Text3(0)"))->setFocus(Qt::OtherFocusReason);
 }

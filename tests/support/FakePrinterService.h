@@ -34,8 +34,11 @@ public:
         return nullptr;
     }
 
+    int lastJobId() override { return jobId; }
+
     QStringList names;
     std::optional<QString> defaultName;
+    int jobId = 0;
     QString current;
     bool failMakeCurrent = false;
     int openCount = 0;
