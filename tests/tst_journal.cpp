@@ -13,8 +13,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,24 +28,6 @@ bool run(const QString &program, const QStringList &args)
     QProcess p;
     p.start(program, args);
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// One PRAGMA of a database file, read through a connection of its own.
-QString pragma(const QString &path, const QString &name)
-{
-    QString value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("PRAGMA ") + name) && q.next())
-                value = q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
-    return value;
 }
 
 // A folder that cannot be written even by root: a small tmpfs mounted read-only. Without root,
@@ -132,8 +112,8 @@ void TestJournal::everyFieldRoundTrips()
         QCOMPARE(written.id, 1);
         QVERIFY(journal.voidRecord(written.id, QStringLiteral("填错金额"), &error));
     }
-    QCOMPARE(pragma(path, QStringLiteral("journal_mode")), QStringLiteral("wal"));
-    QCOMPARE(pragma(path, QStringLiteral("user_version")), QString::number(JournalSchemaVersion));
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("journal_mode")), QStringLiteral("wal"));
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("user_version")), QString::number(JournalSchemaVersion));
 
     ChequeJournal reopened(path);
     QVERIFY(reopened.open());
@@ -193,7 +173,7 @@ void TestJournal::newerSchemaIsLeftAlone()
         JournalRecord r = SampleRecord(QStringLiteral("甲"), 100, QStringLiteral("2026-12-05 09:00:00"));
         QVERIFY(journal.append(r, nullptr));
     }
-    QCOMPARE(pragma(path, QStringLiteral("user_version = 7")), QString());
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("user_version = 7")), QString());
     const QByteArray before = test::ReadFileBytes(path);
 
     ChequeJournal journal(path);
@@ -275,7 +255,7 @@ void TestJournal::damagedFileIsSetAside()
             }
         }
         // Leave the write-ahead log as a checkpoint leaves it: everything in the main file.
-        QCOMPARE(pragma(path, QStringLiteral("wal_checkpoint(TRUNCATE)")), QStringLiteral("0"));
+        QCOMPARE(test::PragmaOf(path, QStringLiteral("wal_checkpoint(TRUNCATE)")), QStringLiteral("0"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadWrite));
         if (damage == QStringLiteral("truncated")) {
@@ -303,7 +283,7 @@ void TestJournal::damagedFileIsSetAside()
         QVERIFY2(journal.append(r, &error), qPrintable(error));
         QCOMPARE(ids(journal.records()), QList<qint64>{r.id});
     }
-    QCOMPARE(pragma(path, QStringLiteral("integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("integrity_check")), QStringLiteral("ok"));
 
     // A second damaged file on the same day gets a name of its own.
     QFile again(path);
@@ -354,8 +334,7 @@ void TestJournal::filtersAndTotals_data()
     QTest::addColumn<qint64>("count");
     QTest::addColumn<qint64>("sumFen");
 
-    // The journal: 1 甲公司 100.00 on 12-01 23:59:59, 2 乙公司 250.50 on 12-02 00:00:00,
-    // 3 甲公司 99.99 on 12-03 (void), 4 丙甲 1000.00 on 12-03, 5 乙公司 0.01 on 12-31.
+    // The journal of AppendFiveCheques.
     const QDate none;
     QTest::newRow("everything") << none << none << QString() << qint64(-1) << qint64(-1)
                                 << QList<qint64>{5, 4, 3, 2, 1} << qint64(4) << qint64(135051);
@@ -395,21 +374,7 @@ void TestJournal::filtersAndTotals()
 
     QTemporaryDir dir;
     ChequeJournal journal(JournalFilePath(dir.path()));
-    const struct
-    {
-        const char *payee;
-        qint64 fen;
-        const char *at;
-    } rows[] = {{"甲公司", 10000, "2026-12-01 23:59:59"},
-                {"乙公司", 25050, "2026-12-02 00:00:00"},
-                {"甲公司", 9999, "2026-12-03 08:00:00"},
-                {"丙甲", 100000, "2026-12-03 09:00:00"},
-                {"乙公司", 1, "2026-12-31 17:00:00"}};
-    for (const auto &row : rows) {
-        JournalRecord r = SampleRecord(QString::fromUtf8(row.payee), row.fen, QString::fromLatin1(row.at));
-        QVERIFY(journal.append(r, nullptr));
-    }
-    QVERIFY(journal.voidRecord(3, QStringLiteral("打错"), nullptr));
+    QVERIFY(test::AppendFiveCheques(journal));
 
     JournalFilter filter{from, to, payee, std::nullopt, std::nullopt};
     if (minFen >= 0)

@@ -30,9 +30,7 @@ using namespace vozaroz::test;
 
 namespace {
 
-// A journal of five cheques (the newest first in the table):
-// 5 乙公司 0.01 on 12-31, 4 丙甲 1000.00 on 12-03, 3 甲公司 99.99 on 12-03 (void),
-// 2 乙公司 250.50 on 12-02, 1 甲公司 100.00 on 12-01.
+// The dialog over the five cheques of AppendFiveCheques.
 struct DialogFixture
 {
     QTemporaryDir dir;
@@ -43,22 +41,8 @@ struct DialogFixture
 
     DialogFixture()
     {
-        const struct
-        {
-            const char *payee;
-            qint64 fen;
-            const char *at;
-        } rows[] = {{"甲公司", 10000, "2026-12-01 10:00:00"},
-                    {"乙公司", 25050, "2026-12-02 10:00:00"},
-                    {"甲公司", 9999, "2026-12-03 08:00:00"},
-                    {"丙甲", 100000, "2026-12-03 09:00:00"},
-                    {"乙公司", 1, "2026-12-31 17:00:00"}};
-        for (const auto &row : rows) {
-            JournalRecord r = SampleRecord(QString::fromUtf8(row.payee), row.fen, QString::fromLatin1(row.at));
-            if (!journal.append(r, nullptr))
-                qFatal("journal not writable");
-        }
-        journal.voidRecord(3, QStringLiteral("打错"), nullptr);
+        if (!AppendFiveCheques(journal))
+            qFatal("journal not writable");
         dialog = std::make_unique<JournalDialog>(
             journal, prompter, [this](const JournalRecord &r) { reprinted.append(r); }, dir.path());
         dialog->show();

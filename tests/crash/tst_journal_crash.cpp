@@ -2,12 +2,11 @@
 // the journal opens, passes SQLite's integrity check and holds whole records only, numbered
 // without a gap, none lost that an earlier run had written.
 #include "journal/ChequeJournal.h"
+#include "support/JournalFixtures.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -24,27 +23,6 @@ private Q_SLOTS:
     void killedAtRandomMoments();
 };
 
-namespace {
-
-QString integrityCheck(const QString &path)
-{
-    QString result;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            result = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() ? q.value(0).toString()
-                                                                                   : QStringLiteral("no answer");
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return result;
-}
-
-} // namespace
-
 void TestJournalCrash::killedAtRandomMoments()
 {
     QTemporaryDir dir;
@@ -60,7 +38,7 @@ void TestJournalCrash::killedAtRandomMoments()
         QVERIFY(storm.waitForFinished());
         QVERIFY2(storm.exitStatus() == QProcess::CrashExit, storm.readAllStandardError().constData());
 
-        QCOMPARE(integrityCheck(path), QStringLiteral("ok"));
+        QCOMPARE(test::PragmaOf(path, QStringLiteral("integrity_check")), QStringLiteral("ok"));
         ChequeJournal journal(path);
         QString error;
         QVERIFY2(journal.open(&error), qPrintable(error));

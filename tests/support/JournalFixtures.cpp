@@ -1,6 +1,8 @@
 #include "support/JournalFixtures.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace vozaroz::test {
 
@@ -26,6 +28,43 @@ JournalRecord SampleRecord(const QString &payee, qint64 amountFen, const QString
     r.offsetDown = QStringLiteral("2");
     r.programVersion = QStringLiteral("2009.12.50");
     return r;
+}
+
+bool AppendFiveCheques(ChequeJournal &journal)
+{
+    const struct
+    {
+        const char *payee;
+        qint64 fen;
+        const char *at;
+    } rows[] = {{"甲公司", 10000, "2026-12-01 23:59:59"},
+                {"乙公司", 25050, "2026-12-02 00:00:00"},
+                {"甲公司", 9999, "2026-12-03 08:00:00"},
+                {"丙甲", 100000, "2026-12-03 09:00:00"},
+                {"乙公司", 1, "2026-12-31 17:00:00"}};
+    for (const auto &row : rows) {
+        JournalRecord r = SampleRecord(QString::fromUtf8(row.payee), row.fen, QString::fromLatin1(row.at));
+        if (!journal.append(r, nullptr))
+            return false;
+    }
+    return journal.voidRecord(3, QStringLiteral("打错"), nullptr);
+}
+
+QString PragmaOf(const QString &path, const QString &name)
+{
+    const QString connection = QStringLiteral("pragma-probe");
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            value = q.exec(QStringLiteral("PRAGMA ") + name) && q.next() ? q.value(0).toString() : QString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return value;
 }
 
 QList<QStringList> ParseCsv(const QString &text)
