@@ -4,10 +4,9 @@
 
 #include "config/LayoutStore.h"
 #include "journal/ChequeJournal.h"
-#include "support/FakePrinterService.h"
 #include "support/JournalFixtures.h"
 #include "support/RecordingSurface.h"
-#include "support/ScriptedPrompter.h"
+#include "support/WindowHarness.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/JournalCommands.h"
@@ -27,21 +26,17 @@ using namespace vozaroz::test;
 namespace {
 
 const QString OfficePrinter = QStringLiteral("办公室激光");
-const QString AccountsPrinter = QStringLiteral("财务室针式");
+const QString SecondPrinter = QStringLiteral("PDF");
 
-struct Harness
+// The window on a temporary folder whose fake printers hand out recording surfaces and report
+// job id 321 as accepted.
+struct Harness : WindowHarness
 {
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    FakePrinterService printers;
     QSet<RecordingSurface::Op> failing;
     int finishedJobs = 0;
-    std::unique_ptr<Frminput> window;
 
     Harness()
     {
-        printers.names = {OfficePrinter, AccountsPrinter};
-        printers.defaultName = OfficePrinter;
         printers.jobId = 321;
         printers.surfaceFactory = [this](const QString &) -> std::unique_ptr<PrintSurface> {
             auto surface = std::make_unique<RecordingSurface>();
@@ -53,20 +48,6 @@ struct Harness
         };
     }
     QString journalPath() const { return JournalFilePath(dir.path()); }
-
-    Frminput &start()
-    {
-        FrminputOptions options;
-        options.programFolder = dir.path();
-        options.today = [] { return QDate(2026, 12, 5); };
-        options.openFile = [](const QString &) {};
-        window = std::make_unique<Frminput>(prompter, printers, options);
-        window->runStartup();
-        window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("window did not become active");
-        return *window;
-    }
 
     // The cheque as a user types it: bank 8 (招商银行), transfer cheque, 1234.50.
     void typeCheque(const QString &amount = QStringLiteral("1234.50"))
@@ -102,7 +83,7 @@ private Q_SLOTS:
 void TestJournalPrint::acceptedPrintWritesOneRecord()
 {
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     h.typeCheque();
     w.textBox(QStringLiteral("Txtright"))->setText(QStringLiteral("1.5"));
     w.textBox(QStringLiteral("Txtdown"))->setText(QStringLiteral("-2"));
@@ -148,7 +129,7 @@ void TestJournalPrint::acceptedPrintWritesOneRecord()
     QCOMPARE(h.finishedJobs, 2);
     const QList<JournalRecord> two = h.records();
     QCOMPARE(two.size(), 2);
-    QCOMPARE(two[0].printerName, AccountsPrinter);
+    QCOMPARE(two[0].printerName, SecondPrinter);
     QCOMPARE(two[0].jobId, 322);
 }
 
@@ -169,7 +150,7 @@ void TestJournalPrint::noRecordWithoutAcceptedJob()
         h.failing = {RecordingSurface::Op::EndDoc};
     if (how == QStringLiteral("noprinter"))
         h.printers.surfaceFactory = nullptr;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     h.typeCheque(how == QStringLiteral("zero") ? QStringLiteral("0") : QStringLiteral("1234.50"));
     if (how == QStringLiteral("cancelled")) {
         h.prompter.answers = {QStringLiteral("0")};
@@ -191,7 +172,7 @@ void TestJournalPrint::unwritableJournalIsToldAfterThePrint()
     Harness h;
     // A folder where the journal file should be: the database cannot be opened or written.
     QVERIFY(QDir().mkpath(h.journalPath()));
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     h.typeCheque();
     w.button(QStringLiteral("CMDPRINT"))->click();
     QCOMPARE(h.finishedJobs, 1);
@@ -215,7 +196,7 @@ void TestJournalPrint::damagedJournalIsSetAsideAtStartup()
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write(QByteArray(5000, '\x7f'));
     }
-    h.start();
+    h.startShown();
     QVERIFY(h.prompter.messages.isEmpty()); // not during the start itself
     QTRY_COMPARE_WITH_TIMEOUT(h.prompter.messages.size(), 1, 5000);
     const QString text = h.prompter.messages[0].text;
