@@ -27,4 +27,10 @@ SaveAnswer StreamPrompter::askToSave(const QString &text, const QString &title)
     return SaveAnswer::Cancel;
 }
 
+QString StreamPrompter::saveFileName(const QString &title, const QString &, const QString &)
+{
+    showMessage(QString(), title, MessageIcon::None);
+    return {};
+}
+
 } // namespace vozaroz

@@ -48,6 +48,7 @@ public:
     QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
     bool askYesNo(const QString &, const QString &, bool defaultYes) override { return defaultYes; }
     SaveAnswer askToSave(const QString &, const QString &) override { return SaveAnswer::Cancel; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
 };
 
 } // namespace vozaroz::bench

@@ -29,6 +29,7 @@ public:
         return defaultYes;
     }
     vozaroz::SaveAnswer askToSave(const QString &, const QString &) override { return vozaroz::SaveAnswer::Cancel; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     int count = 0;
 };
 

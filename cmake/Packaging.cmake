@@ -20,8 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vozaroz.org/")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Libraries the executable links come from dpkg-shlibdeps; what it reaches only at run time is
 # named here: the printer tools it starts (lpstat, lp) and the CUPS library, the Song faces of the
-# print and the window, Qt's platform plugins and Qt's Chinese texts.
+# print and the window, Qt's platform plugins, Qt SQL's SQLite driver (the journal) and Qt's
+# Chinese texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "cups-client, libcups2, fonts-arphic-uming, fonts-arphic-gbsn00lp, qt6-qpa-plugins, qt6-translations-l10n")
+    "cups-client, libcups2, fonts-arphic-uming, fonts-arphic-gbsn00lp, qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n")
 include(CPack)

@@ -28,6 +28,10 @@ public:
 
     // A modal question with the buttons 保存 (the default), 不保存 and 取消.
     virtual SaveAnswer askToSave(const QString &text, const QString &title) = 0;
+
+    // A modal file dialog that asks where to save a file, starting at `suggested` and showing the
+    // files that match `filter` ("CSV 文件 (*.csv)"); returns the chosen path and "" on Cancel.
+    virtual QString saveFileName(const QString &title, const QString &suggested, const QString &filter) = 0;
 };
 
 } // namespace vozaroz

@@ -77,6 +77,14 @@ void EntryBoxes::highlight(QLineEdit *box, bool select)
     }
 }
 
+void EntryBoxes::leave(QLineEdit *box)
+{
+    if (const auto found = m_boxes.constFind(box); found != m_boxes.constEnd() && found->leave) {
+        const std::function<void()> handler = found->leave;
+        handler();
+    }
+}
+
 bool EntryBoxes::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window) {

@@ -44,6 +44,10 @@ public:
 
     void add(QLineEdit *box, Behaviour behaviour);
 
+    // Runs what leaving `box` runs, for a command that fills the boxes as a user would type them
+    // (the journal's "重打"). Nothing for a box without a leave handler.
+    void leave(QLineEdit *box);
+
     // Moves the focus as the keyboard does (the box that gets it is highlighted).
     static void moveFocus(QWidget *to);
     // Sends a Tab keystroke to a control: the focus moves on along the tab order.

@@ -112,6 +112,11 @@ public:
         return defaultYes;
     }
     SaveAnswer askToSave(const QString &, const QString &) override { return SaveAnswer::Cancel; }
+    QString saveFileName(const QString &, const QString &, const QString &) override
+    {
+        openAndClose();
+        return {};
+    }
     QStringList messages;
     QStringList prompts;
 

@@ -3,6 +3,7 @@
 // one the system default. The cheque is typed into the window, printed with "默认机打印↓", then on
 // the second queue through "选择机打印", and the pages are read back with poppler.
 
+#include "journal/ChequeJournal.h"
 #include "printing/PrintEngine.h"
 #include "printing/QtPrintSurface.h"
 #include "printing/QtPrinterService.h"
@@ -202,6 +203,22 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
     QVERIFY(!m_cups.waitForNewPdf(m_cups.outA, beforeA).isEmpty());
     QCOMPARE(PdfFiles(m_cups.outB), beforeB);
     QVERIFY(m_prompter.messages.isEmpty());
+
+    // The journal holds the four accepted jobs, newest first, each with the spooler's own job id
+    // and the queue it went to; the cancelled choice wrote nothing.
+    ChequeJournal journal(JournalFilePath(m_folder.path()));
+    QVERIFY(journal.open());
+    const QList<JournalRecord> records = journal.records();
+    QCOMPARE(records.size(), 4);
+    const QStringList queues = {m_cups.queueA, m_cups.queueB, m_cups.queueB, m_cups.queueA};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(records[i].printerName, queues[i]);
+        QVERIFY(records[i].jobId > 0);
+        if (i > 0)
+            QVERIFY(records[i].jobId < records[i - 1].jobId);
+        QCOMPARE(records[i].payee, QStringLiteral("上海某某贸易有限公司"));
+        QCOMPARE(records[i].amountFen, 123450);
+    }
 }
 
 QTEST_MAIN(TestPrintWindowCups)

@@ -133,6 +133,7 @@ void TestWindowForm::controls_data()
     row("Label28", "QLabel", "账号：", false);
     row("Text2(2)", "QLineEdit", "", false);
     row("Cmddefaultload", "QPushButton", "设默认银行", true);
+    row("Cmdjournal", "QPushButton", "打印记录", true);
     row("Chkopen", "QCheckBox", "选银行", true);
     row("ChkSimple", "QCheckBox", "切换", true);
     row("CMDPRINT", "QPushButton", "默认机打印↓", true);

@@ -198,6 +198,7 @@ const ControlDef FormControls[] = {
     {Kind::CheckBox, "Chkopen", "FraWritein", "选银行", px(60), px(176), px(64), px(20)},
     {Kind::CheckBox, "ChkSimple", "FraWritein", "切换", px(126), px(176), px(52), px(20)},
     {Kind::Button, "Cmddefaultload", "FraWritein", "设默认银行", px(8), px(199), px(90), px(22)},
+    {Kind::Button, "Cmdjournal", "FraWritein", "打印记录", px(100), px(199), px(80), px(22)},
     {Kind::Button, "CMDPRINT", "FraWritein", "默认机打印↓", px(184), px(176), px(96), px(45)},
     {Kind::Button, "Cmdselectp", "FraWritein", "选择机打印", px(284), px(176), px(90), px(45)},
     {Kind::List, "Listman", "FraWritein", "", px(286), px(44), px(90), px(102), Hidden},
@@ -609,7 +610,7 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
     QWidget *previous = nullptr;
     for (const char *name : {"Text1(0)", "Text1(1)", "Text1(2)", "Text2(1)", "Text3(0)", "Text4(0)",
                              "Text4(1)", "CMDPRINT", "Cmdselectp", "Text2(0)", "Text2(2)", "Chkisinlistman",
-                             "Check1", "Chkopen", "ChkSimple", "Cmddefaultload"}) {
+                             "Check1", "Chkopen", "ChkSimple", "Cmddefaultload", "Cmdjournal"}) {
         QWidget *next = controls.value(QString::fromLatin1(name));
         if (previous)
             QWidget::setTabOrder(previous, next);

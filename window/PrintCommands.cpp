@@ -11,6 +11,7 @@
 #include "printing/PrinterService.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
+#include "window/JournalCommands.h"
 #include "window/WindowBehaviour.h"
 
 #include <QCheckBox>
@@ -162,6 +163,7 @@ void printAndFocus(Frminput &window)
             once.lastKey = key;
             once.lastJob = job;
             watchJob(window, job);
+            RecordPrintedCheque(window, cheque, window.printerService().currentPrinterName(), job);
         }
         if (FocusAmountBox(outcome))
             window.textBox(QStringLiteral("Text3(0)"))->setFocus(Qt::OtherFocusReason);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -119,6 +120,11 @@ bool QtPrompter::askYesNo(const QString &text, const QString &title, bool defaul
     box->setEscapeButton(no);
     box->exec();
     return box->clickedButton() == yes;
+}
+
+QString QtPrompter::saveFileName(const QString &title, const QString &suggested, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(m_parent, titleOrDefault(title), suggested, filter);
 }
 
 } // namespace vozaroz

@@ -18,7 +18,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, const QString &text
 std::unique_ptr<QInputDialog> MakeInputDialog(QWidget *parent, const QString &prompt, const QString &title,
                                               const QString &defaultText);
 
-// The Prompter of the running program: QMessageBox and QInputDialog over a parent window.
+// The Prompter of the running program: QMessageBox, QInputDialog and QFileDialog over a parent
+// window.
 class QtPrompter final : public Prompter
 {
 public:
@@ -29,6 +30,7 @@ public:
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     bool askYesNo(const QString &text, const QString &title, bool defaultYes) override;
     SaveAnswer askToSave(const QString &text, const QString &title) override;
+    QString saveFileName(const QString &title, const QString &suggested, const QString &filter) override;
 
 private:
     QWidget *m_parent;

@@ -1,5 +1,7 @@
 #include "window/WindowBehaviour.h"
 
+#include "window/JournalCommands.h"
+
 namespace vozaroz {
 
 void AttachWindowBehaviour(Frminput &window)
@@ -8,6 +10,7 @@ void AttachWindowBehaviour(Frminput &window)
     AttachPanelSwitches(window);
     AttachLayoutCommands(window);
     AttachPrintCommands(window);
+    AttachJournalCommands(window);
     AttachIssueDateEntry(window);
     AttachPayeeEntry(window);
     AttachAmountEntry(window);

@@ -34,6 +34,12 @@ public:
         inputs.append({prompt, title, defaultText});
         return answers.isEmpty() ? defaultText : answers.takeFirst();
     }
+    // Answers from fileAnswers; with none queued, Cancel.
+    QString saveFileName(const QString &title, const QString &suggested, const QString &filter) override
+    {
+        fileQuestions.append({title, suggested, filter});
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
 
     bool askYesNo(const QString &text, const QString &title, bool defaultYes) override
     {
@@ -54,6 +60,14 @@ public:
     QStringList answers; // queued answers; "" stands for Cancel
     QList<Input> questions; // yes/no questions; defaultText is the default button's caption
     QList<bool> yesNoAnswers; // queued answers; without one the default button is pressed
+    struct FileQuestion
+    {
+        QString title;
+        QString suggested;
+        QString filter;
+    };
+    QList<FileQuestion> fileQuestions;
+    QStringList fileAnswers; // queued paths for saveFileName; "" stands for Cancel
 };
 
 } // namespace vozaroz::test

@@ -1,0 +1,174 @@
+// Median times of the journal of printed cheques with 100,000 records: writing one more record
+// (one transaction, on disk), opening the journal dialog (its table and footer), and applying a
+// filter in the dialog.
+#include "journal/ChequeJournal.h"
+#include "window/JournalDialog.h"
+
+#include "FullSettings.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+using namespace vozaroz;
+
+namespace {
+
+constexpr int RecordCount = 100000;
+
+JournalRecord sampleRecord(int n)
+{
+    JournalRecord r;
+    r.setPrintedAt(QDateTime::currentDateTime());
+    r.bankIndex = n % BankCount;
+    r.bankName = BankNames().value(r.bankIndex);
+    r.chequeTypeName = ChequeTypeNames().value(0);
+    r.issueDate = {QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("5")};
+    r.issueDateCapital = QStringLiteral("贰零贰陆年壹拾贰月零伍日");
+    r.payee = QStringLiteral("北京收款人%1有限公司").arg(n % 997);
+    r.amountFen = 100 + n * 37 % 10000000;
+    r.amount = FenToText(r.amountFen);
+    r.capitalAmount = QStringLiteral("壹仟贰佰叁拾肆元伍角整");
+    r.purpose = QStringLiteral("货款");
+    r.printerName = QStringLiteral("办公室激光");
+    r.jobId = n;
+    r.programVersion = QStringLiteral("2009.12.50");
+    return r;
+}
+
+// Fills the journal up to RecordCount records in one transaction of a second connection: the
+// first record is written by the journal, the others are copies of it with their own payee,
+// amount and print day (up to 50 a day over five and a half years).
+bool fill(ChequeJournal &journal)
+{
+    JournalRecord first = sampleRecord(0);
+    QString error;
+    if (!journal.append(first, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(journal.path());
+        ok = db.open();
+        QSqlQuery q(db);
+        QStringList columns;
+        ok = ok && q.exec(QStringLiteral("PRAGMA table_info(cheques)"));
+        while (ok && q.next()) {
+            if (q.value(1).toString() != QStringLiteral("id"))
+                columns << q.value(1).toString();
+        }
+        const QString list = columns.join(u',');
+        ok = ok && db.transaction();
+        while (ok) {
+            ok = q.exec(QStringLiteral("SELECT count(*) FROM cheques")) && q.next();
+            const int have = q.value(0).toInt();
+            if (!ok || have >= RecordCount)
+                break;
+            ok = q.exec(QStringLiteral("INSERT INTO cheques (%1) SELECT %1 FROM cheques LIMIT %2")
+                            .arg(list)
+                            .arg(RecordCount - have));
+        }
+        ok = ok && q.exec(QStringLiteral(
+                       "UPDATE cheques SET payee = '北京收款人' || (id % 997) || '有限公司',"
+                       " amount_fen = 100 + id * 37 % 10000000,"
+                       " amount = printf('%.2f', (100 + id * 37 % 10000000) / 100.0), job_id = id,"
+                       " printed_local = date('2021-01-01', '+' || (id / 50) || ' days') || ' 09:30:00'"));
+        ok = ok && db.commit();
+        ok = ok && q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        if (!ok)
+            std::fprintf(stderr, "fill failed: %s\n", qPrintable(q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    return ok;
+}
+
+double medianMs(QList<qint64> ns)
+{
+    std::sort(ns.begin(), ns.end());
+    return ns[ns.size() / 2] / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    if (!fill(journal))
+        return 1;
+    bench::SilentPrompter prompter;
+
+    QList<qint64> opening;
+    for (int i = 0; i < 21; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        JournalDialog dialog(journal, prompter, {}, dir.path());
+        dialog.show();
+        QApplication::processEvents();
+        opening.append(timer.nsecsElapsed());
+        if (i == 0 && dialog.model()->rowCount() == 0) {
+            std::fprintf(stderr, "the dialog shows no records\n");
+            return 1;
+        }
+    }
+
+    QList<qint64> filtering;
+    {
+        JournalDialog dialog(journal, prompter, {}, dir.path());
+        dialog.show();
+        QApplication::processEvents();
+        auto *payee = dialog.findChild<QLineEdit *>(QStringLiteral("JournalPayee"));
+        auto *minAmount = dialog.findChild<QLineEdit *>(QStringLiteral("JournalMinAmount"));
+        auto *maxAmount = dialog.findChild<QLineEdit *>(QStringLiteral("JournalMaxAmount"));
+        auto *from = dialog.findChild<QDateEdit *>(QStringLiteral("JournalFrom"));
+        auto *to = dialog.findChild<QDateEdit *>(QStringLiteral("JournalTo"));
+        for (int i = 0; i < 21; ++i) {
+            // Alternately a payee, an amount range, a date range and everything at once.
+            payee->setText(i % 4 == 0 || i % 4 == 3 ? QStringLiteral("收款人%1有").arg(i * 13 % 997) : QString());
+            minAmount->setText(i % 4 == 1 || i % 4 == 3 ? QStringLiteral("1000") : QString());
+            maxAmount->setText(i % 4 == 1 || i % 4 == 3 ? QStringLiteral("%1.50").arg(2000 + i * 100) : QString());
+            const bool dates = i % 4 == 2 || i % 4 == 3;
+            QElapsedTimer timer;
+            timer.start();
+            {
+                const QSignalBlocker blockFrom(from);
+                const QSignalBlocker blockTo(to);
+                from->setDate(dates ? QDate(2022, 3, 1) : from->minimumDate());
+                to->setDate(dates ? QDate(2022, 6, 30) : to->minimumDate());
+            }
+            dialog.applyFilter();
+            QApplication::processEvents();
+            filtering.append(timer.nsecsElapsed());
+        }
+    }
+
+    QList<qint64> writing;
+    for (int i = 0; i < 101; ++i) {
+        JournalRecord r = sampleRecord(RecordCount + i);
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        if (!journal.append(r, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        writing.append(timer.nsecsElapsed());
+    }
+
+    std::printf("journal of %d records: open the dialog median %.3f ms, apply a filter median %.3f ms, "
+                "write one record median %.3f ms\n",
+                RecordCount, medianMs(opening), medianMs(filtering), medianMs(writing));
+    return 0;
+}

@@ -1,0 +1,554 @@
+#include "journal/ChequeJournal.h"
+
+#include "config/LayoutStore.h"
+#include "printing/PrintEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringBuilder>
+#include <QUuid>
+
+namespace vozaroz {
+
+namespace {
+
+constexpr const char *LocalFormat = "yyyy-MM-dd HH:mm:ss";
+
+// SQLite's result codes for a file that is not a database and for a damaged one.
+const QString SqliteCorrupt = QStringLiteral("11");
+const QString SqliteNotADatabase = QStringLiteral("26");
+
+// Every column of the table, in the order of JournalRecord.
+const QStringList &recordColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("printed_local"),   QStringLiteral("printed_utc"),    QStringLiteral("bank_index"),
+        QStringLiteral("bank_name"),       QStringLiteral("cheque_type"),    QStringLiteral("cheque_type_name"),
+        QStringLiteral("issue_year"),      QStringLiteral("issue_month"),    QStringLiteral("issue_day"),
+        QStringLiteral("issue_date_capital"), QStringLiteral("payee"),       QStringLiteral("amount"),
+        QStringLiteral("amount_fen"),      QStringLiteral("capital_amount"), QStringLiteral("purpose"),
+        QStringLiteral("additional_info"), QStringLiteral("printer_name"),   QStringLiteral("job_id"),
+        QStringLiteral("offset_right"),    QStringLiteral("offset_down"),    QStringLiteral("program_version"),
+        QStringLiteral("voided"),          QStringLiteral("void_reason"),    QStringLiteral("voided_utc"),
+    };
+    return columns;
+}
+
+QString utcText(const QDateTime &moment)
+{
+    return moment.isValid() ? moment.toUTC().toString(Qt::ISODate) : QString();
+}
+
+QDateTime fromUtcText(const QString &text)
+{
+    QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
+    return moment.isValid() ? moment.toUTC() : QDateTime();
+}
+
+QVariantList recordValues(const JournalRecord &r)
+{
+    QVariantList values{r.printedLocal, utcText(r.printedUtc), r.bankIndex, r.bankName, r.chequeType, r.chequeTypeName,
+            r.issueDate[0], r.issueDate[1], r.issueDate[2], r.issueDateCapital, r.payee, r.amount,
+            r.amountFen, r.capitalAmount, r.purpose, r.additionalInfo, r.printerName, r.jobId,
+            r.offsetRight, r.offsetDown, r.programVersion, r.isVoid ? 1 : 0, r.voidReason,
+            utcText(r.voidedUtc)};
+    // A null QString binds as NULL; the columns hold "" for an empty text.
+    for (QVariant &value : values) {
+        if (value.typeId() == QMetaType::QString && value.toString().isNull())
+            value = QStringLiteral("");
+    }
+    return values;
+}
+
+// A record from a row of "SELECT id, <recordColumns>".
+JournalRecord recordFromQuery(const QSqlQuery &q)
+{
+    int i = 0;
+    auto next = [&q, &i] { return q.value(i++); };
+    JournalRecord r;
+    r.id = next().toLongLong();
+    r.printedLocal = next().toString();
+    r.printedUtc = fromUtcText(next().toString());
+    r.bankIndex = next().toInt();
+    r.bankName = next().toString();
+    r.chequeType = next().toInt();
+    r.chequeTypeName = next().toString();
+    for (QString &part : r.issueDate)
+        part = next().toString();
+    r.issueDateCapital = next().toString();
+    r.payee = next().toString();
+    r.amount = next().toString();
+    r.amountFen = next().toLongLong();
+    r.capitalAmount = next().toString();
+    r.purpose = next().toString();
+    r.additionalInfo = next().toString();
+    r.printerName = next().toString();
+    r.jobId = next().toInt();
+    r.offsetRight = next().toString();
+    r.offsetDown = next().toString();
+    r.programVersion = next().toString();
+    r.isVoid = next().toInt() != 0;
+    r.voidReason = next().toString();
+    r.voidedUtc = fromUtcText(next().toString());
+    return r;
+}
+
+// The WHERE clause of a filter ("" when it takes every record), with its values appended to binds.
+QString whereClause(const JournalFilter &filter, QVariantList *binds)
+{
+    QStringList terms;
+    if (filter.from.isValid()) {
+        terms << QStringLiteral("printed_local >= ?");
+        binds->append(filter.from.toString(Qt::ISODate));
+    }
+    if (filter.to.isValid()) {
+        terms << QStringLiteral("printed_local < ?");
+        binds->append(filter.to.addDays(1).toString(Qt::ISODate));
+    }
+    if (!filter.payee.isEmpty()) {
+        terms << QStringLiteral("instr(payee, ?) > 0");
+        binds->append(filter.payee);
+    }
+    if (filter.minFen) {
+        terms << QStringLiteral("amount_fen >= ?");
+        binds->append(*filter.minFen);
+    }
+    if (filter.maxFen) {
+        terms << QStringLiteral("amount_fen <= ?");
+        binds->append(*filter.maxFen);
+    }
+    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
+bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds = {})
+{
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &value : binds)
+        q.addBindValue(value);
+    return q.exec();
+}
+
+QString csvField(const QString &text)
+{
+    const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') ||
+                       text.contains(u'\r') || text.startsWith(u' ') || text.endsWith(u' ');
+    if (!quote)
+        return text;
+    QString escaped = text;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+// The schema steps: step n brings user_version n - 1 to n.
+const QStringList &migrationSteps()
+{
+    static const QStringList steps = {
+        QStringLiteral("CREATE TABLE cheques ("
+                       " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " printed_local TEXT NOT NULL, printed_utc TEXT NOT NULL,"
+                       " bank_index INTEGER NOT NULL, bank_name TEXT NOT NULL,"
+                       " cheque_type INTEGER NOT NULL, cheque_type_name TEXT NOT NULL,"
+                       " issue_year TEXT NOT NULL, issue_month TEXT NOT NULL, issue_day TEXT NOT NULL,"
+                       " issue_date_capital TEXT NOT NULL, payee TEXT NOT NULL,"
+                       " amount TEXT NOT NULL, amount_fen INTEGER NOT NULL, capital_amount TEXT NOT NULL,"
+                       " purpose TEXT NOT NULL, additional_info TEXT NOT NULL,"
+                       " printer_name TEXT NOT NULL, job_id INTEGER NOT NULL,"
+                       " offset_right TEXT NOT NULL, offset_down TEXT NOT NULL,"
+                       " program_version TEXT NOT NULL,"
+                       " voided INTEGER NOT NULL DEFAULT 0, void_reason TEXT NOT NULL DEFAULT '',"
+                       " voided_utc TEXT NOT NULL DEFAULT '');"
+                       "CREATE INDEX cheques_printed_local ON cheques(printed_local);"),
+    };
+    return steps;
+}
+
+} // namespace
+
+QString JournalFilePath(const QString &programFolder)
+{
+    return QDir(programFolder).filePath(QString::fromUtf16(JournalFileName));
+}
+
+void JournalRecord::setPrintedAt(const QDateTime &moment)
+{
+    const QDateTime second = moment.addMSecs(-moment.time().msec());
+    printedLocal = second.toLocalTime().toString(QString::fromLatin1(LocalFormat));
+    printedUtc = second.toUTC();
+}
+
+JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int chequeType,
+                                const QString &additionalInfo, const QString &printerName, int jobId,
+                                const QString &programVersion)
+{
+    JournalRecord r;
+    r.setPrintedAt(QDateTime::currentDateTime());
+    r.bankIndex = bankIndex;
+    r.bankName = BankNames().value(bankIndex);
+    r.chequeType = chequeType;
+    r.chequeTypeName = ChequeTypeNames().value(chequeType);
+    r.issueDate = cheque.dateFigures;
+    r.issueDateCapital = cheque.capitalYear + u'年' + cheque.capitalMonth + u'月' + cheque.capitalDay + u'日';
+    r.payee = cheque.payee;
+    r.amount = cheque.amount;
+    r.amountFen = AmountTextToFen(cheque.amount).value_or(0);
+    r.capitalAmount = cheque.capitalAmount;
+    r.purpose = cheque.purpose;
+    r.additionalInfo = additionalInfo;
+    r.printerName = printerName;
+    r.jobId = jobId;
+    r.offsetRight = cheque.offsetRight;
+    r.offsetDown = cheque.offsetDown;
+    r.programVersion = programVersion;
+    return r;
+}
+
+std::optional<qint64> AmountTextToFen(const QString &text)
+{
+    QString t = text.trimmed();
+    for (const QString &prefix : {QStringLiteral("￥"), QStringLiteral("¥")}) {
+        if (t.startsWith(prefix))
+            t = t.mid(prefix.size()).trimmed();
+    }
+    t.remove(u',');
+    const qsizetype point = t.indexOf(u'.');
+    const QString whole = point < 0 ? t : t.left(point);
+    const QString fraction = point < 0 ? QString() : t.mid(point + 1);
+    if (whole.isEmpty() || whole.size() > 15 || fraction.size() > 2)
+        return std::nullopt;
+    qint64 fen = 0;
+    for (const QChar c : whole + fraction.leftJustified(2, u'0')) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        fen = fen * 10 + (c.unicode() - u'0');
+    }
+    return fen;
+}
+
+QString FenToText(qint64 fen)
+{
+    const QString sign = fen < 0 ? QStringLiteral("-") : QString();
+    const qint64 magnitude = fen < 0 ? -fen : fen;
+    return sign + QString::number(magnitude / 100) + u'.' + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar(u'0'));
+}
+
+QString IssueDateText(const JournalRecord &record)
+{
+    return record.issueDate[0] + u'-' + record.issueDate[1] + u'-' + record.issueDate[2];
+}
+
+QStringList JournalCsvHeader()
+{
+    return {QStringLiteral("编号"),     QStringLiteral("打印时间"), QStringLiteral("打印时间(UTC)"),
+            QStringLiteral("银行"),     QStringLiteral("支票类型"), QStringLiteral("出票日期"),
+            QStringLiteral("出票日期大写"), QStringLiteral("收款人"), QStringLiteral("金额"),
+            QStringLiteral("金额大写"), QStringLiteral("用途"),     QStringLiteral("附加信息"),
+            QStringLiteral("打印机"),   QStringLiteral("作业号"),   QStringLiteral("右移"),
+            QStringLiteral("下移"),     QStringLiteral("程序版本"), QStringLiteral("作废"),
+            QStringLiteral("作废原因"), QStringLiteral("作废时间(UTC)")};
+}
+
+QByteArray JournalCsv(const QList<JournalRecord> &records)
+{
+    auto line = [](const QStringList &fields) {
+        QStringList quoted;
+        for (const QString &field : fields)
+            quoted << csvField(field);
+        return quoted.join(u',') + QStringLiteral("\r\n");
+    };
+    QString text = line(JournalCsvHeader());
+    for (const JournalRecord &r : records) {
+        text += line({QString::number(r.id), r.printedLocal, utcText(r.printedUtc), r.bankName,
+                      r.chequeTypeName, IssueDateText(r), r.issueDateCapital, r.payee, FenToText(r.amountFen),
+                      r.capitalAmount, r.purpose, r.additionalInfo, r.printerName, QString::number(r.jobId),
+                      r.offsetRight, r.offsetDown, r.programVersion,
+                      r.isVoid ? QStringLiteral("是") : QString(), r.voidReason, utcText(r.voidedUtc)});
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString JournalSaveFailure(const QString &path, const QString &reason)
+{
+    return QStringLiteral("打印记录未能保存：%1\n%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+ChequeJournal::ChequeJournal(QString path)
+    : m_path(std::move(path)),
+      m_connection(QStringLiteral("journal-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+ChequeJournal::~ChequeJournal()
+{
+    close();
+}
+
+void ChequeJournal::close()
+{
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+    m_open = false;
+}
+
+bool ChequeJournal::openDatabase(QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_connection)
+                          ? QSqlDatabase::database(m_connection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (!db.isValid()) {
+        *error = QStringLiteral("没有 Qt 的 SQLite 驱动（libqt6sql6-sqlite）");
+        return false;
+    }
+    db.setDatabaseName(m_path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    if (!db.open()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool ChequeJournal::isDamaged() const
+{
+    QFile file(m_path);
+    if (file.size() == 0)
+        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return false; // not readable: reported by the opening, never moved aside
+    if (file.read(16) != QByteArray("SQLite format 3", 16))
+        return true;
+    file.close();
+
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+        const QString code = q.lastError().nativeErrorCode();
+        return code == SqliteCorrupt || code == SqliteNotADatabase;
+    }
+    return !q.next() || q.value(0).toString() != QStringLiteral("ok");
+}
+
+bool ChequeJournal::setAside(QString *error)
+{
+    close();
+    const QFileInfo info(m_path);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target;
+    for (int n = 1;; ++n) {
+        const QString suffix = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
+        target = info.dir().filePath(info.completeBaseName() + QStringLiteral("-damaged-") + stamp + suffix +
+                                     u'.' + info.suffix());
+        if (!QFileInfo::exists(target))
+            break;
+    }
+    if (!QFile::rename(m_path, target)) {
+        *error = QStringLiteral("损坏的打印记录 %1 无法改名").arg(QDir::toNativeSeparators(m_path));
+        return false;
+    }
+    // The write-ahead log and its index belong to the old file; a new journal must not read them.
+    for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(m_path + side))
+            QFile::rename(m_path + side, target + side);
+    }
+    m_setAside = target;
+    return true;
+}
+
+bool ChequeJournal::migrate(QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next() ||
+        q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
+        *error = q.lastError().isValid() ? q.lastError().text() : QStringLiteral("无法使用 WAL 模式");
+        return false;
+    }
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    const int version = q.value(0).toInt();
+    if (version > JournalSchemaVersion) {
+        *error = QStringLiteral("打印记录由较新版本的程序写成（版本 %1）").arg(version);
+        return false;
+    }
+    const QStringList &steps = migrationSteps();
+    for (int v = version; v < JournalSchemaVersion; ++v) {
+        if (!db.transaction()) {
+            *error = db.lastError().text();
+            return false;
+        }
+        bool ok = true;
+        for (const QString &statement : steps[v].split(u';', Qt::SkipEmptyParts)) {
+            if (!q.exec(statement)) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok)
+            ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(v + 1));
+        if (!ok || !db.commit()) {
+            *error = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ChequeJournal::open(QString *error)
+{
+    if (m_open)
+        return true;
+    QString why;
+    bool ok = openDatabase(&why);
+    if (ok && isDamaged())
+        ok = setAside(&why) && openDatabase(&why);
+    if (ok)
+        ok = migrate(&why);
+    if (!ok) {
+        close();
+        if (error)
+            *error = why;
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+bool ChequeJournal::append(JournalRecord &record, QString *error)
+{
+    QString why;
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = JournalSaveFailure(m_path, reason);
+        return false;
+    };
+    if (!open(&why))
+        return fail(why);
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return fail(db.lastError().text());
+    QSqlQuery q(db);
+    QStringList marks;
+    for (qsizetype i = 0; i < recordColumns().size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)")
+                            .arg(recordColumns().join(u','), marks.join(u','));
+    if (!exec(q, sql, recordValues(record))) {
+        why = q.lastError().text();
+        db.rollback();
+        return fail(why);
+    }
+    const qint64 id = q.lastInsertId().toLongLong();
+    if (!db.commit()) {
+        why = db.lastError().text();
+        db.rollback();
+        return fail(why);
+    }
+    record.id = id;
+    return true;
+}
+
+bool ChequeJournal::voidRecord(qint64 id, const QString &reason, QString *error)
+{
+    QString why;
+    if (!open(&why)) {
+        if (error)
+            *error = JournalSaveFailure(m_path, why);
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!exec(q,
+              QStringLiteral("UPDATE cheques SET voided = 1, void_reason = ?, voided_utc = ? "
+                             "WHERE id = ? AND voided = 0"),
+              {reason, utcText(QDateTime::currentDateTimeUtc()), id})) {
+        if (error)
+            *error = JournalSaveFailure(m_path, q.lastError().text());
+        return false;
+    }
+    if (q.numRowsAffected() != 1) {
+        if (error)
+            *error = QStringLiteral("这张支票已经作废，或不在打印记录中。");
+        return false;
+    }
+    return true;
+}
+
+QList<JournalRecord> ChequeJournal::records(const JournalFilter &filter) const
+{
+    QList<JournalRecord> result;
+    if (!m_open)
+        return result;
+    QVariantList binds;
+    const QString sql = QStringLiteral("SELECT id, %1 FROM cheques%2 ORDER BY id DESC")
+                            .arg(recordColumns().join(u','), whereClause(filter, &binds));
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!exec(q, sql, binds))
+        return result;
+    while (q.next())
+        result.append(recordFromQuery(q));
+    return result;
+}
+
+std::optional<JournalRecord> ChequeJournal::record(qint64 id) const
+{
+    if (!m_open)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!exec(q, QStringLiteral("SELECT id, %1 FROM cheques WHERE id = ?").arg(recordColumns().join(u',')), {id}) ||
+        !q.next())
+        return std::nullopt;
+    return recordFromQuery(q);
+}
+
+JournalTotals ChequeJournal::totals(const JournalFilter &filter) const
+{
+    JournalTotals totals;
+    if (!m_open)
+        return totals;
+    QVariantList binds;
+    QString where = whereClause(filter, &binds);
+    where += where.isEmpty() ? QStringLiteral(" WHERE voided = 0") : QStringLiteral(" AND voided = 0");
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (exec(q, QStringLiteral("SELECT count(*), coalesce(sum(amount_fen), 0) FROM cheques") + where, binds) &&
+        q.next()) {
+        totals.count = q.value(0).toLongLong();
+        totals.sumFen = q.value(1).toLongLong();
+    }
+    return totals;
+}
+
+QString ChequeJournal::tableQuery(const JournalFilter &filter, QVariantList *binds) const
+{
+    return QStringLiteral("SELECT id, bank_name, cheque_type_name, "
+                          "issue_year || '-' || issue_month || '-' || issue_day, payee, amount, purpose, "
+                          "printed_local, printer_name, "
+                          "CASE WHEN voided THEN '作废：' || void_reason ELSE '' END FROM cheques") +
+           whereClause(filter, binds) + QStringLiteral(" ORDER BY id DESC");
+}
+
+bool ChequeJournal::exportCsv(const JournalFilter &filter, const QString &fileName, QString *error) const
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(JournalCsv(records(filter))) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace vozaroz

@@ -1,0 +1,159 @@
+#pragma once
+
+// The journal of printed cheques (打印记录): one SQLite file in the program folder, one row per
+// cheque the spooler accepted. Every record is written in a transaction of its own, the file runs
+// in WAL mode, and its schema version is PRAGMA user_version. A file that is not a database or
+// fails its integrity check at opening is renamed aside (never deleted) and a new journal starts.
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <array>
+#include <optional>
+
+namespace vozaroz {
+
+struct ChequeSnapshot;
+
+// The journal file's name in the program folder.
+inline constexpr const char16_t *JournalFileName = u"ChequeJournal.sqlite";
+// The schema version this program writes.
+inline constexpr int JournalSchemaVersion = 1;
+
+QString JournalFilePath(const QString &programFolder);
+
+struct JournalRecord
+{
+    qint64 id = 0;               // assigned by the journal; 0 before the record is written
+    QString printedLocal;        // "yyyy-MM-dd HH:mm:ss", the local time of the print
+    QDateTime printedUtc;        // the same moment in UTC, to the second
+    int bankIndex = 0;
+    QString bankName;
+    int chequeType = 0;
+    QString chequeTypeName;
+    std::array<QString, 3> issueDate; // year, month, day as typed
+    QString issueDateCapital;         // as printed: capital year, month and day
+    QString payee;
+    QString amount;                   // as printed in figures
+    qint64 amountFen = 0;
+    QString capitalAmount;            // as printed
+    QString purpose;
+    QString additionalInfo;
+    QString printerName;
+    int jobId = 0;                    // the spooler's job id; 0 when it was not known
+    QString offsetRight;
+    QString offsetDown;
+    QString programVersion;
+    bool isVoid = false;
+    QString voidReason;
+    QDateTime voidedUtc;              // invalid unless void
+
+    // Sets printedLocal and printedUtc from one moment.
+    void setPrintedAt(const QDateTime &moment);
+    bool operator==(const JournalRecord &) const = default;
+};
+
+// Fills a record from the cheque as it was printed and what the window adds to it. The print time
+// is now.
+JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int chequeType,
+                                const QString &additionalInfo, const QString &printerName, int jobId,
+                                const QString &programVersion);
+
+// An amount in figures ("1,234.5", "￥12.00", "0.05") as a whole number of fen; nullopt when the
+// text is not one amount or has more than two decimals.
+std::optional<qint64> AmountTextToFen(const QString &text);
+
+// Fen as a plain number with two decimals: 123450 → "1234.50".
+QString FenToText(qint64 fen);
+
+// "2026-12-05" from the three date boxes as typed ("2026", "12", "5" → "2026-12-5").
+QString IssueDateText(const JournalRecord &record);
+
+// Which records a query takes: printed on a day from `from` to `to` (local dates, both included,
+// an invalid date leaves that end open), the payee containing `payee`, the amount from `minFen`
+// to `maxFen` (both included).
+struct JournalFilter
+{
+    QDate from;
+    QDate to;
+    QString payee;
+    std::optional<qint64> minFen;
+    std::optional<qint64> maxFen;
+};
+
+struct JournalTotals
+{
+    qint64 count = 0;
+    qint64 sumFen = 0;
+    bool operator==(const JournalTotals &) const = default;
+};
+
+// The columns of the journal table that the dialog shows, in its order.
+enum class JournalColumn { Id, Bank, Type, IssueDate, Payee, Amount, Purpose, PrintedAt, Printer, Void, Count };
+
+// The CSV of records: UTF-8 with a byte-order mark, one header row, CRLF line ends, a field in
+// double quotes when it holds a comma, a quote, a line end or starts or ends with a space; the
+// amount as a plain number with two decimals.
+QByteArray JournalCsv(const QList<JournalRecord> &records);
+// The header row of JournalCsv, field by field.
+QStringList JournalCsvHeader();
+
+// "打印记录未能保存：" with the path and the reason.
+QString JournalSaveFailure(const QString &path, const QString &reason);
+
+class ChequeJournal final
+{
+    Q_DISABLE_COPY_MOVE(ChequeJournal)
+
+public:
+    explicit ChequeJournal(QString path);
+    ~ChequeJournal();
+
+    QString path() const { return m_path; }
+
+    // Opens the file, creating it when missing and bringing an older schema up to date. A damaged
+    // file is first renamed aside (setAsidePath() says where). Does nothing when already open.
+    // On failure returns false and *error says why in words for the user.
+    bool open(QString *error = nullptr);
+    bool isOpen() const { return m_open; }
+    // Where a damaged file was put at opening; "" when none was.
+    QString setAsidePath() const { return m_setAside; }
+
+    // Writes one record in its own transaction and sets its id. Opens the journal if needed.
+    // On failure the journal holds nothing of it and *error is JournalSaveFailure's text.
+    bool append(JournalRecord &record, QString *error);
+
+    // Marks a record void with a reason and the time now. False when there is no such record,
+    // or it was void already, or the write fails (*error says why).
+    bool voidRecord(qint64 id, const QString &reason, QString *error);
+
+    // The records that the filter takes, newest first.
+    QList<JournalRecord> records(const JournalFilter &filter = {}) const;
+    std::optional<JournalRecord> record(qint64 id) const;
+    // Count and sum of the non-void records the filter takes.
+    JournalTotals totals(const JournalFilter &filter = {}) const;
+
+    // The dialog's table: the columns of JournalColumn, newest first, with the values to bind.
+    QString tableQuery(const JournalFilter &filter, QVariantList *binds) const;
+    // The connection name for QSqlDatabase::database().
+    QString connectionName() const { return m_connection; }
+
+    // Writes the filtered records to a CSV file (atomically). False with *error on failure.
+    bool exportCsv(const JournalFilter &filter, const QString &fileName, QString *error) const;
+
+private:
+    bool openDatabase(QString *error);
+    bool isDamaged() const;
+    bool setAside(QString *error);
+    bool migrate(QString *error);
+    void close();
+
+    QString m_path;
+    QString m_connection;
+    QString m_setAside;
+    bool m_open = false;
+};
+
+} // namespace vozaroz

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "journal/ChequeJournal.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace vozaroz::test {
+
+// A record with every field set, texts with Chinese, commas, quotes and a line end, printed at
+// `printedLocal` (local time, "yyyy-MM-dd HH:mm:ss").
+JournalRecord SampleRecord(const QString &payee, qint64 amountFen, const QString &printedLocal);
+
+// Five cheques, record 3 void ("打错"); false when the journal cannot be written:
+// 1 甲公司 100.00 at 12-01 23:59:59, 2 乙公司 250.50 at 12-02 00:00:00, 3 甲公司 99.99 at 12-03,
+// 4 丙甲 1000.00 at 12-03, 5 乙公司 0.01 at 12-31 (all 2026).
+bool AppendFiveCheques(ChequeJournal &journal);
+
+// One PRAGMA of a database file (e.g. "integrity_check"), read through a connection of its own.
+QString PragmaOf(const QString &path, const QString &name);
+
+// The rows of a CSV text (RFC 4180: quoted fields, doubled quotes, CRLF), each as its fields.
+QList<QStringList> ParseCsv(const QString &text);
+
+} // namespace vozaroz::test

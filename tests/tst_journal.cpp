@@ -1,0 +1,478 @@
+// The journal of printed cheques on real SQLite files: what is written comes back whole, a folder
+// that cannot be written is reported, a damaged file is put aside and never lost, and the queries
+// of the journal dialog (filters, totals, void, export) give the right rows.
+
+#include "journal/ChequeJournal.h"
+#include "printing/PrintEngine.h"
+#include "support/Files.h"
+#include "support/JournalFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace vozaroz;
+using test::SampleRecord;
+
+namespace {
+
+bool run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A folder that cannot be written even by root: a small tmpfs mounted read-only. Without root,
+// a folder without write permission.
+class ReadOnlyFolder
+{
+public:
+    ReadOnlyFolder()
+    {
+        if (::geteuid() != 0) {
+            m_ok = true;
+            return;
+        }
+        m_mounted = run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                  QStringLiteral("size=1m"), QStringLiteral("tmpfs"), m_dir.path()});
+        m_ok = m_mounted;
+    }
+    ~ReadOnlyFolder()
+    {
+        setWritable(true);
+        if (m_mounted)
+            run(QStringLiteral("umount"), {m_dir.path()});
+    }
+    bool ok() const { return m_ok; }
+    QString path() const { return m_dir.path(); }
+    bool setWritable(bool writable)
+    {
+        if (m_mounted)
+            return run(QStringLiteral("mount"),
+                       {QStringLiteral("-o"), writable ? QStringLiteral("remount,rw") : QStringLiteral("remount,ro"),
+                        m_dir.path()});
+        return QFile::setPermissions(m_dir.path(), writable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                            : QFile::ReadOwner | QFile::ExeOwner);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    bool m_ok = false;
+};
+
+QList<qint64> ids(const QList<JournalRecord> &records)
+{
+    QList<qint64> result;
+    for (const JournalRecord &r : records)
+        result << r.id;
+    return result;
+}
+
+} // namespace
+
+class TestJournal : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyFieldRoundTrips();
+    void recordFromThePrintedCheque();
+    void newerSchemaIsLeftAlone();
+    void unwritableFolderIsReported_data();
+    void unwritableFolderIsReported();
+    void damagedFileIsSetAside_data();
+    void damagedFileIsSetAside();
+    void amountTextToFen_data();
+    void amountTextToFen();
+    void filtersAndTotals_data();
+    void filtersAndTotals();
+    void voidKeepsTheRecordAndItsReason();
+    void exportReadsBackFieldByField();
+    void exportToAnUnwritablePlaceFails();
+};
+
+void TestJournal::everyFieldRoundTrips()
+{
+    QTemporaryDir dir;
+    const QString path = JournalFilePath(dir.path());
+    JournalRecord written = SampleRecord(QStringLiteral("北京某某科技有限公司"), 123450, QStringLiteral("2026-12-05 09:30:15"));
+    {
+        ChequeJournal journal(path);
+        QString error;
+        QVERIFY2(journal.append(written, &error), qPrintable(error));
+        QCOMPARE(written.id, 1);
+        QVERIFY(journal.voidRecord(written.id, QStringLiteral("填错金额"), &error));
+    }
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("journal_mode")), QStringLiteral("wal"));
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("user_version")), QString::number(JournalSchemaVersion));
+
+    ChequeJournal reopened(path);
+    QVERIFY(reopened.open());
+    QVERIFY(reopened.setAsidePath().isEmpty());
+    const std::optional<JournalRecord> read = reopened.record(written.id);
+    QVERIFY(read);
+    QVERIFY(read->isVoid);
+    QVERIFY(qAbs(read->voidedUtc.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+    QCOMPARE(read->voidReason, QStringLiteral("填错金额"));
+    JournalRecord expected = written;
+    expected.isVoid = true;
+    expected.voidReason = read->voidReason;
+    expected.voidedUtc = read->voidedUtc;
+    QCOMPARE(read->printedLocal, QStringLiteral("2026-12-05 09:30:15"));
+    QCOMPARE(read->printedUtc, expected.printedUtc);
+    QCOMPARE(read->issueDate, expected.issueDate);
+    QCOMPARE(read->additionalInfo, expected.additionalInfo);
+    QVERIFY(*read == expected);
+}
+
+void TestJournal::recordFromThePrintedCheque()
+{
+    ChequeSnapshot cheque;
+    cheque.amount = QStringLiteral("1234.50");
+    cheque.dateFigures = {QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("05")};
+    cheque.capitalYear = QStringLiteral("贰零贰陆");
+    cheque.capitalMonth = QStringLiteral("壹拾贰");
+    cheque.capitalDay = QStringLiteral("零伍");
+    cheque.payee = QStringLiteral("收款单位");
+    cheque.capitalAmount = QStringLiteral("壹仟贰佰叁拾肆元伍角整");
+    cheque.purpose = QStringLiteral("货款");
+    cheque.offsetRight = QStringLiteral("1");
+    cheque.offsetDown = QStringLiteral("-2");
+    const JournalRecord r = MakeJournalRecord(cheque, 15, 1, QStringLiteral("附言"), QStringLiteral("PDF"), 42,
+                                              QStringLiteral("2009.12.50"));
+    QCOMPARE(r.bankIndex, 15);
+    QCOMPARE(r.bankName, BankNames().at(15));
+    QCOMPARE(r.chequeTypeName, ChequeTypeNames().at(1));
+    QCOMPARE(r.issueDateCapital, QStringLiteral("贰零贰陆年壹拾贰月零伍日"));
+    QCOMPARE(IssueDateText(r), QStringLiteral("2026-12-05"));
+    QCOMPARE(r.amount, QStringLiteral("1234.50"));
+    QCOMPARE(r.amountFen, 123450);
+    QCOMPARE(r.additionalInfo, QStringLiteral("附言"));
+    QCOMPARE(r.printerName, QStringLiteral("PDF"));
+    QCOMPARE(r.jobId, 42);
+    QCOMPARE(r.offsetDown, QStringLiteral("-2"));
+    QVERIFY(qAbs(r.printedUtc.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+    QCOMPARE(r.printedLocal, r.printedUtc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+void TestJournal::newerSchemaIsLeftAlone()
+{
+    QTemporaryDir dir;
+    const QString path = JournalFilePath(dir.path());
+    {
+        ChequeJournal journal(path);
+        JournalRecord r = SampleRecord(QStringLiteral("甲"), 100, QStringLiteral("2026-12-05 09:00:00"));
+        QVERIFY(journal.append(r, nullptr));
+    }
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("user_version = 7")), QString());
+    const QByteArray before = test::ReadFileBytes(path);
+
+    ChequeJournal journal(path);
+    QString error;
+    QVERIFY(!journal.open(&error));
+    QVERIFY2(error.contains(u'7'), qPrintable(error));
+    JournalRecord r = SampleRecord(QStringLiteral("乙"), 100, QStringLiteral("2026-12-05 09:00:00"));
+    QVERIFY(!journal.append(r, &error));
+    QVERIFY(journal.setAsidePath().isEmpty());
+    QCOMPARE(test::ReadFileBytes(path), before);
+}
+
+void TestJournal::unwritableFolderIsReported_data()
+{
+    QTest::addColumn<bool>("journalExists");
+    QTest::newRow("no journal yet") << false;
+    QTest::newRow("journal written before") << true;
+}
+
+void TestJournal::unwritableFolderIsReported()
+{
+    QFETCH(bool, journalExists);
+    ReadOnlyFolder folder;
+    if (!folder.ok())
+        QSKIP("cannot mount a tmpfs here");
+    const QString path = JournalFilePath(folder.path());
+    if (journalExists) {
+        ChequeJournal journal(path);
+        JournalRecord r = SampleRecord(QStringLiteral("甲"), 100, QStringLiteral("2026-12-05 09:00:00"));
+        QVERIFY(journal.append(r, nullptr));
+    }
+    QVERIFY(folder.setWritable(false));
+
+    ChequeJournal journal(path);
+    JournalRecord r = SampleRecord(QStringLiteral("乙"), 200, QStringLiteral("2026-12-05 10:00:00"));
+    QString error;
+    QVERIFY(!journal.append(r, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("打印记录未能保存：")), qPrintable(error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    QCOMPARE(r.id, 0);
+    QVERIFY(journal.setAsidePath().isEmpty());
+
+    QVERIFY(folder.setWritable(true));
+    QCOMPARE(QFileInfo::exists(path), journalExists);
+    ChequeJournal after(path);
+    QVERIFY(after.open());
+    QCOMPARE(after.records().size(), journalExists ? 1 : 0);
+}
+
+void TestJournal::damagedFileIsSetAside_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("random bytes") << QStringLiteral("random");
+    QTest::newRow("truncated database") << QStringLiteral("truncated");
+    QTest::newRow("garbage page inside") << QStringLiteral("page");
+    QTest::newRow("a few bytes") << QStringLiteral("short");
+}
+
+void TestJournal::damagedFileIsSetAside()
+{
+    QFETCH(QString, damage);
+    QTemporaryDir dir;
+    const QString path = JournalFilePath(dir.path());
+    if (damage == QStringLiteral("random") || damage == QStringLiteral("short")) {
+        QByteArray bytes(damage == QStringLiteral("short") ? 7 : 64 * 1024, '\0');
+        QRandomGenerator rng(15);
+        for (char &b : bytes)
+            b = static_cast<char>(rng.bounded(256));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    } else {
+        {
+            ChequeJournal journal(path);
+            for (int i = 0; i < 400; ++i) {
+                JournalRecord r = SampleRecord(QStringLiteral("收款人%1").arg(i), 100 + i,
+                                               QStringLiteral("2026-12-05 09:00:00"));
+                QVERIFY(journal.append(r, nullptr));
+            }
+        }
+        // Leave the write-ahead log as a checkpoint leaves it: everything in the main file.
+        QCOMPARE(test::PragmaOf(path, QStringLiteral("wal_checkpoint(TRUNCATE)")), QStringLiteral("0"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (damage == QStringLiteral("truncated")) {
+            QVERIFY(f.resize(f.size() / 2));
+        } else {
+            QVERIFY(f.seek(f.size() / 2 / 4096 * 4096));
+            f.write(QByteArray(4096, '\x5a'));
+        }
+    }
+    const QByteArray damaged = test::ReadFileBytes(path);
+
+    QString aside;
+    {
+        ChequeJournal journal(path);
+        QString error;
+        QVERIFY2(journal.open(&error), qPrintable(error));
+        aside = journal.setAsidePath();
+        QVERIFY(!aside.isEmpty());
+        QCOMPARE(QFileInfo(aside).dir(), QFileInfo(path).dir());
+        QVERIFY2(QFileInfo(aside).fileName().contains(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))),
+                 qPrintable(aside));
+        QCOMPARE(test::ReadFileBytes(aside), damaged);
+
+        JournalRecord r = SampleRecord(QStringLiteral("新的"), 500, QStringLiteral("2026-12-06 09:00:00"));
+        QVERIFY2(journal.append(r, &error), qPrintable(error));
+        QCOMPARE(ids(journal.records()), QList<qint64>{r.id});
+    }
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("integrity_check")), QStringLiteral("ok"));
+
+    // A second damaged file on the same day gets a name of its own.
+    QFile again(path);
+    QVERIFY(again.open(QIODevice::WriteOnly));
+    again.write("not a database at all, just text");
+    again.close();
+    ChequeJournal second(path);
+    QVERIFY(second.open());
+    QVERIFY(!second.setAsidePath().isEmpty());
+    QVERIFY(second.setAsidePath() != aside);
+    QVERIFY(QFile::exists(aside));
+}
+
+void TestJournal::amountTextToFen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("fen");
+    QTest::newRow("two decimals") << QStringLiteral("1234.50") << qint64(123450);
+    QTest::newRow("one decimal") << QStringLiteral("1234.5") << qint64(123450);
+    QTest::newRow("whole") << QStringLiteral("7") << qint64(700);
+    QTest::newRow("fen only") << QStringLiteral("0.05") << qint64(5);
+    QTest::newRow("grouping and sign") << QStringLiteral("￥1,000,000.01") << qint64(100000001);
+    QTest::newRow("nine digits") << QStringLiteral("999999999.99") << qint64(99999999999);
+    QTest::newRow("three decimals") << QStringLiteral("1.005") << qint64(-1);
+    QTest::newRow("letters") << QStringLiteral("12abc") << qint64(-1);
+    QTest::newRow("two points") << QStringLiteral("1.2.3") << qint64(-1);
+    QTest::newRow("empty") << QString() << qint64(-1);
+    QTest::newRow("negative") << QStringLiteral("-5") << qint64(-1);
+}
+
+void TestJournal::amountTextToFen()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, fen);
+    QCOMPARE(AmountTextToFen(text).value_or(-1), fen);
+    if (fen >= 0)
+        QCOMPARE(AmountTextToFen(FenToText(fen)).value_or(-1), fen);
+}
+
+void TestJournal::filtersAndTotals_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("payee");
+    QTest::addColumn<qint64>("minFen");
+    QTest::addColumn<qint64>("maxFen");
+    QTest::addColumn<QList<qint64>>("expected"); // newest first
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<qint64>("sumFen");
+
+    // The journal of AppendFiveCheques.
+    const QDate none;
+    QTest::newRow("everything") << none << none << QString() << qint64(-1) << qint64(-1)
+                                << QList<qint64>{5, 4, 3, 2, 1} << qint64(4) << qint64(135051);
+    QTest::newRow("one day, its first second") << QDate(2026, 12, 2) << QDate(2026, 12, 2) << QString() << qint64(-1)
+                                                << qint64(-1) << QList<qint64>{2} << qint64(1) << qint64(25050);
+    QTest::newRow("one day, its last second") << QDate(2026, 12, 1) << QDate(2026, 12, 1) << QString() << qint64(-1)
+                                               << qint64(-1) << QList<qint64>{1} << qint64(1) << qint64(10000);
+    QTest::newRow("from a day on") << QDate(2026, 12, 3) << none << QString() << qint64(-1) << qint64(-1)
+                                   << QList<qint64>{5, 4, 3} << qint64(2) << qint64(100001);
+    QTest::newRow("up to a day") << none << QDate(2026, 12, 2) << QString() << qint64(-1) << qint64(-1)
+                                 << QList<qint64>{2, 1} << qint64(2) << qint64(35050);
+    QTest::newRow("payee anywhere in the name") << none << none << QStringLiteral("甲") << qint64(-1) << qint64(-1)
+                                                << QList<qint64>{4, 3, 1} << qint64(2) << qint64(110000);
+    QTest::newRow("payee with a wildcard character") << none << none << QStringLiteral("%") << qint64(-1)
+                                                     << qint64(-1) << QList<qint64>{} << qint64(0) << qint64(0);
+    QTest::newRow("amount range, both ends included") << none << none << QString() << qint64(9999) << qint64(25050)
+                                                      << QList<qint64>{3, 2, 1} << qint64(2) << qint64(35050);
+    QTest::newRow("only a lower amount") << none << none << QString() << qint64(100000) << qint64(-1)
+                                         << QList<qint64>{4} << qint64(1) << qint64(100000);
+    QTest::newRow("every filter at once") << QDate(2026, 12, 1) << QDate(2026, 12, 3) << QStringLiteral("公司")
+                                          << qint64(1) << qint64(20000) << QList<qint64>{3, 1} << qint64(1)
+                                          << qint64(10000);
+    QTest::newRow("only a void record") << QDate(2026, 12, 3) << QDate(2026, 12, 3) << QStringLiteral("甲公司")
+                                        << qint64(-1) << qint64(-1) << QList<qint64>{3} << qint64(0) << qint64(0);
+}
+
+void TestJournal::filtersAndTotals()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, payee);
+    QFETCH(qint64, minFen);
+    QFETCH(qint64, maxFen);
+    QFETCH(QList<qint64>, expected);
+    QFETCH(qint64, count);
+    QFETCH(qint64, sumFen);
+
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    QVERIFY(test::AppendFiveCheques(journal));
+
+    JournalFilter filter{from, to, payee, std::nullopt, std::nullopt};
+    if (minFen >= 0)
+        filter.minFen = minFen;
+    if (maxFen >= 0)
+        filter.maxFen = maxFen;
+    QCOMPARE(ids(journal.records(filter)), expected);
+    QCOMPARE(journal.totals(filter), (JournalTotals{count, sumFen}));
+}
+
+void TestJournal::voidKeepsTheRecordAndItsReason()
+{
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    JournalRecord a = SampleRecord(QStringLiteral("甲"), 100, QStringLiteral("2026-12-05 09:00:00"));
+    JournalRecord b = SampleRecord(QStringLiteral("乙"), 200, QStringLiteral("2026-12-05 09:01:00"));
+    QVERIFY(journal.append(a, nullptr));
+    QVERIFY(journal.append(b, nullptr));
+    QString error;
+    QVERIFY2(journal.voidRecord(a.id, QStringLiteral("支票污损"), &error), qPrintable(error));
+    QCOMPARE(journal.records().size(), 2);
+    QCOMPARE(journal.record(a.id)->voidReason, QStringLiteral("支票污损"));
+    QCOMPARE(journal.totals(), (JournalTotals{1, 200}));
+
+    // Voiding again keeps the first reason; an unknown record is refused.
+    QVERIFY(!journal.voidRecord(a.id, QStringLiteral("别的原因"), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(journal.record(a.id)->voidReason, QStringLiteral("支票污损"));
+    QVERIFY(!journal.voidRecord(99, QStringLiteral("x"), &error));
+    QVERIFY(!journal.record(b.id)->isVoid);
+}
+
+void TestJournal::exportReadsBackFieldByField()
+{
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    QList<JournalRecord> written;
+    for (const auto &[payee, fen] : {std::pair{QStringLiteral("北京\"甲\"公司, 财务部"), qint64(123450)},
+                                     std::pair{QStringLiteral("乙"), qint64(5)},
+                                     std::pair{QStringLiteral(" 丙 "), qint64(99999999999)}}) {
+        JournalRecord r = SampleRecord(payee, fen, QStringLiteral("2026-12-05 09:00:00"));
+        QVERIFY(journal.append(r, nullptr));
+        written.prepend(r);
+    }
+    QVERIFY(journal.voidRecord(written[1].id, QStringLiteral("作废, 原因"), nullptr));
+    written[1] = *journal.record(written[1].id);
+
+    const QString file = dir.filePath(QStringLiteral("导出.csv"));
+    QString error;
+    QVERIFY2(journal.exportCsv({}, file, &error), qPrintable(error));
+    const QByteArray bytes = test::ReadFileBytes(file);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QList<QStringList> rows = test::ParseCsv(QString::fromUtf8(bytes.mid(3)));
+    QCOMPARE(rows.size(), 1 + written.size());
+    QCOMPARE(rows[0], JournalCsvHeader());
+    const qsizetype amountColumn = JournalCsvHeader().indexOf(QStringLiteral("金额"));
+    for (int i = 0; i < written.size(); ++i) {
+        const JournalRecord &r = written[i];
+        const QStringList &row = rows[i + 1];
+        QCOMPARE(row.size(), rows[0].size());
+        QCOMPARE(row[0], QString::number(r.id));
+        QCOMPARE(row[1], r.printedLocal);
+        QCOMPARE(QDateTime::fromString(row[2], Qt::ISODate), r.printedUtc);
+        QCOMPARE(row[3], r.bankName);
+        QCOMPARE(row[4], r.chequeTypeName);
+        QCOMPARE(row[5], QStringLiteral("2026-12-5"));
+        QCOMPARE(row[6], r.issueDateCapital);
+        QCOMPARE(row[7], r.payee);
+        QCOMPARE(row[amountColumn], FenToText(r.amountFen));
+        QCOMPARE(row[9], r.capitalAmount);
+        QCOMPARE(row[10], r.purpose);
+        QCOMPARE(row[11], r.additionalInfo);
+        QCOMPARE(row[12], r.printerName);
+        QCOMPARE(row[13], QString::number(r.jobId));
+        QCOMPARE(row[14], r.offsetRight);
+        QCOMPARE(row[15], r.offsetDown);
+        QCOMPARE(row[16], r.programVersion);
+        QCOMPARE(row[17], r.isVoid ? QStringLiteral("是") : QString());
+        QCOMPARE(row[18], r.voidReason);
+    }
+    QCOMPARE(rows[1][amountColumn], QStringLiteral("999999999.99"));
+    QCOMPARE(rows[3][amountColumn], QStringLiteral("1234.50"));
+    QCOMPARE(rows[2][amountColumn], QStringLiteral("0.05"));
+
+    // Only the filtered rows.
+    QVERIFY(journal.exportCsv({{}, {}, QStringLiteral("乙"), {}, {}}, file, &error));
+    QCOMPARE(test::ParseCsv(QString::fromUtf8(test::ReadFileBytes(file).mid(3))).size(), 2);
+}
+
+void TestJournal::exportToAnUnwritablePlaceFails()
+{
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    QVERIFY(journal.open());
+    QString error;
+    QVERIFY(!journal.exportCsv({}, dir.filePath(QStringLiteral("no/such/folder/x.csv")), &error));
+    QVERIFY(error.contains(QStringLiteral("x.csv")));
+}
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"

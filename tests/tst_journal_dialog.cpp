@@ -1,0 +1,330 @@
+// The journal dialog with real widgets on a real journal file: the table and its filters, the
+// footer's count and sum, export through the file question, void with its reason, and "重打"
+// filling the window's boxes.
+
+#include "capital/CapitalDate.h"
+#include "journal/ChequeJournal.h"
+#include "printing/PrintEngine.h"
+#include "support/Files.h"
+#include "support/JournalFixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "support/WindowHarness.h"
+#include "window/FrminputForm.h"
+#include "window/JournalCommands.h"
+#include "window/JournalDialog.h"
+#include "window/PrintCommands.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vozaroz;
+using namespace vozaroz::test;
+
+namespace {
+
+// The dialog over the five cheques of AppendFiveCheques.
+struct DialogFixture
+{
+    QTemporaryDir dir;
+    ChequeJournal journal{JournalFilePath(dir.path())};
+    ScriptedPrompter prompter;
+    QList<JournalRecord> reprinted;
+    std::unique_ptr<JournalDialog> dialog;
+
+    DialogFixture()
+    {
+        if (!AppendFiveCheques(journal))
+            qFatal("journal not writable");
+        dialog = std::make_unique<JournalDialog>(
+            journal, prompter, [this](const JournalRecord &r) { reprinted.append(r); }, dir.path());
+        dialog->show();
+    }
+
+    template <class T> T *child(const char *name) const
+    {
+        return dialog->findChild<T *>(QString::fromLatin1(name));
+    }
+    QString cell(int row, JournalColumn column) const
+    {
+        return dialog->model()->index(row, static_cast<int>(column)).data().toString();
+    }
+    QList<qint64> shownIds() const
+    {
+        QList<qint64> ids;
+        for (int row = 0; row < dialog->model()->rowCount(); ++row)
+            ids << cell(row, JournalColumn::Id).toLongLong();
+        return ids;
+    }
+    // Selects the table row of record `id`.
+    void select(qint64 id) const
+    {
+        dialog->table()->selectRow(static_cast<int>(shownIds().indexOf(id)));
+    }
+};
+
+} // namespace
+
+class TestJournalDialog final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tableShowsNewestFirst();
+    void filterBoxes_data();
+    void filterBoxes();
+    void amountThatIsNoAmountIsSaid();
+    void exportWritesTheFilteredRows();
+    void exportCancelledWritesNothing();
+    void voidAsksForAReason_data();
+    void voidAsksForAReason();
+    void reprintFillsTheWindow();
+    void journalButtonOpensTheDialog();
+};
+
+void TestJournalDialog::tableShowsNewestFirst()
+{
+    DialogFixture f;
+    QCOMPARE(f.shownIds(), (QList<qint64>{5, 4, 3, 2, 1}));
+    QCOMPARE(f.cell(0, JournalColumn::Bank), QStringLiteral("招商银行"));
+    QCOMPARE(f.cell(0, JournalColumn::Type), QStringLiteral("转帐支票"));
+    QCOMPARE(f.cell(0, JournalColumn::IssueDate), QStringLiteral("2026-12-5"));
+    QCOMPARE(f.cell(0, JournalColumn::Payee), QStringLiteral("乙公司"));
+    QCOMPARE(f.cell(0, JournalColumn::Amount), QStringLiteral("0.01"));
+    QCOMPARE(f.cell(0, JournalColumn::PrintedAt), QStringLiteral("2026-12-31 17:00:00"));
+    QCOMPARE(f.cell(0, JournalColumn::Printer), QStringLiteral("办公室激光"));
+    QCOMPARE(f.cell(0, JournalColumn::Void), QString());
+    QCOMPARE(f.cell(2, JournalColumn::Void), QStringLiteral("作废：打错"));
+    QVERIFY(f.dialog->table()->isColumnHidden(static_cast<int>(JournalColumn::Id)));
+    // Void rows greyed, the others in the view's own colour.
+    const auto colour = [&f](int row) {
+        return f.dialog->model()->index(row, static_cast<int>(JournalColumn::Payee)).data(Qt::ForegroundRole);
+    };
+    QCOMPARE(colour(2).value<QBrush>().color(), QColor(Qt::gray));
+    QVERIFY(!colour(1).isValid());
+    QCOMPARE(f.dialog->footer()->text(), QStringLiteral("共 4 张（不含作废），合计 ￥1350.51"));
+}
+
+void TestJournalDialog::filterBoxes_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("payee");
+    QTest::addColumn<QString>("minAmount");
+    QTest::addColumn<QString>("maxAmount");
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::addColumn<QString>("footer");
+
+    const QDate open;
+    QTest::newRow("a day range") << QDate(2026, 12, 2) << QDate(2026, 12, 3) << QString() << QString() << QString()
+                                 << QList<qint64>{4, 3, 2} << QStringLiteral("共 2 张（不含作废），合计 ￥1250.50");
+    QTest::newRow("payee") << open << open << QStringLiteral("甲") << QString() << QString()
+                           << QList<qint64>{4, 3, 1} << QStringLiteral("共 2 张（不含作废），合计 ￥1100.00");
+    QTest::newRow("amounts as typed") << open << open << QString() << QStringLiteral("99.99")
+                                      << QStringLiteral("￥250.5") << QList<qint64>{3, 2, 1}
+                                      << QStringLiteral("共 2 张（不含作废），合计 ￥350.50");
+    QTest::newRow("nothing found") << open << open << QStringLiteral("丁") << QString() << QString()
+                                   << QList<qint64>{} << QStringLiteral("共 0 张（不含作废），合计 ￥0.00");
+}
+
+void TestJournalDialog::filterBoxes()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, payee);
+    QFETCH(QString, minAmount);
+    QFETCH(QString, maxAmount);
+    QFETCH(QList<qint64>, ids);
+    QFETCH(QString, footer);
+
+    DialogFixture f;
+    if (from.isValid())
+        f.child<QDateEdit>("JournalFrom")->setDate(from);
+    if (to.isValid())
+        f.child<QDateEdit>("JournalTo")->setDate(to);
+    f.child<QLineEdit>("JournalPayee")->setText(payee);
+    f.child<QLineEdit>("JournalMinAmount")->setText(minAmount);
+    f.child<QLineEdit>("JournalMaxAmount")->setText(maxAmount);
+    f.child<QPushButton>("JournalSearch")->click();
+    QCOMPARE(f.shownIds(), ids);
+    QCOMPARE(f.dialog->footer()->text(), footer);
+
+    // Emptied boxes show everything again; Enter in a box applies the filter as the button does.
+    f.child<QDateEdit>("JournalFrom")->setDate(f.child<QDateEdit>("JournalFrom")->minimumDate());
+    f.child<QDateEdit>("JournalTo")->setDate(f.child<QDateEdit>("JournalTo")->minimumDate());
+    for (const char *name : {"JournalPayee", "JournalMinAmount", "JournalMaxAmount"})
+        f.child<QLineEdit>(name)->clear();
+    QTest::keyClick(f.child<QLineEdit>("JournalPayee"), Qt::Key_Return);
+    QCOMPARE(f.shownIds().size(), 5);
+}
+
+void TestJournalDialog::amountThatIsNoAmountIsSaid()
+{
+    DialogFixture f;
+    f.child<QLineEdit>("JournalMinAmount")->setText(QStringLiteral("12abc"));
+    f.child<QLineEdit>("JournalMaxAmount")->setText(QStringLiteral("200"));
+    f.dialog->applyFilter();
+    QCOMPARE(f.shownIds(), (QList<qint64>{5, 3, 1}));
+    QVERIFY2(f.dialog->footer()->text().contains(QStringLiteral("12abc")), qPrintable(f.dialog->footer()->text()));
+    QVERIFY(f.prompter.messages.isEmpty());
+}
+
+void TestJournalDialog::exportWritesTheFilteredRows()
+{
+    DialogFixture f;
+    f.child<QLineEdit>("JournalPayee")->setText(QStringLiteral("甲"));
+    f.dialog->applyFilter();
+    const QString file = f.dir.filePath(QStringLiteral("十二月.csv"));
+    f.prompter.fileAnswers = {file};
+    f.child<QPushButton>("JournalExport")->click();
+
+    QCOMPARE(f.prompter.fileQuestions.size(), 1);
+    QVERIFY(f.prompter.fileQuestions[0].suggested.startsWith(f.dir.path()));
+    QVERIFY(f.prompter.fileQuestions[0].suggested.endsWith(QStringLiteral(".csv")));
+    QCOMPARE(f.prompter.messages.size(), 1);
+    QCOMPARE(f.prompter.messages[0].icon, MessageIcon::Information);
+
+    const QByteArray bytes = ReadFileBytes(file);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QList<QStringList> rows = ParseCsv(QString::fromUtf8(bytes.mid(3)));
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0], JournalCsvHeader());
+    const qsizetype payee = rows[0].indexOf(QStringLiteral("收款人"));
+    const qsizetype amount = rows[0].indexOf(QStringLiteral("金额"));
+    const qsizetype voided = rows[0].indexOf(QStringLiteral("作废原因"));
+    const qsizetype purpose = rows[0].indexOf(QStringLiteral("用途"));
+    const QList<JournalRecord> expected = f.journal.records({{}, {}, QStringLiteral("甲"), {}, {}});
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(rows[i + 1][0], QString::number(expected[i].id));
+        QCOMPARE(rows[i + 1][payee], expected[i].payee);
+        QCOMPARE(rows[i + 1][amount], FenToText(expected[i].amountFen));
+        QCOMPARE(rows[i + 1][purpose], QStringLiteral("货款, \"十二月\""));
+        QCOMPARE(rows[i + 1][voided], expected[i].voidReason);
+    }
+    QCOMPARE(rows[2][amount], QStringLiteral("99.99"));
+    QCOMPARE(rows[2][voided], QStringLiteral("打错"));
+}
+
+void TestJournalDialog::exportCancelledWritesNothing()
+{
+    DialogFixture f;
+    f.child<QPushButton>("JournalExport")->click();
+    QCOMPARE(f.prompter.fileQuestions.size(), 1);
+    QVERIFY(f.prompter.messages.isEmpty());
+    QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("*.csv")}).size(), 0);
+
+    // A place that cannot be written is said, not reported as done.
+    f.prompter.fileAnswers = {f.dir.filePath(QStringLiteral("no/folder/x.csv"))};
+    f.child<QPushButton>("JournalExport")->click();
+    QCOMPARE(f.prompter.messages.size(), 1);
+    QCOMPARE(f.prompter.messages[0].icon, MessageIcon::Warning);
+    QVERIFY(f.prompter.messages[0].text.startsWith(QStringLiteral("打印记录未能导出：")));
+}
+
+void TestJournalDialog::voidAsksForAReason_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("voided");
+    QTest::newRow("a reason") << QStringLiteral("支票污损") << true;
+    QTest::newRow("cancel") << QString() << false;
+    QTest::newRow("only spaces") << QStringLiteral("   ") << false;
+}
+
+void TestJournalDialog::voidAsksForAReason()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, voided);
+    DialogFixture f;
+    f.select(4);
+    f.prompter.answers = {answer};
+    f.child<QPushButton>("JournalVoid")->click();
+    QCOMPARE(f.prompter.inputs.size(), 1);
+    QVERIFY(f.prompter.inputs[0].prompt.contains(QStringLiteral("丙甲")));
+    QCOMPARE(f.journal.record(4)->isVoid, voided);
+    QCOMPARE(f.journal.record(4)->voidReason, voided ? answer : QString());
+    QCOMPARE(f.cell(1, JournalColumn::Void), voided ? QStringLiteral("作废：") + answer : QString());
+    QCOMPARE(f.dialog->footer()->text(), voided ? QStringLiteral("共 3 张（不含作废），合计 ￥350.51")
+                                                : QStringLiteral("共 4 张（不含作废），合计 ￥1350.51"));
+    QCOMPARE(f.dialog->selectedRecord()->id, 4);
+
+    // A void record is not asked about again.
+    f.select(3);
+    f.child<QPushButton>("JournalVoid")->click();
+    QCOMPARE(f.prompter.inputs.size(), 1);
+    QCOMPARE(f.journal.record(3)->voidReason, QStringLiteral("打错"));
+}
+
+void TestJournalDialog::reprintFillsTheWindow()
+{
+    WindowHarness h;
+    Frminput &w = h.startShown();
+    JournalRecord r = SampleRecord(QStringLiteral("上海某某贸易有限公司"), 123450, QStringLiteral("2026-11-30 16:00:00"));
+    r.bankIndex = 3;
+    r.chequeType = 1;
+    r.issueDate = {QStringLiteral("2026"), QStringLiteral("11"), QStringLiteral("30")};
+    r.amount = QStringLiteral("1234.50");
+    r.purpose = QStringLiteral("货款");
+    r.additionalInfo = QStringLiteral("合同 2026-118");
+    QVERIFY(OpenWindowJournal(w, true));
+    QVERIFY(WindowJournal(w).append(r, nullptr));
+
+    JournalDialog *dialog = OpenJournalDialog(w);
+    QVERIFY(dialog);
+    dialog->table()->selectRow(0);
+    QPointer<JournalDialog> alive(dialog);
+    dialog->findChild<QPushButton *>(QStringLiteral("JournalReprint"))->click();
+    QTRY_VERIFY(alive.isNull() || alive->isHidden());
+
+    QVERIFY(w.bankButton(3)->isChecked());
+    QVERIFY(w.typeButton(1)->isChecked());
+    QCOMPARE(w.layoutStore().BankIndex, 3);
+    QCOMPARE(w.layoutStore().ChequeType, 1);
+    QCOMPARE(w.textBox(QStringLiteral("Text1(0)"))->text(), QStringLiteral("2026"));
+    QCOMPARE(w.textBox(QStringLiteral("Text1(1)"))->text(), QStringLiteral("11"));
+    QCOMPARE(w.textBox(QStringLiteral("Text1(2)"))->text(), QStringLiteral("30"));
+    QCOMPARE(w.textBox(QStringLiteral("Text2(1)"))->text(), r.payee);
+    QCOMPARE(w.textBox(QStringLiteral("Text3(0)"))->text(), QStringLiteral("1234.50"));
+    QCOMPARE(w.textBox(QStringLiteral("Text4(0)"))->text(), QStringLiteral("货款"));
+    QCOMPARE(w.textBox(QStringLiteral("Text4(1)"))->text(), r.additionalInfo);
+
+    // The drawing shows the record's cheque: the capitals, the digit cells (checked against the
+    // amount box by the print guard below), the payee and the stub lines.
+    QVERIFY(!w.label(QStringLiteral("Labdxje"))->text().isEmpty());
+    QCOMPARE(w.label(ElementName(u"Labsmallnum2", 0))->text(), QStringLiteral("0"));
+    QCOMPARE(w.label(ElementName(u"Labsmallnum2", 1))->text(), QStringLiteral("5"));
+    QCOMPARE(w.label(QStringLiteral("Labyear"))->text(), YearToCapital(QStringLiteral("2026")));
+    QVERIFY(w.label(QStringLiteral("Labforman"))->text().contains(r.payee));
+    QVERIFY(w.label(QStringLiteral("Labinfoadd"))->text().contains(r.additionalInfo));
+    // ... so the print guard lets it through.
+    QCOMPARE(AmountConsistencyProblem(TakeChequeSnapshot(w)), QString());
+    QVERIFY(h.printers.openCount == 0); // nothing printed
+}
+
+void TestJournalDialog::journalButtonOpensTheDialog()
+{
+    WindowHarness h;
+    Frminput &w = h.startShown();
+    QPushButton *button = w.button(QStringLiteral("Cmdjournal"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("打印记录"));
+    QVERIFY(button->isVisible());
+    button->click();
+    auto *dialog = w.findChild<JournalDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->model()->rowCount(), 0);
+    QCOMPARE(dialog->footer()->text(), QStringLiteral("共 0 张（不含作废），合计 ￥0.00"));
+    QVERIFY(QFile::exists(JournalFilePath(h.dir.path())));
+    dialog->close();
+    QTRY_VERIFY(!w.findChild<JournalDialog *>());
+}
+
+QTEST_MAIN(TestJournalDialog)
+#include "tst_journal_dialog.moc"

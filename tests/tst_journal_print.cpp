@@ -1,0 +1,218 @@
+// Printing from the window writes the journal: one record with every field for each cheque the
+// spooler accepted, none for a print that did not happen; a journal that cannot be written is told
+// after the print, which stands; a damaged journal found at start-up is put aside and told.
+
+#include "config/LayoutStore.h"
+#include "journal/ChequeJournal.h"
+#include "support/JournalFixtures.h"
+#include "support/RecordingSurface.h"
+#include "support/WindowHarness.h"
+#include "window/Frminput.h"
+#include "window/FrminputForm.h"
+#include "window/JournalCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vozaroz;
+using namespace vozaroz::test;
+
+namespace {
+
+const QString OfficePrinter = QStringLiteral("办公室激光");
+const QString SecondPrinter = QStringLiteral("PDF");
+
+// The window on a temporary folder whose fake printers hand out recording surfaces and report
+// job id 321 as accepted.
+struct Harness : WindowHarness
+{
+    QSet<RecordingSurface::Op> failing;
+    int finishedJobs = 0;
+    int jobId = 321; // the job id the spooler gives the next cheque
+
+    Harness()
+    {
+        printers.surfaceFactory = [this](const QString &) -> std::unique_ptr<PrintSurface> {
+            auto surface = std::make_unique<RecordingSurface>();
+            surface->failing = failing;
+            surface->job = jobId;
+            surface->error = QStringLiteral("打印机拒绝了作业");
+            if (!failing.contains(RecordingSurface::Op::EndDoc))
+                ++finishedJobs;
+            return surface;
+        };
+    }
+    QString journalPath() const { return JournalFilePath(dir.path()); }
+
+    // The cheque as a user types it: bank 8 (招商银行), transfer cheque, 1234.50.
+    void typeCheque(const QString &amount = QStringLiteral("1234.50"))
+    {
+        JournalRecord r = SampleRecord(QStringLiteral("上海某某贸易有限公司"), 0, QStringLiteral("2026-12-05 09:00:00"));
+        r.amount = amount;
+        r.purpose = QStringLiteral("货款");
+        r.additionalInfo = QStringLiteral("合同 118 号");
+        FillFromJournalRecord(*window, r);
+    }
+
+    QList<JournalRecord> records() const
+    {
+        ChequeJournal journal(journalPath());
+        return journal.open() ? journal.records() : QList<JournalRecord>();
+    }
+};
+
+} // namespace
+
+class TestJournalPrint final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void acceptedPrintWritesOneRecord();
+    void noRecordWithoutAcceptedJob_data();
+    void noRecordWithoutAcceptedJob();
+    void unwritableJournalIsToldAfterThePrint();
+    void damagedJournalIsSetAsideAtStartup();
+};
+
+void TestJournalPrint::acceptedPrintWritesOneRecord()
+{
+    Harness h;
+    Frminput &w = h.startShown();
+    h.typeCheque();
+    w.textBox(QStringLiteral("Txtright"))->setText(QStringLiteral("1.5"));
+    w.textBox(QStringLiteral("Txtdown"))->setText(QStringLiteral("-2"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    w.button(QStringLiteral("CMDPRINT"))->click();
+    QCOMPARE(h.finishedJobs, 1);
+    QVERIFY(h.prompter.messages.isEmpty());
+
+    const QList<JournalRecord> records = h.records();
+    QCOMPARE(records.size(), 1);
+    const JournalRecord &r = records[0];
+    QVERIFY(r.printedUtc >= before && r.printedUtc <= QDateTime::currentDateTimeUtc());
+    QCOMPARE(r.printedLocal, r.printedUtc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    QCOMPARE(r.bankIndex, 8);
+    QCOMPARE(r.bankName, BankNames().at(8));
+    QCOMPARE(r.chequeType, 1);
+    QCOMPARE(r.chequeTypeName, ChequeTypeNames().at(1));
+    QCOMPARE(r.issueDate, (std::array<QString, 3>{QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("5")}));
+    QCOMPARE(r.issueDateCapital, w.label(QStringLiteral("Labyear"))->text() + u'年' +
+                                     w.label(QStringLiteral("Labmonth"))->text() + u'月' +
+                                     w.label(QStringLiteral("Labday"))->text() + u'日');
+    QVERIFY(r.issueDateCapital.startsWith(QStringLiteral("贰零贰陆年")));
+    QCOMPARE(r.payee, QStringLiteral("上海某某贸易有限公司"));
+    QCOMPARE(r.amount, QStringLiteral("1234.50"));
+    QCOMPARE(r.amountFen, 123450);
+    QCOMPARE(r.capitalAmount, w.label(QStringLiteral("Labdxje"))->text());
+    QVERIFY(!r.capitalAmount.isEmpty());
+    QCOMPARE(r.purpose, QStringLiteral("货款"));
+    QCOMPARE(r.additionalInfo, QStringLiteral("合同 118 号"));
+    QCOMPARE(r.printerName, OfficePrinter);
+    QCOMPARE(r.jobId, 321);
+    QCOMPARE(r.offsetRight, QStringLiteral("1.5"));
+    QCOMPARE(r.offsetDown, QStringLiteral("-2"));
+    QCOMPARE(r.programVersion, QStringLiteral("2009.12.50"));
+    QVERIFY(!r.isVoid);
+
+    // The next cheque on the other printer is a record of its own.
+    h.jobId = 322;
+    h.prompter.answers = {QStringLiteral("1")};
+    w.button(QStringLiteral("Cmdselectp"))->click();
+    w.listBox(QStringLiteral("List1"))->setCurrentRow(1);
+    w.button(QStringLiteral("Cmdselectp"))->click();
+    QCOMPARE(h.finishedJobs, 2);
+    const QList<JournalRecord> two = h.records();
+    QCOMPARE(two.size(), 2);
+    QCOMPARE(two[0].printerName, SecondPrinter);
+    QCOMPARE(two[0].jobId, 322);
+}
+
+void TestJournalPrint::noRecordWithoutAcceptedJob_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("job refused") << QStringLiteral("refused");
+    QTest::newRow("no printer") << QStringLiteral("noprinter");
+    QTest::newRow("amount not positive") << QStringLiteral("zero");
+    QTest::newRow("printer choice not confirmed") << QStringLiteral("cancelled");
+}
+
+void TestJournalPrint::noRecordWithoutAcceptedJob()
+{
+    QFETCH(QString, how);
+    Harness h;
+    if (how == QStringLiteral("refused"))
+        h.failing = {RecordingSurface::Op::EndDoc};
+    if (how == QStringLiteral("noprinter"))
+        h.printers.surfaceFactory = nullptr;
+    Frminput &w = h.startShown();
+    h.typeCheque(how == QStringLiteral("zero") ? QStringLiteral("0") : QStringLiteral("1234.50"));
+    if (how == QStringLiteral("cancelled")) {
+        h.prompter.answers = {QStringLiteral("0")};
+        w.button(QStringLiteral("Cmdselectp"))->click();
+        w.listBox(QStringLiteral("List1"))->setCurrentRow(1);
+        w.button(QStringLiteral("Cmdselectp"))->click();
+        QCOMPARE(h.prompter.inputs.size(), 1);
+    } else {
+        w.button(QStringLiteral("CMDPRINT"))->click();
+    }
+    QCOMPARE(h.finishedJobs, 0);
+    QCOMPARE(h.records().size(), 0);
+    for (const auto &m : h.prompter.messages)
+        QVERIFY2(!m.text.contains(QStringLiteral("打印记录")), qPrintable(m.text));
+}
+
+void TestJournalPrint::unwritableJournalIsToldAfterThePrint()
+{
+    Harness h;
+    // A folder where the journal file should be: the database cannot be opened or written.
+    QVERIFY(QDir().mkpath(h.journalPath()));
+    Frminput &w = h.startShown();
+    h.typeCheque();
+    w.button(QStringLiteral("CMDPRINT"))->click();
+    QCOMPARE(h.finishedJobs, 1);
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QVERIFY2(h.prompter.messages[0].text.startsWith(QStringLiteral("打印记录未能保存：")),
+             qPrintable(h.prompter.messages[0].text));
+    QVERIFY(h.prompter.messages[0].text.contains(QDir::toNativeSeparators(h.journalPath())));
+    QVERIFY(w.isVisible());
+
+    // The window goes on printing, and tells each failure.
+    w.button(QStringLiteral("CMDPRINT"))->click();
+    QCOMPARE(h.finishedJobs, 2);
+    QCOMPARE(h.prompter.messages.size(), 2);
+}
+
+void TestJournalPrint::damagedJournalIsSetAsideAtStartup()
+{
+    Harness h;
+    {
+        QFile damaged(h.journalPath());
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(5000, '\x7f'));
+    }
+    h.startShown();
+    QVERIFY(h.prompter.messages.isEmpty()); // not during the start itself
+    QTRY_COMPARE_WITH_TIMEOUT(h.prompter.messages.size(), 1, 5000);
+    const QString text = h.prompter.messages[0].text;
+    const QStringList aside = QDir(h.dir.path()).entryList({QStringLiteral("ChequeJournal-damaged-*")});
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(text.contains(aside[0]), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(h.journalPath())), qPrintable(text));
+    QCOMPARE(QFile(h.dir.filePath(aside[0])).size(), 5000);
+
+    // The new journal takes the next print.
+    h.typeCheque();
+    h.window->button(QStringLiteral("CMDPRINT"))->click();
+    QCOMPARE(h.records().size(), 1);
+    QCOMPARE(h.prompter.messages.size(), 1);
+}
+
+QTEST_MAIN(TestJournalPrint)
+#include "tst_journal_print.moc"

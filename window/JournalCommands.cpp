@@ -1,0 +1,134 @@
+#include "window/JournalCommands.h"
+
+#include "app/Version.h"
+#include "config/Prompter.h"
+#include "entry/EntryBoxes.h"
+#include "journal/ChequeJournal.h"
+#include "printing/PrintEngine.h"
+#include "window/Frminput.h"
+#include "window/FrminputForm.h"
+#include "window/JournalDialog.h"
+#include "window/WindowBehaviour.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace vozaroz {
+
+namespace {
+
+constexpr int OpeningDelayMs = 1000; // after start-up, so that the first paint never waits for it
+
+QString messageTitle()
+{
+    return QStringLiteral("打印记录");
+}
+
+// The window's one journal, a child object of the window.
+class JournalHolder final : public QObject
+{
+public:
+    explicit JournalHolder(Frminput &window)
+        : QObject(&window), m_journal(JournalFilePath(window.programFolder()))
+    {
+        setObjectName(QStringLiteral("JournalHolder"));
+    }
+    ChequeJournal &journal() { return m_journal; }
+
+private:
+    ChequeJournal m_journal;
+};
+
+} // namespace
+
+ChequeJournal &WindowJournal(Frminput &window)
+{
+    auto *holder = window.findChild<JournalHolder *>(QStringLiteral("JournalHolder"), Qt::FindDirectChildrenOnly);
+    if (!holder)
+        holder = new JournalHolder(window);
+    return holder->journal();
+}
+
+bool OpenWindowJournal(Frminput &window, bool reportFailure)
+{
+    ChequeJournal &journal = WindowJournal(window);
+    if (journal.isOpen())
+        return true;
+    QString error;
+    const bool opened = journal.open(&error);
+    if (!journal.setAsidePath().isEmpty()) {
+        window.prompter().showMessage(
+            QStringLiteral("打印记录文件已损坏，已改名保留为：\n%1\n并新建了打印记录：\n%2")
+                .arg(QDir::toNativeSeparators(journal.setAsidePath()), QDir::toNativeSeparators(journal.path())),
+            messageTitle(), MessageIcon::Warning);
+    }
+    if (!opened && reportFailure) {
+        window.prompter().showMessage(
+            QStringLiteral("打印记录无法打开：%1\n%2").arg(QDir::toNativeSeparators(journal.path()), error),
+            messageTitle(), MessageIcon::Warning);
+    }
+    return opened;
+}
+
+void RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId)
+{
+    const LayoutStore &store = window.layoutStore();
+    JournalRecord record = MakeJournalRecord(cheque, store.BankIndex, store.ChequeType,
+                                             window.textBox(QStringLiteral("Text4(1)"))->text(), printerName, jobId,
+                                             QString::fromLatin1(VersionText));
+    ChequeJournal &journal = WindowJournal(window);
+    OpenWindowJournal(window, false); // a failure is told once, as the record's failure
+    QString error;
+    if (!journal.append(record, &error))
+        window.prompter().showMessage(error, messageTitle(), MessageIcon::Warning);
+}
+
+JournalDialog *OpenJournalDialog(Frminput &window)
+{
+    if (!OpenWindowJournal(window, true))
+        return nullptr;
+    auto *dialog = new JournalDialog(
+        WindowJournal(window), window.prompter(),
+        [&window](const JournalRecord &record) { FillFromJournalRecord(window, record); }, window.programFolder(),
+        &window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+void FillFromJournalRecord(Frminput &window, const JournalRecord &record)
+{
+    if (QRadioButton *bank = window.bankButton(record.bankIndex); bank && !bank->isChecked())
+        bank->click();
+    if (QRadioButton *type = window.typeButton(record.chequeType); type && !type->isChecked())
+        type->click();
+
+    EntryBoxes &boxes = EntryBoxes::of(window);
+    const std::pair<QString, QString> entries[] = {
+        {ElementName(u"Text1", 0), record.issueDate[0]}, {ElementName(u"Text1", 1), record.issueDate[1]},
+        {ElementName(u"Text1", 2), record.issueDate[2]}, {QStringLiteral("Text2(1)"), record.payee},
+        {QStringLiteral("Text3(0)"), record.amount},     {QStringLiteral("Text4(0)"), record.purpose},
+        {QStringLiteral("Text4(1)"), record.additionalInfo},
+    };
+    for (const auto &[name, text] : entries) {
+        QLineEdit *box = window.textBox(name);
+        box->setText(text);
+        boxes.leave(box);
+    }
+}
+
+void AttachJournalCommands(Frminput &window)
+{
+    QObject::connect(window.button(QStringLiteral("Cmdjournal")), &QPushButton::clicked, &window,
+                     [&window] { OpenJournalDialog(window); });
+    QTimer::singleShot(OpeningDelayMs, &window, [&window] {
+        if (QFileInfo::exists(JournalFilePath(window.programFolder())))
+            OpenWindowJournal(window, false);
+    });
+}
+
+} // namespace vozaroz
