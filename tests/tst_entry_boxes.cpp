@@ -692,6 +692,7 @@ void TestEntryBoxes::voidDateNeverPrints()
     QFETCH(QString, message);
 
     EntryWindow e;
+    Frminput::SetBoxText(e.w.gridCell(3, 1), QStringLiteral("100")); // a layout to print on
     e.typeInto("Text3(0)", QStringLiteral("100"));
     QString expected = message;
     QString focusBox = box;

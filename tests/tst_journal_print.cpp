@@ -58,6 +58,7 @@ struct Harness : WindowHarness
         r.purpose = QStringLiteral("货款");
         r.additionalInfo = QStringLiteral("合同 118 号");
         FillFromJournalRecord(*window, r);
+        Frminput::SetBoxText(window->gridCell(3, 1), QStringLiteral("100")); // a layout to print on
     }
 
     QList<JournalRecord> records() const
@@ -124,6 +125,7 @@ void TestJournalPrint::acceptedPrintWritesOneRecord()
     // The next cheque on the other printer is a record of its own.
     h.jobId = 322;
     h.prompter.answers = {QStringLiteral("1")};
+    h.prompter.yesNoAnswers = {true}; // the same cheque again
     w.button(QStringLiteral("Cmdselectp"))->click();
     w.listBox(QStringLiteral("List1"))->setCurrentRow(1);
     w.button(QStringLiteral("Cmdselectp"))->click();
@@ -184,6 +186,7 @@ void TestJournalPrint::unwritableJournalIsToldAfterThePrint()
     QVERIFY(w.isVisible());
 
     // The window goes on printing, and tells each failure.
+    h.prompter.yesNoAnswers = {true}; // the same cheque again
     w.button(QStringLiteral("CMDPRINT"))->click();
     QCOMPARE(h.finishedJobs, 2);
     QCOMPARE(h.prompter.messages.size(), 2);

@@ -5,6 +5,7 @@
 #include "config/LayoutStore.h"
 #include "entry/AmountReading.h"
 #include "entry/DateEntry.h"
+#include "capital/CapitalDate.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintPreview.h"
 #include "printing/QtPrintSurface.h"
@@ -250,7 +251,10 @@ void TestPrintWindow::amountNotPositivePrintsNothing()
     h.click("Cmdselectp");
     QCOMPARE(h.prompter.inputs.size(), 1);
     QCOMPARE(h.printers.openCount, 0);
-    QCOMPARE(h.prompter.messages.size(), 2);
+    // A refused text also tells its problem when the click takes the focus out of the amount box.
+    QVERIFY(h.prompter.messages.size() >= 2);
+    for (const auto &message : std::as_const(h.prompter.messages))
+        QCOMPARE(message.text, AmountBoxProblem(amount));
     QVERIFY(h.focusIn("Text3(0)"));
     QVERIFY(!h.shown("Frame3"));
 }
@@ -306,8 +310,15 @@ void TestPrintWindow::sameChequeAgainAsksFirst()
     fillWindow(w, sampleCheque());
     h.click("CMDPRINT");
     QCOMPARE(h.printedOn().size(), 1);
-    if (!box.isEmpty())
+    if (box == QStringLiteral("Text1(2)")) {
+        // Another day: the capital day and the stub date change with it.
+        ChequeSnapshot other = sampleCheque();
+        other.dateFigures[2] = text;
+        other.capitalDay = DayToCapital(text);
+        fillWindow(w, other);
+    } else if (!box.isEmpty()) {
         Frminput::SetBoxText(w.textBox(box), text);
+    }
     h.prompter.yesNoAnswers = answers;
     h.click("CMDPRINT");
     QCOMPARE(h.printedOn().size(), printed);
