@@ -40,11 +40,16 @@ JobWatch::JobWatch(PrinterService &printers, QString printer, int job, Listener 
 JobWatch::~JobWatch()
 {
     m_timer.stop();
-    if (m_question) {
-        // The question's thread only reads the spooler: let it finish on its own time.
-        m_question->disconnect(this);
+    if (!m_question)
+        return;
+    // The question's thread asks the printer service, which may go with the window: an answering
+    // spooler is waited for. One that does not answer is left to finish on its own time; the
+    // program's printer service outlives the window.
+    m_question->disconnect(this);
+    if (m_question->wait(QuestionWaitMilliseconds))
+        delete m_question;
+    else
         connect(m_question, &QThread::finished, m_question, &QObject::deleteLater);
-    }
 }
 
 void JobWatch::poll()

@@ -40,6 +40,8 @@ public:
 
     static constexpr int PollMilliseconds = 500;
     static constexpr int WatchMilliseconds = 2 * 60 * 1000;
+    // How long going away waits for a question still on its way.
+    static constexpr int QuestionWaitMilliseconds = 2000;
 
 private:
     void poll();
