@@ -18,3 +18,7 @@ foreach(name tst_print_cups tst_print_window_cups)
         TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77 LABELS cups)
 endforeach()
 vozaroz_test(tst_print_window GUI)
+# A print service that never answers: a loopback listener that the test holds.
+vozaroz_test(tst_print_service_slow GUI)
+find_package(Qt6 REQUIRED COMPONENTS Network)
+target_link_libraries(tst_print_service_slow PRIVATE Qt6::Network)
