@@ -2,8 +2,8 @@
 // queues whose socket backend sends the job to a loopback listener that this test holds, one
 // listener for every queue. The captured PostScript is read for its page size and rendered with
 // Ghostscript at 600 dpi; every field must lie where the same cheque lies when drawn straight at
-// the printable area's corner, within 0.1 mm. Runs through tests/cups/with-pdf-queues.sh, whose
-// scheduler it shares.
+// the printable area's corner, within 0.1 mm. A dot-matrix driver prints on a custom paper.
+// Runs through tests/cups/with-pdf-queues.sh, whose scheduler it shares.
 
 #include "printing/ChequePaper.h"
 #include "printing/PrintEngine.h"
@@ -35,6 +35,8 @@ namespace {
 // area on A4 from 12 × 12.24 pt), and the same maker's model that also takes A3.
 const QString A4OnlyDriver = QStringLiteral("openprinting-ppds:0/ppd/openprinting/Brother/BR2600CN_GPL.ppd");
 const QString A3Driver = QStringLiteral("openprinting-ppds:0/ppd/openprinting/Brother/BR3450CN_GPL.ppd");
+// A 24-pin dot-matrix printer: foomatic-rip with Ghostscript's ESC/P driver, any paper size.
+const QString DotMatrixDriver = QStringLiteral("foomatic-db-compressed-ppds:0/ppd/foomatic-ppd/Epson-LQ-850-lq850.ppd");
 
 constexpr double Dpi = 600;
 constexpr double PixelsPerMm = Dpi / 25.4;
@@ -68,19 +70,20 @@ private:
     QTcpServer m_server;
 };
 
-// A queue on `driver` with A4 as its default paper whose backend writes to the listener;
+// A queue on `driver` with `paper` as its default paper whose backend writes to the listener;
 // removed with its jobs with the object.
 class DriverQueue
 {
 public:
-    DriverQueue(const QString &suffix, const QString &driver, quint16 port)
+    DriverQueue(const QString &suffix, const QString &driver, quint16 port,
+                const QString &paper = QStringLiteral("A4"))
         : name(QStringLiteral("vozaroz-test-%1-%2").arg(suffix).arg(QCoreApplication::applicationPid()))
     {
         QProcess lpadmin;
         lpadmin.start(QStringLiteral("lpadmin"),
                       {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
                        QStringLiteral("socket://127.0.0.1:%1").arg(port), QStringLiteral("-m"), driver,
-                       QStringLiteral("-o"), QStringLiteral("PageSize=A4")});
+                       QStringLiteral("-o"), QStringLiteral("PageSize=") + paper});
         ok = lpadmin.waitForFinished(30000) && lpadmin.exitCode() == 0;
         error = QString::fromLocal8Bit(lpadmin.readAllStandardError());
     }
@@ -227,6 +230,7 @@ private slots:
     void initTestCase();
     void fieldsInPlaceOnA3PostScript();
     void outsideOnA4PostScriptSendsNothing();
+    void customPaperOnDotMatrix();
 
 private:
     int indexOf(QtPrinterService &printers, const QString &queue);
@@ -308,6 +312,34 @@ void TestPrintDrivers::outsideOnA4PostScriptSendsNothing()
     QVERIFY2(message.contains(QStringLiteral("角、分 两位超出右边 ")), qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("付款行")) && !message.contains(QStringLiteral("收款人")),
              qPrintable(message));
+}
+
+void TestPrintDrivers::customPaperOnDotMatrix()
+{
+    // A queue whose default paper is a custom size prints there: the job completes and the
+    // printer receives the driver's output, no Ghostscript error text.
+    if (!QFile::exists(QStringLiteral("/usr/lib/cups/driver/foomatic-db-compressed-ppds")))
+        QSKIP("foomatic-db-compressed-ppds is not installed (scripts/install-deps.sh)");
+    DriverQueue queue(QStringLiteral("escp"), DotMatrixDriver, m_listener->port(), QStringLiteral("Custom.297x65mm"));
+    QVERIFY2(queue.ok, qPrintable(queue.error));
+    const QSizeF paper = QPrinterInfo::printerInfo(queue.name).defaultPageSize().size(QPageSize::Millimeter);
+    QVERIFY2(qAbs(paper.width() - 297) < 0.5 && qAbs(paper.height() - 65) < 0.5,
+             qPrintable(QStringLiteral("default paper %1 x %2 mm").arg(paper.width()).arg(paper.height())));
+    QtPrinterService printers;
+    QVERIFY(printers.makeCurrent(indexOf(printers, queue.name), nullptr));
+    ScriptedPrompter prompter;
+    const qsizetype before = m_listener->jobs.size();
+    int job = 0;
+    const PrintOutcome outcome = PrintCheque(sampleCheque(), printers, prompter, &job);
+    QVERIFY2(outcome == PrintOutcome::Printed, qPrintable(prompter.messages.value(0).text));
+    QTRY_COMPARE_WITH_TIMEOUT(m_listener->jobs.size(), before + 1, 60000);
+    const QByteArray output = m_listener->jobs.last();
+    QVERIFY2(output.size() > 1000 && output.contains("\x1b@"), output.left(2000).constData()); // ESC/P
+    for (const char *error : {"Error", "error", "GPL Ghostscript", "Unrecoverable"})
+        QVERIFY2(!output.contains(error), output.left(2000).constData());
+    QTRY_VERIFY_WITH_TIMEOUT(printers.jobState(queue.name, job).value_or(SpoolerJobState{}).kind ==
+                                 SpoolerJobState::Completed,
+                             30000);
 }
 
 QTEST_MAIN(TestPrintDrivers)
