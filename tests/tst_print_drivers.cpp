@@ -210,16 +210,6 @@ QString misplacedInk(const QImage &printed, const QImage &reference, const QList
     return problems.join(QStringLiteral("; "));
 }
 
-// The sample cheque moved left to fit A4, with its digit grid reaching X 208 (分) and 202.7 (角).
-ChequeSnapshot chequeReachingX208()
-{
-    ChequeSnapshot cheque = sampleCheque();
-    cheque.cell(PrintField::PayerBankName, 1) = QStringLiteral("150");
-    cheque.cell(PrintField::DrawerAccount, 1) = QStringLiteral("150");
-    cheque.cell(PrintField::AmountInFigures, 1) = QStringLiteral("153");
-    return cheque;
-}
-
 } // namespace
 
 class TestPrintDrivers final : public QObject
