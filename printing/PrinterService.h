@@ -5,8 +5,11 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QObject;
 
 namespace vozaroz {
 
@@ -20,10 +23,24 @@ struct SpoolerJobState
     QString reason;
 };
 
+// Whether the installed printers and the default one are known yet.
+enum class PrinterListing {
+    Listed,   // the spooler answered (perhaps with no printers)
+    Pending,  // asked; the answer has not come yet
+    NoAnswer, // the spooler did not answer in time: the run goes on without printers
+};
+
 class PrinterService
 {
 public:
     virtual ~PrinterService() = default;
+
+    // Whether printerNames() and defaultPrinterName() can answer without waiting on the spooler.
+    virtual PrinterListing listing();
+
+    // Calls `answered` in the window's thread once the listing is no longer pending (at once when
+    // it is not); never after `context` is destroyed.
+    virtual void whenListed(QObject *context, std::function<void()> answered);
 
     // Device names of the installed printers, in the system's order.
     virtual QStringList printerNames() = 0;

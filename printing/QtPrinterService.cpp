@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 #include <vector>
 #include <cups/cups.h>
 
@@ -229,44 +231,96 @@ QString PrintFontProblem()
                           "请安装字体（如 fonts-arphic-uming）后再打印。");
 }
 
-QtPrinterService::QtPrinterService() : m_lpstat(std::make_unique<QProcess>())
+QtPrinterService::QtPrinterService(std::chrono::milliseconds answerTime)
+    : m_lpstat(std::make_unique<QProcess>()), m_giveUp(std::make_unique<QTimer>()), m_deadline(answerTime)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     m_lpstat->setProcessEnvironment(environment);
     m_lpstat->setStandardInputFile(QProcess::nullDevice());
     m_lpstat->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(m_lpstat.get(), &QProcess::finished, m_lpstat.get(), [this] { takeAnswer(); });
+    QObject::connect(m_lpstat.get(), &QProcess::errorOccurred, m_lpstat.get(), [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            takeAnswer();
+    });
+    m_giveUp->setSingleShot(true);
+    QObject::connect(m_giveUp.get(), &QTimer::timeout, m_giveUp.get(), [this] { giveUp(); });
+    m_giveUp->start(answerTime);
     m_lpstat->start(QStringLiteral("lpstat"), {QStringLiteral("-d"), QStringLiteral("-e")},
                     QIODevice::ReadOnly);
 }
 
 QtPrinterService::~QtPrinterService()
 {
-    if (m_lpstat && m_lpstat->state() != QProcess::NotRunning) {
+    m_lpstat->disconnect();
+    if (m_lpstat->state() != QProcess::NotRunning) {
         m_lpstat->kill();
         m_lpstat->waitForFinished(1000);
     }
 }
 
-const SpoolerDestinations &QtPrinterService::destinations()
+void QtPrinterService::takeAnswer()
 {
-    if (m_destinations)
-        return *m_destinations;
-    // A client that has not answered within 15 s is given up: the run goes on without printers.
-    const bool answered = m_lpstat->waitForStarted(15000) && m_lpstat->waitForFinished(15000) &&
-                          m_lpstat->exitStatus() == QProcess::NormalExit;
-    if (answered)
-        m_destinations = ParseSpoolerDestinations(QString::fromLocal8Bit(m_lpstat->readAllStandardOutput()));
-    else if (m_lpstat->error() == QProcess::Timedout)
-        m_destinations = SpoolerDestinations{};
+    if (m_listing != PrinterListing::Pending)
+        return;
+    std::optional<SpoolerDestinations> answer;
+    if (m_lpstat->exitStatus() == QProcess::NormalExit && m_lpstat->error() != QProcess::FailedToStart)
+        answer = ParseSpoolerDestinations(QString::fromLocal8Bit(m_lpstat->readAllStandardOutput()));
+    if (!answer) // no lpstat here, or it printed something else
+        answer = SpoolerDestinations{QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
+    settle(std::move(*answer), PrinterListing::Listed);
+}
+
+void QtPrinterService::giveUp()
+{
+    if (m_listing != PrinterListing::Pending)
+        return;
     if (m_lpstat->state() != QProcess::NotRunning) {
+        m_lpstat->disconnect();
         m_lpstat->kill();
         m_lpstat->waitForFinished(1000);
     }
-    m_lpstat.reset();
-    if (!m_destinations) // no lpstat here, or it printed something else
-        m_destinations =
-            SpoolerDestinations{QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
+    settle(SpoolerDestinations{}, PrinterListing::NoAnswer);
+}
+
+void QtPrinterService::settle(SpoolerDestinations destinations, PrinterListing listing)
+{
+    m_destinations = std::move(destinations);
+    m_listing = listing;
+    m_giveUp->stop();
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const auto &[context, answered] : waiting) {
+        if (context)
+            answered();
+    }
+}
+
+PrinterListing QtPrinterService::listing()
+{
+    return m_listing;
+}
+
+void QtPrinterService::whenListed(QObject *context, std::function<void()> answered)
+{
+    if (m_listing != PrinterListing::Pending)
+        answered();
+    else
+        m_waiting.emplace_back(context, std::move(answered));
+}
+
+const SpoolerDestinations &QtPrinterService::destinations()
+{
+    if (m_listing == PrinterListing::Pending) {
+        // A question that cannot go on without the answer (a print) waits for it, up to the
+        // time the whole question was given.
+        if (m_lpstat->state() != QProcess::NotRunning)
+            m_lpstat->waitForFinished(static_cast<int>(std::max<qint64>(1, m_deadline.remainingTime())));
+        if (m_lpstat->state() == QProcess::NotRunning)
+            takeAnswer();
+        else
+            giveUp();
+    }
     return *m_destinations;
 }
 

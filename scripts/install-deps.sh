@@ -13,8 +13,11 @@ run_pkgs=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qp
           libqt6sql6-sqlite)
 # desktop-file-utils, appstream, lintian: the package test validates what it installs.
 # acl: setfacl and getfacl for the tests of a shared settings file.
+# openprinting-ppds, foomatic-db-compressed-ppds, ghostscript: real printer drivers (PostScript and
+# dot-matrix), and the renderer of what they send.
 test_pkgs=(cups printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick
-           clang libclang-rt-14-dev desktop-file-utils appstream lintian acl)
+           clang libclang-rt-14-dev desktop-file-utils appstream lintian acl openprinting-ppds
+           foomatic-db-compressed-ppds ghostscript)
 
 want=("${run_pkgs[@]}")
 [ "${1:-test}" = "test" ] && want+=("${test_pkgs[@]}")

@@ -18,3 +18,19 @@ foreach(name tst_print_cups tst_print_window_cups)
         TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77 LABELS cups)
 endforeach()
 vozaroz_test(tst_print_window GUI)
+find_package(Qt6 REQUIRED COMPONENTS Network)
+
+# Real PostScript printer drivers on queues that send to a loopback listener of the test, on the
+# scheduler of the wrapper script.
+add_executable(tst_print_drivers tst_print_drivers.cpp)
+target_include_directories(tst_print_drivers PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tst_print_drivers PRIVATE vozaroz_widgets Qt6::Test Qt6::Network)
+add_test(NAME tst_print_drivers
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cups/with-pdf-queues.sh $<TARGET_FILE:tst_print_drivers>)
+set_tests_properties(tst_print_drivers PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACKTRACE=1"
+    TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77 LABELS cups)
+
+# A print service that never answers: a loopback listener that the test holds.
+vozaroz_test(tst_print_service_slow GUI)
+target_link_libraries(tst_print_service_slow PRIVATE Qt6::Network)

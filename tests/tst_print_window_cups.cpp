@@ -64,7 +64,7 @@ void TestPrintWindowCups::initTestCase()
     m_window->runStartup();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QCOMPARE(m_window->label(QStringLiteral("Labdefaultp"))->text(), m_cups.queueA);
+    QTRY_COMPARE(m_window->label(QStringLiteral("Labdefaultp"))->text(), m_cups.queueA);
     QVERIFY(m_prompter.messages.isEmpty());
 }
 

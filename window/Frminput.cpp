@@ -91,8 +91,17 @@ void Frminput::runStartup()
 
     // 2. Title with the program's version.
     setWindowTitle(QStringLiteral("岚禾软件 实用工具 vozaroz Ver:") + QLatin1StringView(VersionText));
-    // 3. The default printer's name.
-    showDefaultPrinter();
+    // 3. The default printer's name; while the spooler is still asked, that it is being asked, and
+    // the name and the printer list (step 12) when it answers: the window never waits on it.
+    if (m_printers.listing() == PrinterListing::Pending) {
+        label(QStringLiteral("Labdefaultp"))->setText(QStringLiteral("正在查找打印机…"));
+        m_printers.whenListed(this, [this] {
+            showDefaultPrinter();
+            fillPrinterList();
+        });
+    } else {
+        showDefaultPrinter();
+    }
     // 4. The printer list takes the parameter panel's place.
     panel(QStringLiteral("Frame3"))->move(panel(QStringLiteral("Frame1"))->pos());
     // 5. to 7. Today's date into the date boxes, the capital date and the stub's date line.
@@ -106,8 +115,9 @@ void Frminput::runStartup()
     selectStartupType();
     // 11. The loaded layout into the grid.
     ShowLayoutProfile();
-    // 12. The installed printers.
-    fillPrinterList();
+    // 12. The installed printers, when they are known.
+    if (m_printers.listing() != PrinterListing::Pending)
+        fillPrinterList();
     // 13. The payee dictionary and the purpose list.
     LoadPayeeDictionary(*this);
     FillPurposeList();
@@ -117,6 +127,10 @@ void Frminput::runStartup()
 
 void Frminput::showDefaultPrinter()
 {
+    if (m_printers.listing() == PrinterListing::NoAnswer) {
+        label(QStringLiteral("Labdefaultp"))->setText(QStringLiteral("打印服务没有应答，未能查到打印机"));
+        return;
+    }
     const std::optional<QString> name = m_printers.defaultPrinterName();
     if (!name) {
         reportStartupFailure(StartupErrorPrinter, QStringLiteral("打印机错误：系统没有默认打印机"));
@@ -174,6 +188,7 @@ void Frminput::selectStartupType()
 void Frminput::fillPrinterList()
 {
     QListWidget *list = listBox(QStringLiteral("List1"));
+    list->clear(); // the answer may come while a start-up message is shown, before step 12
     const QStringList names = m_printers.printerNames();
     // Rows tall enough for the whole name: the program's face draws "_" below its descent, where
     // a row of the font's height would cut it off ("HA_pdf" would read "HA pdf"). The text is

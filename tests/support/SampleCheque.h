@@ -96,4 +96,14 @@ inline QList<PlacedText> samplePlacement()
     };
 }
 
+// The sample cheque moved left to fit A4, with its digit grid reaching X 208 (分) and 202.7 (角).
+inline ChequeSnapshot chequeReachingX208()
+{
+    ChequeSnapshot cheque = sampleCheque();
+    cheque.cell(PrintField::PayerBankName, 1) = QStringLiteral("150");
+    cheque.cell(PrintField::DrawerAccount, 1) = QStringLiteral("150");
+    cheque.cell(PrintField::AmountInFigures, 1) = QStringLiteral("153");
+    return cheque;
+}
+
 } // namespace vozaroz::test
