@@ -144,7 +144,7 @@ QString DigitCellsProblem(const ChequeSnapshot &cheque)
 
 QString CapitalAmountProblem(const ChequeSnapshot &cheque)
 {
-    if (!cheque.capitalAmount.isEmpty() && cheque.capitalAmount == AmountToCapital(cheque.amount, false))
+    if (!cheque.capitalAmount.isEmpty() && cheque.capitalAmount == AmountToCapital(cheque.amount, false, cheque.capitalForm))
         return {};
     return QStringLiteral("大写金额与金额框中的金额不一致，未打印。请在金额框中重新输入金额。");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capital/CapitalForm.h"
 #include "config/LayoutStore.h"
 
 #include <QString>
@@ -33,6 +34,7 @@ struct ChequeSnapshot
     std::array<std::array<QString, ParamCount>, FieldCount> grid;
     QString offsetRight; // Txtright
     QString offsetDown;  // Txtdown
+    CapitalForm capitalForm = CapitalForm::Customary; // the capital forms in force (规范大写)
 
     // Pk (k = 1..5) of a row.
     const QString &cell(PrintField row, int k) const { return grid[static_cast<int>(row)][k - 1]; }
@@ -49,7 +51,7 @@ bool AmountIsPrintable(const ChequeSnapshot &cheque);
 // it always agrees. Returns "" when they agree, otherwise the message for the user.
 QString DigitCellsProblem(const ChequeSnapshot &cheque);
 
-// The capital amount must be the capital text of the amount box. Returns "" when it is,
+// The capital amount must be the capital text of the amount box in the form in force. Returns "" when it is,
 // otherwise the message for the user.
 QString CapitalAmountProblem(const ChequeSnapshot &cheque);
 

@@ -259,6 +259,7 @@ ChequeSnapshot TakeChequeSnapshot(const Frminput &window)
     }
     cheque.offsetRight = boxText(window, "Txtright");
     cheque.offsetDown = boxText(window, "Txtdown");
+    cheque.capitalForm = window.capitalForm();
     return cheque;
 }
 
