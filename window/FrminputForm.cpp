@@ -219,6 +219,8 @@ const ControlDef FormControls[] = {
     {Kind::Label, "Label8", "Frame1", "支  票  存  根 ", px(3), px(158), px(17), px(80),
      WordWrap | Centred | VCentre},
     {Kind::Button, "Cmdpreprint", "Frame1", "预览", px(319), px(245), px(64), px(23)},
+    {Kind::Button, "Cmdcalibrate", "Frame1", "校准页", px(253), px(245), px(64), px(23), 0, 0,
+     "在普通纸上打印标尺和各项的落点，对着支票透光读出需要的微调"},
 
     // Printer list; start-up moves it onto the parameter panel.
     {Kind::Panel, "Frame3", "", "打印机列表", 9000, 3900, 4455, 3855, Hidden},
