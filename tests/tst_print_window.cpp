@@ -24,7 +24,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -197,6 +200,7 @@ private slots:
     void amountNotPositivePrintsNothing();
     void printsTheControlsAsTheyStand();
     void standardCapitalsPrintWhenTicked();
+    void calibrationSheetOnlyInThePreview();
     void noSecondClickWhilePrinting();
     void sameChequeAgainAsksFirst_data();
     void sameChequeAgainAsksFirst();
@@ -372,6 +376,42 @@ void TestPrintWindow::standardCapitalsPrintWhenTicked()
     }();
     for (const char *text : {"壹万陆仟肆佰零玖元零贰分", "零壹拾", "零贰拾"})
         QVERIFY2(printed.contains(QString::fromUtf8(text)), text);
+}
+
+void TestPrintWindow::calibrationSheetOnlyInThePreview()
+{
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    QTest::mouseClick(w.checkBox(QStringLiteral("Check1")), Qt::LeftButton); // the parameter panel
+    QPushButton *calibrate = w.button(QStringLiteral("Cmdcalibrate"));
+    QVERIFY(calibrate->isVisible());
+    QCOMPARE(calibrate->text(), QStringLiteral("校准页"));
+
+    QString title;
+    int pages = 0;
+    QTimer::singleShot(0, &w, [&] {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        if (auto *view = dialog->findChild<QPrintPreviewWidget *>()) {
+            view->updatePreview();
+            pages = view->pageCount();
+        }
+        dialog->reject();
+    });
+    QTest::mouseClick(calibrate, Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("校准页"));
+    QCOMPARE(pages, 1);
+    // Nothing went to a printer, nothing was asked or told.
+    QCOMPARE(h.printers.openCount, 0);
+    QVERIFY(h.jobs.empty());
+    QVERIFY(h.prompter.messages.isEmpty());
+
+    const CalibrationHeading heading = CalibrationHeadingOf(w);
+    QCOMPARE(heading.bank, BankNames().value(w.layoutStore().BankIndex));
+    QCOMPARE(heading.chequeType, ChequeTypeNames().value(w.layoutStore().ChequeType));
 }
 
 void TestPrintWindow::printsTheControlsAsTheyStand()
