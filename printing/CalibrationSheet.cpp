@@ -130,10 +130,10 @@ bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque,
         surface.beginField(field.row, field.digitPlace);
         surface.drawLine(x - CrosshairHalf, y, x + CrosshairHalf, y, LineInk::Dark);
         surface.drawLine(x, y - CrosshairHalf, x, y + CrosshairHalf, LineInk::Dark);
-        // The caption above the cross, clear of its arms; the digit grid has it once, at its first
-        // (highest) cell.
+        // The caption beside the upper arm, between the cross and the text above it; the digit grid
+        // has it once, at its first (highest) cell.
         if (field.digitPlace < 0 || !std::exchange(digitsCaptioned, true))
-            printAt(surface, x + 0.5, y - CrosshairHalf - 2.2, CaptionSize, rowCaption(field.row));
+            printAt(surface, x + 0.6, y - CrosshairHalf - 0.2, CaptionSize, rowCaption(field.row));
         printAt(surface, x, y, textSize, field.text);
     }
 

@@ -206,12 +206,13 @@ void TestCalibrationSheet::crosshairsOnTheChequeTextsInPdf()
         });
         if (word == words.end())
             continue; // digits of one cell run together with their neighbours are not words of their own
-        // The vertical arm above the anchor and the horizontal arm left of it.
+        // The vertical arm above the anchor (the caption begins 0.6 mm right of it) and the
+        // horizontal arm left of it.
         const std::optional<double> x =
-            darkCentre(sheet, QRectF(QPointF(word->left - 1, word->top - 1.6), QPointF(word->left + 1, word->top - 0.6)),
+            darkCentre(sheet, QRectF(QPointF(word->left - 0.4, word->top - 1.8), QPointF(word->left + 0.4, word->top - 0.6)),
                        Qt::Horizontal);
         const std::optional<double> y =
-            darkCentre(sheet, QRectF(QPointF(word->left - 1.8, word->top - 0.8), QPointF(word->left - 0.6, word->top + 0.8)),
+            darkCentre(sheet, QRectF(QPointF(word->left - 1.8, word->top - 0.3), QPointF(word->left - 0.6, word->top + 0.3)),
                        Qt::Vertical);
         QVERIFY2(x && y, qPrintable(f.text));
         QVERIFY2(qAbs(*x - word->left) <= 0.1 && qAbs(*y - word->top) <= 0.1,
