@@ -29,7 +29,7 @@ void setBackground(QLineEdit *box, const QColor &colour)
 void leaveAmountBox(Frminput &window, QLineEdit *box, bool amountBox)
 {
     // The hidden elements of the array only empty the grid.
-    const AmountBoxLeft left = amountBox ? LeaveAmountBox(box->text()) : AmountBoxLeft{};
+    const AmountBoxLeft left = amountBox ? LeaveAmountBox(box->text(), window.capitalForm()) : AmountBoxLeft{};
     for (int i = 0; i < DigitCellCount; ++i)
         window.label(ElementName(u"Labsmallnum2", i))->setText(left.digitCells[static_cast<size_t>(i)]);
     if (!amountBox)

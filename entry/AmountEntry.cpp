@@ -4,7 +4,7 @@
 
 namespace vozaroz {
 
-AmountBoxLeft LeaveAmountBox(const QString &boxText)
+AmountBoxLeft LeaveAmountBox(const QString &boxText, CapitalForm form)
 {
     using Problem = NormalisedAmount::Problem;
     AmountBoxLeft result;
@@ -29,7 +29,7 @@ AmountBoxLeft LeaveAmountBox(const QString &boxText)
     const QString &amount = normalised.amount;
     result.outcome = AmountBoxLeft::Outcome::Accepted;
     result.boxText = amount;
-    result.labDxje = AmountToCapital(amount, false);
+    result.labDxje = AmountToCapital(amount, false, form);
     const QString digits = QString(amount).remove(u'.');
     result.labXxje = digits;
     result.labXxje2 = StubAmountText(amount);

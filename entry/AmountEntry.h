@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capital/CapitalForm.h"
 #include "entry/AmountReading.h"
 
 #include <QString>
@@ -45,8 +46,8 @@ struct AmountBoxLeft
 // ".", Labxxje2 "金  额：" + text, and the grid the digits from cell 0 upwards with "￥" in the
 // cell above the highest digit (none when all eleven hold digits). An amount that rounds to 0.00
 // puts 0.00 into the box, so that the box never shows a positive amount that the drawing does
-// not.
-AmountBoxLeft LeaveAmountBox(const QString &boxText);
+// not. The capital text is written in `form`.
+AmountBoxLeft LeaveAmountBox(const QString &boxText, CapitalForm form = CapitalForm::Customary);
 
 // The title of the refusal message.
 QString AmountMessageTitle();

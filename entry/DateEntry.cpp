@@ -10,7 +10,7 @@
 namespace vozaroz {
 
 DateBoxLeft LeaveDateBox(DateBox box, const QString &yearTyped, const QString &monthTyped,
-                         const QString &dayTyped)
+                         const QString &dayTyped, CapitalForm form)
 {
     // Full-width digits read as ASCII ones; the stub line still shows the texts as typed.
     const QString year = FoldFullWidth(yearTyped);
@@ -29,7 +29,7 @@ DateBoxLeft LeaveDateBox(DateBox box, const QString &yearTyped, const QString &m
         if (value < 1 || value > 12)
             result.holdFocus = true;
         else
-            result.labMonth = MonthToCapital(DecimalText(value));
+            result.labMonth = MonthToCapital(DecimalText(value), form);
         break;
     }
     case DateBox::Day: {
@@ -37,7 +37,7 @@ DateBoxLeft LeaveDateBox(DateBox box, const QString &yearTyped, const QString &m
         if (value < 1 || value > 31)
             result.labDay = QString();
         else
-            result.labDay = DayToCapital(DecimalText(value));
+            result.labDay = DayToCapital(DecimalText(value), form);
         break;
     }
     }
@@ -87,9 +87,9 @@ std::optional<IssueDateProblem> CheckIssueDate(const IssueDateShown &date)
     // The capital date and the stub must show this date; they change only when a box is left.
     if (date.labYear != YearToCapital(yearText))
         return problem(DateBox::Year, QStringLiteral("大写出票日期的年与年份不一致：") + date.labYear);
-    if (date.labMonth != MonthToCapital(QString::number(*month)))
+    if (date.labMonth != MonthToCapital(QString::number(*month), date.form))
         return problem(DateBox::Month, QStringLiteral("大写出票日期的月与月份不一致：") + date.labMonth);
-    if (date.labDay != DayToCapital(QString::number(*day)))
+    if (date.labDay != DayToCapital(QString::number(*day), date.form))
         return problem(DateBox::Day, QStringLiteral("大写出票日期的日与日期不一致：") + date.labDay);
     if (date.labDate2 != StubDateText(date.year, date.month, date.day))
         return problem(DateBox::Year, QStringLiteral("存根的出票日期与出票日期不一致：") + date.labDate2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capital/CapitalForm.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -37,8 +39,10 @@ struct DateBoxLeft
 // - Day: a numeric value outside 1..31 empties Labday without holding the focus; otherwise
 //   Labday = DayToCapital of the value's decimal text.
 // Full-width digits, full stop and spaces are read as ASCII ones (FoldFullWidth): ２０２６ is a
-// year. Labdate2 shows the three texts exactly as typed.
-DateBoxLeft LeaveDateBox(DateBox box, const QString &year, const QString &month, const QString &day);
+// year. Labdate2 shows the three texts exactly as typed. The month and the day are written in
+// `form`.
+DateBoxLeft LeaveDateBox(DateBox box, const QString &year, const QString &month, const QString &day,
+                         CapitalForm form = CapitalForm::Customary);
 
 // The issue date as the window shows it when a cheque is about to print: the three boxes as
 // typed, the body's capital date and the stub's date line.
@@ -51,6 +55,7 @@ struct IssueDateShown
     QString labMonth;
     QString labDay;
     QString labDate2;
+    CapitalForm form = CapitalForm::Customary; // the capital forms in force
 };
 
 // What keeps a cheque with this date from printing: the date box to correct and the message.
@@ -63,7 +68,7 @@ struct IssueDateProblem
 // The date guard of printing; nullopt when the date may print. The year must be four digits (not
 // 0000), the month a whole number 1..12 and the day a whole number 1..31 (the whole box text,
 // blanks around allowed, full-width digits folded), together a real calendar date; Labyear,
-// Labmonth and Labday must be the capital conversions of the three boxes, and Labdate2 the stub
+// Labmonth and Labday must be the capital conversions of the three boxes in date.form, and Labdate2 the stub
 // line of the three texts. The message names the part that is wrong: "出票日期的日无效：32".
 std::optional<IssueDateProblem> CheckIssueDate(const IssueDateShown &date);
 

@@ -32,7 +32,8 @@ void setIfGiven(QLabel *label, const std::optional<QString> &text)
 void leaveDateBox(Frminput &window, int index)
 {
     const DateBoxLeft left = LeaveDateBox(static_cast<DateBox>(index), dateBox(window, 0)->text(),
-                                          dateBox(window, 1)->text(), dateBox(window, 2)->text());
+                                          dateBox(window, 1)->text(), dateBox(window, 2)->text(),
+                                          window.capitalForm());
     setIfGiven(window.label(QStringLiteral("Labyear")), left.labYear);
     setIfGiven(window.label(QStringLiteral("Labmonth")), left.labMonth);
     setIfGiven(window.label(QStringLiteral("Labday")), left.labDay);
@@ -53,6 +54,7 @@ bool RefuseIssueDateForPrinting(Frminput &window)
     date.labMonth = window.label(QStringLiteral("Labmonth"))->text();
     date.labDay = window.label(QStringLiteral("Labday"))->text();
     date.labDate2 = window.label(QStringLiteral("Labdate2"))->text();
+    date.form = window.capitalForm();
     const std::optional<IssueDateProblem> problem = CheckIssueDate(date);
     if (!problem)
         return false;

@@ -19,6 +19,7 @@ constexpr double PageWidth = 297;
 constexpr double PageHeight = 65;
 constexpr const char16_t *SongTypeface = u"宋体";
 constexpr const char16_t *YuanSign = u"￥";
+constexpr double DigitGridFontSize = 10;
 
 using Position = std::optional<double>;
 
@@ -49,17 +50,16 @@ Position add(Position a, Position b)
 // One field: font size when the line gives one, then X, then Y, then the text. A position that
 // could not be computed is a failed assignment: the surface keeps the position the previous
 // text left.
-void printField(PrintSurface &surface, PrintField row, std::optional<double> fontSize, Position x, Position y,
-                const QString &text, int digitPlace = -1)
+void printField(PrintSurface &surface, const PlacedField &field)
 {
-    surface.beginField(row, digitPlace);
-    if (fontSize)
-        surface.setFontSize(*fontSize);
-    if (x)
-        surface.setCurrentX(*x);
-    if (y)
-        surface.setCurrentY(*y);
-    surface.printText(text);
+    surface.beginField(field.row, field.digitPlace);
+    if (field.fontSize)
+        surface.setFontSize(*field.fontSize);
+    if (field.x)
+        surface.setCurrentX(*field.x);
+    if (field.y)
+        surface.setCurrentY(*field.y);
+    surface.printText(field.text);
 }
 
 // The condition of the payer bank and the account: the numeric value of P5 is not 0. A test
@@ -72,9 +72,8 @@ bool switchedOn(const QString &p5)
     return value != 0.0;
 }
 
-void printDigitGrid(PrintSurface &surface, const ChequeSnapshot &cheque, Position right, Position down)
+void addDigitGrid(QList<PlacedField> &fields, const ChequeSnapshot &cheque, Position right, Position down)
 {
-    surface.setFontSize(10);
     const Position first = strictCell(cheque, PrintField::AmountInFigures, 1);
     const double spacing = lenient(cheque.cell(PrintField::AmountInFigures, 3));
     const Position top = add(down, strictCell(cheque, PrintField::AmountInFigures, 2));
@@ -84,7 +83,7 @@ void printDigitGrid(PrintSurface &surface, const ChequeSnapshot &cheque, Positio
             continue;
         const double step = (DigitCellCount - 1 - i) * spacing; // NaN for 0 × infinity
         const Position x = add(add(first, std::isfinite(step) ? Position(step) : std::nullopt), right);
-        printField(surface, PrintField::AmountInFigures, std::nullopt, x, top, digit, i);
+        fields.append({PrintField::AmountInFigures, i, std::nullopt, x, top, digit});
     }
 }
 
@@ -115,6 +114,11 @@ bool sameDigitCells(const ChequeSnapshot &cheque)
 
 void PrintSurface::beginField(PrintField, int) {}
 
+bool PrintSurface::drawLine(double, double, double, double, LineInk)
+{
+    return false;
+}
+
 int PrintSurface::jobId() const
 {
     return 0;
@@ -144,7 +148,7 @@ QString DigitCellsProblem(const ChequeSnapshot &cheque)
 
 QString CapitalAmountProblem(const ChequeSnapshot &cheque)
 {
-    if (!cheque.capitalAmount.isEmpty() && cheque.capitalAmount == AmountToCapital(cheque.amount, false))
+    if (!cheque.capitalAmount.isEmpty() && cheque.capitalAmount == AmountToCapital(cheque.amount, false, cheque.capitalForm))
         return {};
     return QStringLiteral("大写金额与金额框中的金额不一致，未打印。请在金额框中重新输入金额。");
 }
@@ -164,6 +168,61 @@ bool SetupPrinterPage(PrintSurface &surface)
            surface.setScaleHeight(PageHeight) && surface.setScaleWidth(PageWidth);
 }
 
+QList<PlacedField> ChequeFields(const ChequeSnapshot &cheque)
+{
+    const auto strict = [&cheque](PrintField row, int k) { return strictCell(cheque, row, k); };
+    const auto finite = [](double v) { return std::isfinite(v) ? Position(v) : std::nullopt; };
+    const Position right = finite(lenient(cheque.offsetRight));
+    const Position down = finite(lenient(cheque.offsetDown));
+
+    using F = PrintField;
+    QList<PlacedField> fields;
+    const auto field = [&](F row, std::optional<double> size, Position x, Position y, const QString &text) {
+        fields.append({row, -1, size, x, y, text});
+    };
+    const Position dateTop = add(down, strict(F::CapitalDate, 2));
+    const Position yearLeft = finite(lenient(cheque.cell(F::CapitalDate, 1)));
+    field(F::CapitalDate, 11, add(right, yearLeft), dateTop, cheque.capitalYear);
+    field(F::CapitalDate, 11, add(right, strict(F::CapitalDate, 3)), dateTop, cheque.capitalMonth);
+    field(F::CapitalDate, 11, add(right, strict(F::CapitalDate, 5)), dateTop, cheque.capitalDay);
+
+    if (switchedOn(cheque.cell(F::PayerBankName, 5))) {
+        field(F::PayerBankName, 10, add(right, strict(F::PayerBankName, 1)), add(down, strict(F::PayerBankName, 2)),
+              cheque.payerBank);
+    }
+    field(F::Payee, 11, add(right, strict(F::Payee, 1)), add(down, strict(F::Payee, 2)), cheque.payee);
+    if (switchedOn(cheque.cell(F::DrawerAccount, 5))) {
+        field(F::DrawerAccount, 10, add(right, strict(F::DrawerAccount, 1)), add(down, strict(F::DrawerAccount, 2)),
+              cheque.drawerAccount);
+    }
+    field(F::AmountInWords, 12, add(right, strict(F::AmountInWords, 1)), add(down, strict(F::AmountInWords, 2)),
+          cheque.capitalAmount);
+
+    // The digit grid sets size 10 (FontSizeAfter); the rows after it keep that size.
+    addDigitGrid(fields, cheque, right, down);
+
+    field(F::Purpose, std::nullopt, add(right, strict(F::Purpose, 1)), add(down, strict(F::Purpose, 2)),
+          cheque.purpose);
+    const Position stubDateTop = add(down, strict(F::StubIssueDate, 2));
+    field(F::StubIssueDate, std::nullopt, add(right, strict(F::StubIssueDate, 1)), stubDateTop, cheque.dateFigures[0]);
+    field(F::StubIssueDate, std::nullopt, add(right, strict(F::StubIssueDate, 3)), stubDateTop, cheque.dateFigures[1]);
+    field(F::StubIssueDate, std::nullopt, add(right, strict(F::StubIssueDate, 5)), stubDateTop, cheque.dateFigures[2]);
+    field(F::StubPayee, std::nullopt, add(right, strict(F::StubPayee, 1)), add(down, strict(F::StubPayee, 2)),
+          cheque.payee);
+    field(F::StubAmount, std::nullopt, add(right, strict(F::StubAmount, 1)), add(down, strict(F::StubAmount, 2)),
+          cheque.amount);
+    field(F::StubPurpose, std::nullopt, add(right, strict(F::StubPurpose, 1)), add(down, strict(F::StubPurpose, 2)),
+          cheque.purpose);
+    return fields;
+}
+
+double FontSizeAfter(const PlacedField &field, double size)
+{
+    if (field.row == PrintField::AmountInWords)
+        return DigitGridFontSize;
+    return field.fontSize.value_or(size);
+}
+
 bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque)
 {
     // Each call is one step: a failed step is dropped and the next one runs.
@@ -175,49 +234,11 @@ bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque)
 
     SetupPrinterPage(surface);
 
-    const auto strict = [&cheque](PrintField row, int k) { return strictCell(cheque, row, k); };
-    const auto finite = [](double v) { return std::isfinite(v) ? Position(v) : std::nullopt; };
-    const Position right = finite(lenient(cheque.offsetRight));
-    const Position down = finite(lenient(cheque.offsetDown));
-
-    using F = PrintField;
-    const Position dateTop = add(down, strict(F::CapitalDate, 2));
-    const Position yearLeft = finite(lenient(cheque.cell(F::CapitalDate, 1)));
-    printField(surface, F::CapitalDate, 11, add(right, yearLeft), dateTop, cheque.capitalYear);
-    printField(surface, F::CapitalDate, 11, add(right, strict(F::CapitalDate, 3)), dateTop, cheque.capitalMonth);
-    printField(surface, F::CapitalDate, 11, add(right, strict(F::CapitalDate, 5)), dateTop, cheque.capitalDay);
-
-    if (switchedOn(cheque.cell(F::PayerBankName, 5))) {
-        printField(surface, F::PayerBankName, 10, add(right, strict(F::PayerBankName, 1)),
-                   add(down, strict(F::PayerBankName, 2)), cheque.payerBank);
+    for (const PlacedField &field : ChequeFields(cheque)) {
+        printField(surface, field);
+        if (field.row == PrintField::AmountInWords)
+            surface.setFontSize(DigitGridFontSize);
     }
-    printField(surface, F::Payee, 11, add(right, strict(F::Payee, 1)), add(down, strict(F::Payee, 2)), cheque.payee);
-    if (switchedOn(cheque.cell(F::DrawerAccount, 5))) {
-        printField(surface, F::DrawerAccount, 10, add(right, strict(F::DrawerAccount, 1)),
-                   add(down, strict(F::DrawerAccount, 2)), cheque.drawerAccount);
-    }
-    printField(surface, F::AmountInWords, 12, add(right, strict(F::AmountInWords, 1)), add(down, strict(F::AmountInWords, 2)),
-               cheque.capitalAmount);
-
-    printDigitGrid(surface, cheque, right, down);
-
-    // From here on the font size stays 10 from the digit grid.
-    printField(surface, F::Purpose, std::nullopt, add(right, strict(F::Purpose, 1)), add(down, strict(F::Purpose, 2)),
-               cheque.purpose);
-    const Position stubDateTop = add(down, strict(F::StubIssueDate, 2));
-    printField(surface, F::StubIssueDate, std::nullopt, add(right, strict(F::StubIssueDate, 1)), stubDateTop,
-               cheque.dateFigures[0]);
-    printField(surface, F::StubIssueDate, std::nullopt, add(right, strict(F::StubIssueDate, 3)), stubDateTop,
-               cheque.dateFigures[1]);
-    printField(surface, F::StubIssueDate, std::nullopt, add(right, strict(F::StubIssueDate, 5)), stubDateTop,
-               cheque.dateFigures[2]);
-    printField(surface, F::StubPayee, std::nullopt, add(right, strict(F::StubPayee, 1)), add(down, strict(F::StubPayee, 2)),
-               cheque.payee);
-    printField(surface, F::StubAmount, std::nullopt, add(right, strict(F::StubAmount, 1)),
-               add(down, strict(F::StubAmount, 2)), cheque.amount);
-    printField(surface, F::StubPurpose, std::nullopt, add(right, strict(F::StubPurpose, 1)),
-               add(down, strict(F::StubPurpose, 2)), cheque.purpose);
-
     return surface.endDoc();
 }
 

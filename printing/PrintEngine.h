@@ -1,9 +1,12 @@
 #pragma once
 
+#include "capital/CapitalForm.h"
 #include "config/LayoutStore.h"
 
+#include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace vozaroz {
 
@@ -33,6 +36,7 @@ struct ChequeSnapshot
     std::array<std::array<QString, ParamCount>, FieldCount> grid;
     QString offsetRight; // Txtright
     QString offsetDown;  // Txtdown
+    CapitalForm capitalForm = CapitalForm::Customary; // the capital forms in force (规范大写)
 
     // Pk (k = 1..5) of a row.
     const QString &cell(PrintField row, int k) const { return grid[static_cast<int>(row)][k - 1]; }
@@ -49,7 +53,7 @@ bool AmountIsPrintable(const ChequeSnapshot &cheque);
 // it always agrees. Returns "" when they agree, otherwise the message for the user.
 QString DigitCellsProblem(const ChequeSnapshot &cheque);
 
-// The capital amount must be the capital text of the amount box. Returns "" when it is,
+// The capital amount must be the capital text of the amount box in the form in force. Returns "" when it is,
 // otherwise the message for the user.
 QString CapitalAmountProblem(const ChequeSnapshot &cheque);
 
@@ -60,6 +64,27 @@ QString AmountConsistencyProblem(const ChequeSnapshot &cheque);
 // at the top-left corner of the printable area. Stops at the first setting that fails and
 // returns false; the later settings are then not applied.
 bool SetupPrinterPage(PrintSurface &surface);
+
+// One text of the cheque as the engine prints it, in printing order: the row, the digit place
+// (0 = 分; -1 outside the digit grid), the font size the field sets (none: the size in force), its
+// place in millimetres with the offsets applied (none where a position cannot be computed: the
+// surface then keeps the place the previous text left) and the text.
+struct PlacedField
+{
+    PrintField row = PrintField::CapitalDate;
+    int digitPlace = -1;
+    std::optional<double> fontSize;
+    std::optional<double> x;
+    std::optional<double> y;
+    QString text;
+};
+
+// The texts of the cheque that RenderCheque prints, with their places.
+QList<PlacedField> ChequeFields(const ChequeSnapshot &cheque);
+
+// The font size in force after a field of `row` (the digit grid sets 10 after the capital
+// amount, and the later rows keep it); `size` is the size before.
+double FontSizeAfter(const PlacedField &field, double size);
 
 // Sets the surface up and prints the fifteen fields of the cheque, then ends the document.
 // Every step that fails is skipped and the run goes on. Returns what EndDoc returned: false when

@@ -1,5 +1,6 @@
 #include "printing/PrintPreview.h"
 
+#include "printing/CalibrationSheet.h"
 #include "printing/PrintEngine.h"
 #include "printing/QtPrintSurface.h"
 
@@ -20,11 +21,21 @@ void PaintChequePreview(QPrinter *printer, const ChequeSnapshot &cheque, std::op
     RenderCheque(surface, cheque);
 }
 
-void SetUpChequePreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &cheque,
-                        std::optional<QSizeF> printableArea)
+void PaintCalibrationPreview(QPrinter *printer, const ChequeSnapshot &cheque, const CalibrationHeading &heading,
+                             std::optional<QSizeF> printableArea)
+{
+    QtPrintSurface surface(printer);
+    if (printableArea)
+        surface.markOutsidePrintableArea(*printableArea);
+    RenderCalibrationSheet(surface, cheque, heading);
+}
+
+namespace {
+
+void setUpPreview(QPrintPreviewDialog &dialog, const QString &title, std::function<void(QPrinter *)> paint)
 {
     dialog.printer()->setPageLayout(ChequePdfPageLayout());
-    dialog.setWindowTitle(QStringLiteral("预览"));
+    dialog.setWindowTitle(title);
     // Large enough to read the cheque: most of the screen's width, the page fitted to that width.
     const QScreen *screen = dialog.screen();
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
@@ -33,10 +44,25 @@ void SetUpChequePreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &chequ
         fitWidth->trigger();
     else if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
         view->fitToWidth();
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [cheque, printableArea](QPrinter *printer) {
-                         PaintChequePreview(printer, cheque, printableArea);
-                     });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, std::move(paint));
+}
+
+} // namespace
+
+void SetUpChequePreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &cheque,
+                        std::optional<QSizeF> printableArea)
+{
+    setUpPreview(dialog, QStringLiteral("预览"), [cheque, printableArea](QPrinter *printer) {
+        PaintChequePreview(printer, cheque, printableArea);
+    });
+}
+
+void SetUpCalibrationPreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &cheque,
+                             const CalibrationHeading &heading, std::optional<QSizeF> printableArea)
+{
+    setUpPreview(dialog, QStringLiteral("校准页"), [cheque, heading, printableArea](QPrinter *printer) {
+        PaintCalibrationPreview(printer, cheque, heading, printableArea);
+    });
 }
 
 void ShowPrintPreview(const ChequeSnapshot &cheque, QWidget *parent, std::optional<QSizeF> printableArea)
@@ -45,6 +71,16 @@ void ShowPrintPreview(const ChequeSnapshot &cheque, QWidget *parent, std::option
     printer.setOutputFormat(QPrinter::PdfFormat);
     QPrintPreviewDialog dialog(&printer, parent);
     SetUpChequePreview(dialog, cheque, printableArea);
+    dialog.exec();
+}
+
+void ShowCalibrationPreview(const ChequeSnapshot &cheque, const CalibrationHeading &heading, QWidget *parent,
+                            std::optional<QSizeF> printableArea)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrintPreviewDialog dialog(&printer, parent);
+    SetUpCalibrationPreview(dialog, cheque, heading, printableArea);
     dialog.exec();
 }
 

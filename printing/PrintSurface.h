@@ -19,6 +19,14 @@ inline constexpr int ScaleModeMillimetres = 6;
 inline constexpr int OrientationPortrait = 1;
 inline constexpr int PaperA3 = 8;
 
+// The ink of a drawn line: Dark for marks that must be read off (ruler ticks, crosshairs), Light
+// for a background grid.
+enum class LineInk
+{
+    Dark,
+    Light,
+};
+
 class PrintSurface
 {
 public:
@@ -47,6 +55,10 @@ public:
 
     // Prints one text at the current position (the job starts with the first text).
     virtual bool printText(const QString &text) = 0;
+
+    // Draws a straight line from (x1, y1) to (x2, y2) in logical units; the current position
+    // stays. A surface that cannot draw lines returns false.
+    virtual bool drawLine(double x1, double y1, double x2, double y2, LineInk ink);
 
     // The texts printed from now on are the field of layout row `row`; `digitPlace` is the place
     // of a digit cell (0 = 分), -1 for the other rows. A surface that does not name fields

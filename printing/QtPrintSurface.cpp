@@ -197,7 +197,8 @@ double QtPrintSurface::lineHeight() const
     return QFontMetricsF(m_font, m_printer).lineSpacing() / dotsPerMillimetre();
 }
 
-bool QtPrintSurface::printText(const QString &text)
+// The job starts with the first text or line.
+bool QtPrintSurface::startPage()
 {
     if (m_ended)
         return fail(QStringLiteral("打印作业已结束。"));
@@ -208,6 +209,27 @@ bool QtPrintSurface::printText(const QString &text)
     }
     if (m_startFailed)
         return fail(QStringLiteral("无法开始打印作业。"));
+    return true;
+}
+
+bool QtPrintSurface::drawLine(double x1, double y1, double x2, double y2, LineInk ink)
+{
+    if (!startPage())
+        return false;
+    const double scale = dotsPerMillimetre();
+    // 0.1 mm dark lines, 0.05 mm light grey ones.
+    const bool light = ink == LineInk::Light;
+    QPen pen(light ? QColor(170, 170, 170) : QColor(Qt::black), (light ? 0.05 : 0.1) * scale);
+    pen.setCapStyle(Qt::FlatCap);
+    m_painter.setPen(pen);
+    m_painter.drawLine(QPointF(x1 * scale, y1 * scale), QPointF(x2 * scale, y2 * scale));
+    return true;
+}
+
+bool QtPrintSurface::printText(const QString &text)
+{
+    if (!startPage())
+        return false;
 
     const double scale = dotsPerMillimetre();
     QColor ink = Qt::black;

@@ -66,6 +66,7 @@ public:
     bool setCurrentX(double x) override;
     bool setCurrentY(double y) override;
     bool printText(const QString &text) override;
+    bool drawLine(double x1, double y1, double x2, double y2, LineInk ink) override;
     void beginField(PrintField row, int digitPlace) override;
     bool endDoc() override;
 
@@ -88,6 +89,7 @@ public:
 
 private:
     bool fail(const QString &why);
+    bool startPage();
     double dotsPerMillimetre() const;
     std::optional<QRectF> inkBox(const QString &text) const;
     void drawPrintableAreaEdges();

@@ -1,6 +1,7 @@
 vozaroz_test(tst_print_engine)
 vozaroz_test(tst_printer_choice)
 vozaroz_test(tst_print_pdf GUI)
+vozaroz_test(tst_calibration_sheet GUI)
 vozaroz_test(tst_print_nofont GUI)
 
 # The real print path through a CUPS scheduler with two cups-pdf queues. The wrapper script sets

@@ -54,6 +54,8 @@ private slots:
     void checkIssueDate_data();
     void checkIssueDate();
     void issueDateLabelsMustAgree();
+    void dateInTheFormInForce_data();
+    void dateInTheFormInForce();
 
     void leaveAmountBox_data();
     void leaveAmountBox();
@@ -83,6 +85,48 @@ private slots:
     void selectionOnFocus_data();
     void selectionOnFocus();
 };
+
+void TestEntryRules::dateInTheFormInForce_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("customaryMonth");
+    QTest::addColumn<QString>("customaryDay");
+    QTest::addColumn<QString>("standardMonth");
+    QTest::addColumn<QString>("standardDay");
+    QTest::newRow("10 October") << "10" << "10" << "壹拾" << "壹拾" << "零壹拾" << "零壹拾";
+    QTest::newRow("20 November") << "11" << "20" << "壹拾壹" << "贰拾" << "壹拾壹" << "零贰拾";
+    QTest::newRow("30 December") << "12" << "30" << "壹拾贰" << "叁拾" << "壹拾贰" << "零叁拾";
+    QTest::newRow("9 May, alike") << "5" << "9" << "零伍" << "零玖" << "零伍" << "零玖";
+    QTest::newRow("19 October") << "10" << "19" << "壹拾" << "壹拾玖" << "零壹拾" << "壹拾玖";
+}
+
+void TestEntryRules::dateInTheFormInForce()
+{
+    QFETCH(QString, month);
+    QFETCH(QString, day);
+    QFETCH(QString, customaryMonth);
+    QFETCH(QString, customaryDay);
+    QFETCH(QString, standardMonth);
+    QFETCH(QString, standardDay);
+    const QString year = QStringLiteral("2026");
+    // Leaving the boxes writes the form in force.
+    QCOMPARE(*LeaveDateBox(DateBox::Month, year, month, day).labMonth, customaryMonth);
+    QCOMPARE(*LeaveDateBox(DateBox::Month, year, month, day, CapitalForm::Standard).labMonth, standardMonth);
+    QCOMPARE(*LeaveDateBox(DateBox::Day, year, month, day).labDay, customaryDay);
+    QCOMPARE(*LeaveDateBox(DateBox::Day, year, month, day, CapitalForm::Standard).labDay, standardDay);
+
+    // The date guard accepts the labels of the form in force only.
+    IssueDateShown date{year, month, day, "贰零贰陆", customaryMonth, customaryDay, StubDateText(year, month, day)};
+    QVERIFY(!CheckIssueDate(date));
+    date.form = CapitalForm::Standard;
+    QCOMPARE(CheckIssueDate(date).has_value(), customaryMonth != standardMonth || customaryDay != standardDay);
+    date.labMonth = standardMonth;
+    date.labDay = standardDay;
+    QVERIFY(!CheckIssueDate(date));
+    date.form = CapitalForm::Customary;
+    QCOMPARE(CheckIssueDate(date).has_value(), customaryMonth != standardMonth || customaryDay != standardDay);
+}
 
 // clang-format off
 void TestEntryRules::leaveDateBox_data()

@@ -24,7 +24,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,6 +199,8 @@ private slots:
     void amountNotPositivePrintsNothing_data();
     void amountNotPositivePrintsNothing();
     void printsTheControlsAsTheyStand();
+    void standardCapitalsPrintWhenTicked();
+    void calibrationSheetOnlyInThePreview();
     void noSecondClickWhilePrinting();
     void sameChequeAgainAsksFirst_data();
     void sameChequeAgainAsksFirst();
@@ -328,6 +333,85 @@ void TestPrintWindow::sameChequeAgainAsksFirst()
         QCOMPARE(h.prompter.questions[0].defaultText, QStringLiteral("否"));
     }
     QVERIFY(h.prompter.messages.isEmpty());
+}
+
+void TestPrintWindow::standardCapitalsPrintWhenTicked()
+{
+    Harness h;
+    Frminput &w = h.start();
+    QTest::mouseClick(w.checkBox(QStringLiteral("Chkstandardcapital")), Qt::LeftButton);
+    QCOMPARE(w.capitalForm(), CapitalForm::Standard);
+    ChequeSnapshot cheque = sampleCheque();
+    cheque.amount = QStringLiteral("16409.02");
+    cheque.digits = digitCells(cheque.amount);
+    cheque.dateFigures = {QStringLiteral("2024"), QStringLiteral("10"), QStringLiteral("20")};
+    cheque.capitalMonth = QStringLiteral("零壹拾");
+    cheque.capitalDay = QStringLiteral("零贰拾");
+
+    // Capitals of the customary forms no longer print: first the amount, then the date.
+    cheque.capitalAmount = QStringLiteral("壹万陆仟肆佰零玖元贰分");
+    fillWindow(w, cheque);
+    h.click("CMDPRINT");
+    cheque.capitalAmount = QStringLiteral("壹万陆仟肆佰零玖元零贰分");
+    cheque.capitalDay = QStringLiteral("贰拾");
+    fillWindow(w, cheque);
+    h.click("CMDPRINT");
+    QCOMPARE(h.printedOn(), QStringList());
+    QCOMPARE(h.prompter.messages.size(), 2);
+    QVERIFY(h.prompter.messages[0].text.startsWith(QStringLiteral("大写金额")));
+    QVERIFY(h.prompter.messages[1].text.startsWith(QStringLiteral("大写出票日期的日")));
+
+    // The standard forms print, where the cheque carries them.
+    cheque.capitalDay = QStringLiteral("零贰拾");
+    fillWindow(w, cheque);
+    h.click("CMDPRINT");
+    QCOMPARE(h.printedOn(), QStringList{OfficePrinter});
+    cheque.capitalForm = CapitalForm::Standard;
+    QCOMPARE(h.jobs.back().log, engineLog(cheque));
+    const QStringList printed = [&] {
+        QStringList texts;
+        for (const PlacedText &t : placementOf(h.jobs.back().log))
+            texts.append(t.text);
+        return texts;
+    }();
+    for (const char *text : {"壹万陆仟肆佰零玖元零贰分", "零壹拾", "零贰拾"})
+        QVERIFY2(printed.contains(QString::fromUtf8(text)), text);
+}
+
+void TestPrintWindow::calibrationSheetOnlyInThePreview()
+{
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    QTest::mouseClick(w.checkBox(QStringLiteral("Check1")), Qt::LeftButton); // the parameter panel
+    QPushButton *calibrate = w.button(QStringLiteral("Cmdcalibrate"));
+    QVERIFY(calibrate->isVisible());
+    QCOMPARE(calibrate->text(), QStringLiteral("校准页"));
+
+    QString title;
+    int pages = 0;
+    QTimer::singleShot(0, &w, [&] {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        if (auto *view = dialog->findChild<QPrintPreviewWidget *>()) {
+            view->updatePreview();
+            pages = view->pageCount();
+        }
+        dialog->reject();
+    });
+    QTest::mouseClick(calibrate, Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("校准页"));
+    QCOMPARE(pages, 1);
+    // Nothing went to a printer, nothing was asked or told.
+    QCOMPARE(h.printers.openCount, 0);
+    QVERIFY(h.jobs.empty());
+    QVERIFY(h.prompter.messages.isEmpty());
+
+    const CalibrationHeading heading = CalibrationHeadingOf(w);
+    QCOMPARE(heading.bank, BankNames().value(w.layoutStore().BankIndex));
+    QCOMPARE(heading.chequeType, ChequeTypeNames().value(w.layoutStore().ChequeType));
 }
 
 void TestPrintWindow::printsTheControlsAsTheyStand()

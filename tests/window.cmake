@@ -1,4 +1,5 @@
 vozaroz_test(tst_window GUI)
+vozaroz_test(tst_capital_option GUI)
 vozaroz_test(tst_chinese_texts GUI)
 vozaroz_test(tst_window_form GUI)
 vozaroz_test(tst_window_layoutcommands GUI)

@@ -106,6 +106,7 @@ void Frminput::runStartup()
     panel(QStringLiteral("Frame3"))->move(panel(QStringLiteral("Frame1"))->pos());
     // 5. to 7. Today's date into the date boxes, the capital date and the stub's date line.
     fillIssueDate();
+    LoadCapitalFormOption(*this);
     MirrorIssueDate(*this);
     setStubDate();
     // 8. The layout loader; on this first run it also takes the start-up bank and cheque type.

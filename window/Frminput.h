@@ -12,6 +12,7 @@
 // control("Text1(0)"), textBox(ElementName(u"Text2", 1)), gridCell(3, 5). Behaviour is attached
 // from separate files through AttachWindowBehaviour (WindowBehaviour.cpp), one line per feature.
 
+#include "capital/CapitalForm.h"
 #include "config/LayoutSaver.h"
 #include "config/LayoutStore.h"
 #include "window/PanelModes.h"
@@ -86,6 +87,9 @@ public:
     Prompter &prompter() { return m_prompter; }
     PrinterService &printerService() { return m_printers; }
     QString programFolder() const { return m_folder; }
+    // The capital forms in force ("规范大写"); the entry handlers, the guards and printing use them.
+    CapitalForm capitalForm() const { return m_capitalForm; }
+    void setCapitalForm(CapitalForm form) { m_capitalForm = form; }
 
     // Copies the current LayoutProfile into the grid, the offset boxes, the drawing's payer-bank and
     // account lines and the payer-bank and account boxes.
@@ -151,6 +155,7 @@ private:
     QHash<QString, QWidget *> m_controls;
     PanelPositions m_positions;
     std::optional<GridValues> m_savedLayout; // the grid as last loaded or saved; none before the first load
+    CapitalForm m_capitalForm = CapitalForm::Customary;
     bool m_startupDone = false;
     bool m_activated = false;
 };

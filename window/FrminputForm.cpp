@@ -184,6 +184,8 @@ const ControlDef FormControls[] = {
     {Kind::TextBox, "Text3(1)", "FraWritein", "", px(72), px(72), px(86), px(20), Hidden},
     {Kind::TextBox, "Text3(2)", "FraWritein", "", px(72), px(72), px(86), px(20), Hidden},
     {Kind::CheckBox, "Chkisinlistman", "FraWritein", "存新收款人入词库", px(162), px(72), px(122), px(20)},
+    {Kind::CheckBox, "Chkstandardcapital", "FraWritein", "规范大写", px(240), px(20), px(84), px(20), 0, 0,
+     "按人民银行支付结算办法书写大写金额和日期：元后角为零分不为零时加“零”，10、20、30 日与 10 月前加“零”"},
     {Kind::Label, "Label7", "FraWritein", ">>用  途：", px(8), px(98), px(62), px(20), VCentre},
     {Kind::TextBox, "Text4(0)", "FraWritein", "", px(72), px(98), px(180), px(20), 0, 20},
     {Kind::TextBox, "Text4(2)", "FraWritein", "", px(224), px(98), px(26), px(20), Hidden, 2, ".9帮助"},
@@ -217,6 +219,8 @@ const ControlDef FormControls[] = {
     {Kind::Label, "Label8", "Frame1", "支  票  存  根 ", px(3), px(158), px(17), px(80),
      WordWrap | Centred | VCentre},
     {Kind::Button, "Cmdpreprint", "Frame1", "预览", px(319), px(245), px(64), px(23)},
+    {Kind::Button, "Cmdcalibrate", "Frame1", "校准页", px(253), px(245), px(64), px(23), 0, 0,
+     "在普通纸上打印标尺和各项的落点，对着支票透光读出需要的微调"},
 
     // Printer list; start-up moves it onto the parameter panel.
     {Kind::Panel, "Frame3", "", "打印机列表", 9000, 3900, 4455, 3855, Hidden},
@@ -609,7 +613,7 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
     // then the print button (the arrow keys follow the same path); the rest after it.
     QWidget *previous = nullptr;
     for (const char *name : {"Text1(0)", "Text1(1)", "Text1(2)", "Text2(1)", "Text3(0)", "Text4(0)",
-                             "Text4(1)", "CMDPRINT", "Cmdselectp", "Text2(0)", "Text2(2)", "Chkisinlistman",
+                             "Text4(1)", "CMDPRINT", "Cmdselectp", "Text2(0)", "Text2(2)", "Chkisinlistman", "Chkstandardcapital",
                              "Check1", "Chkopen", "ChkSimple", "Cmddefaultload", "Cmdjournal"}) {
         QWidget *next = controls.value(QString::fromLatin1(name));
         if (previous)

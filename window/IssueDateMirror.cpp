@@ -15,8 +15,8 @@ void MirrorIssueDate(Frminput &window)
     const double month = NumericValue(window.textBox(QStringLiteral("Text1(1)"))->text());
     const double day = NumericValue(window.textBox(QStringLiteral("Text1(2)"))->text());
     window.label(QStringLiteral("Labyear"))->setText(YearToCapital(year));
-    window.label(QStringLiteral("Labmonth"))->setText(MonthToCapital(DecimalText(month)));
-    window.label(QStringLiteral("Labday"))->setText(DayToCapital(DecimalText(day)));
+    window.label(QStringLiteral("Labmonth"))->setText(MonthToCapital(DecimalText(month), window.capitalForm()));
+    window.label(QStringLiteral("Labday"))->setText(DayToCapital(DecimalText(day), window.capitalForm()));
 }
 
 } // namespace vozaroz

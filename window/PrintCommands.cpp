@@ -259,6 +259,7 @@ ChequeSnapshot TakeChequeSnapshot(const Frminput &window)
     }
     cheque.offsetRight = boxText(window, "Txtright");
     cheque.offsetDown = boxText(window, "Txtdown");
+    cheque.capitalForm = window.capitalForm();
     return cheque;
 }
 
@@ -297,6 +298,20 @@ void PreviewChequeFromWindow(Frminput &window)
     ShowPrintPreview(cheque, &window, window.printerService().printableArea());
 }
 
+CalibrationHeading CalibrationHeadingOf(Frminput &window)
+{
+    const LayoutStore &store = window.layoutStore();
+    return {BankNames().value(store.BankIndex), ChequeTypeNames().value(store.ChequeType), QDate::currentDate()};
+}
+
+void ShowCalibrationSheetFromWindow(Frminput &window)
+{
+    const ChequeSnapshot cheque = TakeChequeSnapshot(window);
+    if (refuseWithoutLayout(window, cheque))
+        return;
+    ShowCalibrationPreview(cheque, CalibrationHeadingOf(window), &window, window.printerService().printableArea());
+}
+
 void AttachPrintCommands(Frminput &window)
 {
     QObject::connect(window.button(QStringLiteral("CMDPRINT")), &QPushButton::clicked, &window,
@@ -305,6 +320,8 @@ void AttachPrintCommands(Frminput &window)
                      [&window] { SelectPrinterAndPrint(window); });
     QObject::connect(window.button(QStringLiteral("Cmdpreprint")), &QPushButton::clicked, &window,
                      [&window] { PreviewChequeFromWindow(window); });
+    QObject::connect(window.button(QStringLiteral("Cmdcalibrate")), &QPushButton::clicked, &window,
+                     [&window] { ShowCalibrationSheetFromWindow(window); });
     QListWidget *list = window.listBox(QStringLiteral("List1"));
     auto *watcher = new PrinterListWatcher(window);
     list->installEventFilter(watcher);           // keys

@@ -5,6 +5,8 @@
 // controls at the moment it runs (TakeChequeSnapshot) and hands it to the print engine; the grid
 // and the offset boxes are read as they stand, so an edit prints without being saved.
 
+#include "printing/CalibrationSheet.h"
+
 namespace vozaroz {
 
 class Frminput;
@@ -34,5 +36,10 @@ void PrinterListDoubleClicked(Frminput &window);
 // Cmdpreprint: a modal print preview of the cheque as it would print now; an issue date that
 // cannot print is told instead.
 void PreviewChequeFromWindow(Frminput &window);
+
+// "校准页": the calibration sheet of the selected bank and cheque type, with the grid as it stands,
+// in the print preview. The heading names the pair and today's date.
+CalibrationHeading CalibrationHeadingOf(Frminput &window);
+void ShowCalibrationSheetFromWindow(Frminput &window);
 
 } // namespace vozaroz

@@ -12,6 +12,10 @@ class Frminput;
 // Step 6: the capital date labels Labyear, Labmonth and Labday from the date boxes.
 void MirrorIssueDate(Frminput &window);
 
+// Before step 6: the option "规范大写" from the settings file into Chkstandardcapital and the
+// window's capital forms.
+void LoadCapitalFormOption(Frminput &window);
+
 // Step 13: the payee dictionary into Listman and Listman2.
 void LoadPayeeDictionary(Frminput &window);
 

@@ -15,6 +15,7 @@ void AttachWindowBehaviour(Frminput &window)
     AttachPayeeEntry(window);
     AttachAmountEntry(window);
     AttachPurposeEntry(window);
+    AttachCapitalFormOption(window);
 }
 
 } // namespace vozaroz

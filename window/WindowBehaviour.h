@@ -18,6 +18,7 @@ void AttachIssueDateEntry(Frminput &window); // the date boxes Text1(0..2)
 void AttachPayeeEntry(Frminput &window);     // the Text2 boxes, the payee list and Cmdselectman
 void AttachAmountEntry(Frminput &window);    // the amount box Text3(0)
 void AttachPurposeEntry(Frminput &window);   // the Text4 boxes, the purpose list, Cmdusefor, Label7
+void AttachCapitalFormOption(Frminput &window); // "规范大写"
 
 // The handlers of "微调和参数保存" and "设默认银行".
 void SaveLayoutFromGrid(Frminput &window);

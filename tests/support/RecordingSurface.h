@@ -33,6 +33,7 @@ public:
         CurrentX,
         CurrentY,
         Print,
+        Line,
         EndDoc,
     };
     struct Step
@@ -41,6 +42,11 @@ public:
         QString text;
         double value = 0;
         bool ok = true;
+    };
+    struct Line
+    {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        LineInk ink = LineInk::Dark;
     };
     struct Printed
     {
@@ -103,6 +109,19 @@ public:
         m_y += lineHeight(m_fontSize);
         return true;
     }
+    bool drawLine(double x1, double y1, double x2, double y2, LineInk ink) override
+    {
+        const QString where = QStringLiteral("%1 %2 %3 %4%5")
+                                  .arg(x1, 0, 'g', 12)
+                                  .arg(y1, 0, 'g', 12)
+                                  .arg(x2, 0, 'g', 12)
+                                  .arg(y2, 0, 'g', 12)
+                                  .arg(ink == LineInk::Light ? QStringLiteral(" light") : QString());
+        if (!record(Op::Line, where, 0))
+            return false;
+        lines.append({x1, y1, x2, y2, ink});
+        return true;
+    }
     bool endDoc() override
     {
         if (!record(Op::EndDoc, {}, 0))
@@ -132,6 +151,7 @@ public:
 
     QList<Step> steps;
     QList<Printed> printed;
+    QList<Line> lines;
     QSet<Op> failing;
     std::function<bool(const Step &)> failIf;
     QString error = QStringLiteral("recording surface refused");
@@ -180,6 +200,8 @@ private:
             return QStringLiteral("Y ") + v;
         case Op::Print:
             return QStringLiteral("Print ") + s.text;
+        case Op::Line:
+            return QStringLiteral("Line ") + s.text;
         case Op::EndDoc:
             return QStringLiteral("EndDoc");
         }

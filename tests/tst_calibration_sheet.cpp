@@ -1,0 +1,237 @@
+// The calibration sheet: drawn by the print engine with the cheque's own geometry, so that its
+// crosshairs stand where the cheque's texts land, and its ruler reads true millimetres.
+
+#include "printing/CalibrationSheet.h"
+#include "printing/PrintEngine.h"
+#include "printing/QtPrintSurface.h"
+#include "support/PdfWords.h"
+#include "support/RecordingSurface.h"
+#include "support/SampleCheque.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+using namespace vozaroz;
+using namespace vozaroz::test;
+
+namespace {
+
+const CalibrationHeading Heading{QStringLiteral("中国工商银行"), QStringLiteral("现金支票"), QDate(2026, 12, 13)};
+
+bool near(double a, double b, double tolerance = 1e-9)
+{
+    return qAbs(a - b) <= tolerance;
+}
+
+// A cheque as it stands before anything is typed: the layout and the offsets only.
+ChequeSnapshot emptyCheque()
+{
+    ChequeSnapshot c;
+    const ChequeSnapshot sample = sampleCheque();
+    c.grid = sample.grid;
+    c.offsetRight = sample.offsetRight;
+    c.offsetDown = sample.offsetDown;
+    return c;
+}
+
+// The 600 dpi greyscale rendering of a one-page PDF.
+QImage render600(const QString &pdf)
+{
+    const QString base = pdf + QStringLiteral(".600");
+    if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"),
+                                                       QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                                                       pdf, base}) != 0)
+        return {};
+    return QImage(base + QStringLiteral(".pgm"));
+}
+
+constexpr double PixelsPerMm = 600 / 25.4;
+
+// The centre of the dark pixels in a window of the rendering (millimetres), along x (a vertical
+// line) or along y (a horizontal one); nullopt when the window holds no dark pixel.
+std::optional<double> darkCentre(const QImage &image, QRectF window, Qt::Orientation across)
+{
+    const QRect px(QPoint(qRound(window.left() * PixelsPerMm), qRound(window.top() * PixelsPerMm)),
+                   QPoint(qRound(window.right() * PixelsPerMm), qRound(window.bottom() * PixelsPerMm)));
+    double sum = 0, weight = 0;
+    for (int y = px.top(); y <= px.bottom(); ++y) {
+        for (int x = px.left(); x <= px.right(); ++x) {
+            const int ink = 255 - qGray(image.pixel(x, y));
+            if (ink < 128)
+                continue; // background and the light grid
+            sum += ink * ((across == Qt::Horizontal ? x : y) + 0.5);
+            weight += ink;
+        }
+    }
+    if (weight == 0)
+        return std::nullopt;
+    return sum / weight / PixelsPerMm;
+}
+
+} // namespace
+
+class TestCalibrationSheet final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void crosshairAtEveryPrintedField_data();
+    void crosshairAtEveryPrintedField();
+    void samplesWhereTheBoxesAreEmpty();
+    void crosshairsOnTheChequeTextsInPdf();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestCalibrationSheet::initTestCase()
+{
+    QVERIFY2(!SongTypefaceFamily().isEmpty(), "no face with Han characters installed (fonts-arphic-uming)");
+}
+
+void TestCalibrationSheet::crosshairAtEveryPrintedField_data()
+{
+    QTest::addColumn<ChequeSnapshot>("cheque");
+    QTest::newRow("sample cheque") << sampleCheque();
+    ChequeSnapshot edited = sampleCheque();
+    edited.offsetRight = QStringLiteral("-3.5");
+    edited.offsetDown = QStringLiteral("2");
+    edited.cell(PrintField::Payee, 1) = QStringLiteral("120"); // unsaved edits count
+    edited.cell(PrintField::PayerBankName, 5) = QStringLiteral("0");  // not printed: no crosshair
+    edited.cell(PrintField::Purpose, 2) = QStringLiteral("4x");      // no place: no crosshair
+    QTest::newRow("offsets, edits, a row off, a bad cell") << edited;
+}
+
+void TestCalibrationSheet::crosshairAtEveryPrintedField()
+{
+    QFETCH(ChequeSnapshot, cheque);
+    RecordingSurface sheet;
+    QVERIFY(RenderCalibrationSheet(sheet, cheque, Heading));
+    QVERIFY(sheet.ended);
+
+    // Where the cheque itself prints each text, its font size included.
+    RecordingSurface print;
+    RenderCheque(print, cheque);
+    QList<RecordingSurface::Printed> anchors;
+    for (const RecordingSurface::Printed &p : print.printed) {
+        const PlacedField *field = nullptr;
+        for (const PlacedField &f : ChequeFields(cheque)) {
+            if (f.text == p.text && f.x && f.y && near(*f.x, p.x) && near(*f.y, p.y))
+                field = &f;
+        }
+        if (field)
+            anchors.append(p);
+    }
+    QVERIFY(anchors.size() >= 10);
+
+    int crosshairs = 0;
+    for (const RecordingSurface::Line &l : sheet.lines) {
+        if (l.ink == LineInk::Dark && near(qAbs(l.x2 - l.x1) + qAbs(l.y2 - l.y1), 2 * CrosshairHalf))
+            ++crosshairs;
+    }
+    QCOMPARE(crosshairs, 2 * anchors.size());
+    for (const RecordingSurface::Printed &a : anchors) {
+        const auto has = [&](double x1, double y1, double x2, double y2) {
+            return std::any_of(sheet.lines.begin(), sheet.lines.end(), [&](const RecordingSurface::Line &l) {
+                return near(l.x1, x1) && near(l.y1, y1) && near(l.x2, x2) && near(l.y2, y2);
+            });
+        };
+        QVERIFY2(has(a.x - CrosshairHalf, a.y, a.x + CrosshairHalf, a.y), qPrintable(a.text));
+        QVERIFY2(has(a.x, a.y - CrosshairHalf, a.x, a.y + CrosshairHalf), qPrintable(a.text));
+        // The text itself as it prints: same place, same size.
+        const bool printedAlike = std::any_of(sheet.printed.begin(), sheet.printed.end(), [&](const auto &s) {
+            return s.text == a.text && near(s.x, a.x) && near(s.y, a.y) && s.fontSize == a.fontSize;
+        });
+        QVERIFY2(printedAlike, qPrintable(a.text));
+    }
+    const QStringList texts = sheet.printedTexts();
+    for (const char *caption : {"出票日期", "收款人", "人民币大写", "小写金额", "存根金额"})
+        QVERIFY2(texts.contains(QString::fromUtf8(caption)), caption);
+    // The heading names the pair, the offsets and the date.
+    const QString heading = texts.filter(QStringLiteral("校准页")).value(0);
+    for (const QString &part : {Heading.bank, Heading.chequeType, QStringLiteral("右移：") + cheque.offsetRight,
+                                QStringLiteral("下移：") + cheque.offsetDown, QStringLiteral("2026-12-13")})
+        QVERIFY2(heading.contains(part), qPrintable(heading));
+}
+
+void TestCalibrationSheet::samplesWhereTheBoxesAreEmpty()
+{
+    RecordingSurface sheet;
+    RenderCalibrationSheet(sheet, emptyCheque(), Heading);
+    const QStringList texts = sheet.printedTexts();
+    for (const char *sample : {"壹仟贰佰叁拾肆元伍角", "￥", "1", "2", "3", "4", "5", "0", "1234.50"})
+        QVERIFY2(texts.contains(QString::fromUtf8(sample)), sample);
+    // The ruler: a tick every millimetre along both edges, longer every 5 and 10, numbers every 10.
+    const auto tick = [&sheet](double x1, double y1, double x2, double y2) {
+        return std::count_if(sheet.lines.begin(), sheet.lines.end(), [&](const RecordingSurface::Line &l) {
+            return l.ink == LineInk::Dark && near(l.x1, x1) && near(l.y1, y1) && near(l.x2, x2) && near(l.y2, y2);
+        });
+    };
+    QCOMPARE(tick(100, 0, 100, RulerTickTenMm), 1);
+    QCOMPARE(tick(101, 0, 101, RulerTickMm), 1);
+    QCOMPARE(tick(105, 0, 105, RulerTickFiveMm), 1);
+    QCOMPARE(tick(0, 30, RulerTickTenMm, 30), 1);
+    QCOMPARE(tick(0, 64, RulerTickMm, 64), 1);
+    QVERIFY(texts.contains(QStringLiteral("290")));
+    QVERIFY(texts.contains(QStringLiteral("60")));
+}
+
+void TestCalibrationSheet::crosshairsOnTheChequeTextsInPdf()
+{
+    ChequeSnapshot cheque = sampleCheque();
+    cheque.offsetRight = QStringLiteral("1.7");
+    cheque.offsetDown = QStringLiteral("0.6");
+    const QString chequePdf = m_dir.filePath(QStringLiteral("cheque.pdf"));
+    const QString sheetPdf = m_dir.filePath(QStringLiteral("sheet.pdf"));
+    QVERIFY(RenderCheque(*OpenPdfSurface(chequePdf), cheque));
+    QVERIFY(RenderCalibrationSheet(*OpenPdfSurface(sheetPdf), cheque, Heading));
+
+    QString error;
+    const QList<PdfWord> words = ReadPdfWords(chequePdf, &error);
+    QVERIFY2(!words.isEmpty(), qPrintable(error));
+    const QImage sheet = render600(sheetPdf);
+    QVERIFY(!sheet.isNull());
+    sheet.save(m_dir.filePath(QStringLiteral("sheet.png"))); // kept with the test's files while it runs
+
+    int checked = 0;
+    for (const PlacedField &f : ChequeFields(cheque)) {
+        // The anchor of this text in the cheque PDF: the top-left of its word.
+        const auto word = std::find_if(words.begin(), words.end(), [&](const PdfWord &w) {
+            return w.text == f.text && qAbs(w.left - *f.x) < 1 && qAbs(w.top - *f.y) < 1;
+        });
+        if (word == words.end())
+            continue; // digits of one cell run together with their neighbours are not words of their own
+        // The vertical arm above the anchor (the caption begins 0.6 mm right of it) and the
+        // horizontal arm left of it.
+        const std::optional<double> x =
+            darkCentre(sheet, QRectF(QPointF(word->left - 0.4, word->top - 1.8), QPointF(word->left + 0.4, word->top - 0.6)),
+                       Qt::Horizontal);
+        const std::optional<double> y =
+            darkCentre(sheet, QRectF(QPointF(word->left - 1.8, word->top - 0.3), QPointF(word->left - 0.6, word->top + 0.3)),
+                       Qt::Vertical);
+        QVERIFY2(x && y, qPrintable(f.text));
+        QVERIFY2(qAbs(*x - word->left) <= 0.1 && qAbs(*y - word->top) <= 0.1,
+                 qPrintable(QStringLiteral("%1: text at (%2, %3), crosshair at (%4, %5)")
+                                .arg(f.text)
+                                .arg(word->left)
+                                .arg(word->top)
+                                .arg(*x)
+                                .arg(*y)));
+        ++checked;
+    }
+    QVERIFY2(checked >= 10, qPrintable(QString::number(checked)));
+
+    // The ruler's 100 mm tick, read between the 99 and 101 mm ticks.
+    const std::optional<double> tick =
+        darkCentre(sheet, QRectF(QPointF(99.5, 0.3), QPointF(100.5, 1.2)), Qt::Horizontal);
+    QVERIFY(tick);
+    QVERIFY2(qAbs(*tick - 100) <= 0.1, qPrintable(QString::number(*tick)));
+}
+
+QTEST_MAIN(TestCalibrationSheet)
+#include "tst_calibration_sheet.moc"
