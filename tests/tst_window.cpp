@@ -324,9 +324,10 @@ void TestWindow::failingStepsAreReportedAndStartupCompletes()
         QCOMPARE(m.icon, MessageIcon::Critical);
     }
 
-    // The failed actions leave their design values; every later step still ran.
+    // The failed actions leave their design values, except the printer label, which says that
+    // there is no default printer; every later step still ran.
     QCOMPARE(text(w, "Labdefaultp"),
-             defaultPrinter ? QStringLiteral("办公室激光") : QStringLiteral("Labdefaultp"));
+             defaultPrinter ? QStringLiteral("办公室激光") : QStringLiteral("系统没有默认打印机"));
     QCOMPARE(text(w, "Labdate2"), dateValid ? QStringLiteral("出票日期：2026年12月5日")
                                             : QStringLiteral("出票日期：2009年10月15日"));
     QCOMPARE(text(w, "Text1(0)"), dateValid ? QStringLiteral("2026") : QStringLiteral("2009"));

@@ -134,6 +134,8 @@ void Frminput::showDefaultPrinter()
     }
     const std::optional<QString> name = m_printers.defaultPrinterName();
     if (!name) {
+        // Said on the label too, which would otherwise keep "正在查找打印机…" or its design caption.
+        label(QStringLiteral("Labdefaultp"))->setText(QStringLiteral("系统没有默认打印机"));
         reportStartupFailure(StartupErrorPrinter, QStringLiteral("打印机错误：系统没有默认打印机"));
         return;
     }
