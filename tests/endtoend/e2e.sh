@@ -94,9 +94,11 @@ typ() {
     sleep 0.2
 }
 
-# A modal box of the program: focus it and answer with Return (the pre-filled answer).
+# A modal box of the program titled $1: focus it and answer with the keys that follow (Return,
+# the pre-filled answer, when none are given).
 answer_dialog() {
     local title="$1" dlg=""
+    shift
     for _ in $(seq 1 50); do
         dlg="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)" && [ -n "$dlg" ] && break
         sleep 0.1
@@ -104,25 +106,13 @@ answer_dialog() {
     [ -n "$dlg" ] || fail "no dialog titled $title"
     xdotool windowfocus --sync "$dlg"
     sleep 0.3
-    key Return
+    if [ "$#" -eq 0 ]; then key Return; else key "$@"; fi
     xdotool windowfocus --sync "$wid"
     sleep 0.3
 }
 
 # A yes/no box of the program whose default is 否: answer 是 (the button before it).
-answer_yes() {
-    local title="$1" dlg=""
-    for _ in $(seq 1 50); do
-        dlg="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)" && [ -n "$dlg" ] && break
-        sleep 0.1
-    done
-    [ -n "$dlg" ] || fail "no dialog titled $title"
-    xdotool windowfocus --sync "$dlg"
-    sleep 0.3
-    key shift+Tab space
-    xdotool windowfocus --sync "$wid"
-    sleep 0.3
-}
+answer_yes() { answer_dialog "$1" shift+Tab space; }
 
 # Waits until a queue has written one more PDF than before, and prints its text.
 wait_pdf() {
