@@ -36,6 +36,7 @@ const QStringList &recordColumns()
         QStringLiteral("additional_info"), QStringLiteral("printer_name"),   QStringLiteral("job_id"),
         QStringLiteral("offset_right"),    QStringLiteral("offset_down"),    QStringLiteral("program_version"),
         QStringLiteral("voided"),          QStringLiteral("void_reason"),    QStringLiteral("voided_utc"),
+        QStringLiteral("job_state"),
     };
     return columns;
 }
@@ -57,7 +58,7 @@ QVariantList recordValues(const JournalRecord &r)
             r.issueDate[0], r.issueDate[1], r.issueDate[2], r.issueDateCapital, r.payee, r.amount,
             r.amountFen, r.capitalAmount, r.purpose, r.additionalInfo, r.printerName, r.jobId,
             r.offsetRight, r.offsetDown, r.programVersion, r.isVoid ? 1 : 0, r.voidReason,
-            utcText(r.voidedUtc)};
+            utcText(r.voidedUtc), r.jobState};
     // A null QString binds as NULL; the columns hold "" for an empty text.
     for (QVariant &value : values) {
         if (value.typeId() == QMetaType::QString && value.toString().isNull())
@@ -96,6 +97,7 @@ JournalRecord recordFromQuery(const QSqlQuery &q)
     r.isVoid = next().toInt() != 0;
     r.voidReason = next().toString();
     r.voidedUtc = fromUtcText(next().toString());
+    r.jobState = next().toString();
     return r;
 }
 
@@ -165,6 +167,7 @@ const QStringList &migrationSteps()
                        " voided INTEGER NOT NULL DEFAULT 0, void_reason TEXT NOT NULL DEFAULT '',"
                        " voided_utc TEXT NOT NULL DEFAULT '');"
                        "CREATE INDEX cheques_printed_local ON cheques(printed_local);"),
+        QStringLiteral("ALTER TABLE cheques ADD COLUMN job_state TEXT NOT NULL DEFAULT ''"),
     };
     return steps;
 }
@@ -251,7 +254,7 @@ QStringList JournalCsvHeader()
             QStringLiteral("金额大写"), QStringLiteral("用途"),     QStringLiteral("附加信息"),
             QStringLiteral("打印机"),   QStringLiteral("作业号"),   QStringLiteral("右移"),
             QStringLiteral("下移"),     QStringLiteral("程序版本"), QStringLiteral("作废"),
-            QStringLiteral("作废原因"), QStringLiteral("作废时间(UTC)")};
+            QStringLiteral("作废原因"), QStringLiteral("作废时间(UTC)"), QStringLiteral("作业状态")};
 }
 
 QByteArray JournalCsv(const QList<JournalRecord> &records)
@@ -268,7 +271,8 @@ QByteArray JournalCsv(const QList<JournalRecord> &records)
                       r.chequeTypeName, IssueDateText(r), r.issueDateCapital, r.payee, FenToText(r.amountFen),
                       r.capitalAmount, r.purpose, r.additionalInfo, r.printerName, QString::number(r.jobId),
                       r.offsetRight, r.offsetDown, r.programVersion,
-                      r.isVoid ? QStringLiteral("是") : QString(), r.voidReason, utcText(r.voidedUtc)});
+                      r.isVoid ? QStringLiteral("是") : QString(), r.voidReason, utcText(r.voidedUtc),
+                      r.jobState});
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
@@ -481,6 +485,23 @@ bool ChequeJournal::voidRecord(qint64 id, const QString &reason, QString *error)
     if (q.numRowsAffected() != 1) {
         if (error)
             *error = QStringLiteral("这张支票已经作废，或不在打印记录中。");
+        return false;
+    }
+    return true;
+}
+
+bool ChequeJournal::setJobState(qint64 id, const QString &state, QString *error)
+{
+    QString why;
+    if (!open(&why)) {
+        if (error)
+            *error = JournalSaveFailure(m_path, why);
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!exec(q, QStringLiteral("UPDATE cheques SET job_state = ? WHERE id = ?"), {state, id})) {
+        if (error)
+            *error = JournalSaveFailure(m_path, q.lastError().text());
         return false;
     }
     return true;

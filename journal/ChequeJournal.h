@@ -20,7 +20,7 @@ struct ChequeSnapshot;
 // The journal file's name in the program folder.
 inline constexpr const char16_t *JournalFileName = u"ChequeJournal.sqlite";
 // The schema version this program writes.
-inline constexpr int JournalSchemaVersion = 1;
+inline constexpr int JournalSchemaVersion = 2;
 
 QString JournalFilePath(const QString &programFolder);
 
@@ -43,6 +43,7 @@ struct JournalRecord
     QString additionalInfo;
     QString printerName;
     int jobId = 0;                    // the spooler's job id; 0 when it was not known
+    QString jobState;                 // how the spooler's job ended ("已打印…", "打印失败…"); "" until then
     QString offsetRight;
     QString offsetDown;
     QString programVersion;
@@ -128,6 +129,9 @@ public:
     // Marks a record void with a reason and the time now. False when there is no such record,
     // or it was void already, or the write fails (*error says why).
     bool voidRecord(qint64 id, const QString &reason, QString *error);
+
+    // Notes how the spooler's job of record `id` ended, as the window's status line told it.
+    bool setJobState(qint64 id, const QString &state, QString *error);
 
     // The records that the filter takes, newest first.
     QList<JournalRecord> records(const JournalFilter &filter = {}) const;

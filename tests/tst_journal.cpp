@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,6 +90,7 @@ private Q_SLOTS:
     void everyFieldRoundTrips();
     void recordFromThePrintedCheque();
     void newerSchemaIsLeftAlone();
+    void jobStateIsNotedAndAnOldJournalTakesIt();
     void unwritableFolderIsReported_data();
     void unwritableFolderIsReported();
     void damagedFileIsSetAside_data();
@@ -184,6 +188,38 @@ void TestJournal::newerSchemaIsLeftAlone()
     QVERIFY(!journal.append(r, &error));
     QVERIFY(journal.setAsidePath().isEmpty());
     QCOMPARE(test::ReadFileBytes(path), before);
+}
+
+void TestJournal::jobStateIsNotedAndAnOldJournalTakesIt()
+{
+    QTemporaryDir dir;
+    const QString path = JournalFilePath(dir.path());
+    JournalRecord r = SampleRecord(QStringLiteral("甲"), 100, QStringLiteral("2026-12-05 09:00:00"));
+    {
+        ChequeJournal journal(path);
+        QVERIFY(journal.append(r, nullptr));
+    }
+    {
+        // The journal as the first version of the program left it: no job state yet.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(QStringLiteral("ALTER TABLE cheques DROP COLUMN job_state")), qPrintable(q.lastError().text()));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+
+    ChequeJournal journal(path);
+    QString error;
+    QVERIFY2(journal.open(&error), qPrintable(error));
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("user_version")), QString::number(JournalSchemaVersion));
+    QCOMPARE(journal.record(r.id)->payee, QStringLiteral("甲"));
+    QCOMPARE(journal.record(r.id)->jobState, QString());
+    QVERIFY2(journal.setJobState(r.id, QStringLiteral("已打印（作业 7，打印机 PDF）"), &error), qPrintable(error));
+    QCOMPARE(journal.record(r.id)->jobState, QStringLiteral("已打印（作业 7，打印机 PDF）"));
 }
 
 void TestJournal::unwritableFolderIsReported_data()

@@ -85,6 +85,7 @@ private Q_SLOTS:
 void TestJournalPrint::acceptedPrintWritesOneRecord()
 {
     Harness h;
+    h.printers.jobAnswer = SpoolerJobState{SpoolerJobState::Completed, {}};
     Frminput &w = h.startShown();
     h.typeCheque();
     w.textBox(QStringLiteral("Txtright"))->setText(QStringLiteral("1.5"));
@@ -121,6 +122,8 @@ void TestJournalPrint::acceptedPrintWritesOneRecord()
     QCOMPARE(r.offsetDown, QStringLiteral("-2"));
     QCOMPARE(r.programVersion, QStringLiteral("2009.12.50"));
     QVERIFY(!r.isVoid);
+    // The job watch notes how the job ended.
+    QTRY_COMPARE(h.records().value(0).jobState, QStringLiteral("已打印（作业 321，打印机 办公室激光）"));
 
     // The next cheque on the other printer is a record of its own.
     h.jobId = 322;

@@ -74,7 +74,7 @@ bool OpenWindowJournal(Frminput &window, bool reportFailure)
     return opened;
 }
 
-void RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId)
+qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId)
 {
     const LayoutStore &store = window.layoutStore();
     JournalRecord record = MakeJournalRecord(cheque, store.BankIndex, store.ChequeType,
@@ -83,7 +83,17 @@ void RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const Q
     ChequeJournal &journal = WindowJournal(window);
     OpenWindowJournal(window, false); // a failure is told once, as the record's failure
     QString error;
-    if (!journal.append(record, &error))
+    if (!journal.append(record, &error)) {
+        window.prompter().showMessage(error, messageTitle(), MessageIcon::Warning);
+        return 0;
+    }
+    return record.id;
+}
+
+void NoteJobState(Frminput &window, qint64 id, const QString &state)
+{
+    QString error;
+    if (!WindowJournal(window).setJobState(id, state, &error))
         window.prompter().showMessage(error, messageTitle(), MessageIcon::Warning);
 }
 

@@ -27,8 +27,12 @@ bool OpenWindowJournal(Frminput &window, bool reportFailure);
 
 // After a cheque the spooler accepted as job `jobId` on `printerName`: writes its record with the
 // bank and cheque type selected now and the additional information Text4(1). A journal that cannot
-// be written is told to the user; the print itself stands.
-void RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId);
+// be written is told to the user; the print itself stands. Returns the record's id, 0 when none was
+// written.
+qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId);
+
+// Notes in record `id` how its job ended (the final line of the job watch); a failure is told.
+void NoteJobState(Frminput &window, qint64 id, const QString &state);
 
 // "打印记录": opens the journal dialog over the window without waiting for it to close
 // (QDialog::open); nullptr when the journal cannot be opened (the user is told why).

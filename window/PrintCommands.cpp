@@ -100,20 +100,23 @@ QLabel *printStatusLabel(Frminput &window)
     return status;
 }
 
-// Follows an accepted job: its state on the status line, a failure told to the user.
-void watchJob(Frminput &window, int job)
+// Follows an accepted job: its state on the status line, a failure told to the user, and how it
+// ended in its journal record.
+void watchJob(Frminput &window, int job, qint64 record)
 {
     if (job <= 0)
         return;
     const QString printer = window.printerService().currentPrinterName();
     QLabel *status = printStatusLabel(window);
-    Prompter &prompter = window.prompter();
     new JobWatch(
         window.printerService(), printer, job,
-        [status, &prompter](const JobReport &report) {
+        [&window, status, record](const JobReport &report) {
             status->setText(report.status);
+            if (report.finished && record > 0)
+                NoteJobState(window, record, report.status);
             if (!report.failure.isEmpty())
-                prompter.showMessage(report.failure, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
+                window.prompter().showMessage(report.failure, QString::fromUtf16(PrintMessageTitle),
+                                              MessageIcon::Warning);
         },
         &window);
 }
@@ -162,8 +165,9 @@ void printAndFocus(Frminput &window)
         if (outcome == PrintOutcome::Printed) {
             once.lastKey = key;
             once.lastJob = job;
-            watchJob(window, job);
-            RecordPrintedCheque(window, cheque, window.printerService().currentPrinterName(), job);
+            const qint64 record =
+                RecordPrintedCheque(window, cheque, window.printerService().currentPrinterName(), job);
+            watchJob(window, job, record);
         }
         if (FocusAmountBox(outcome))
             window.textBox(QStringLiteral("Text3(0)"))->setFocus(Qt::OtherFocusReason);

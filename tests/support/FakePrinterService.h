@@ -34,12 +34,16 @@ public:
         return nullptr;
     }
 
+    // The spooler's answer about every job; asked from the job watch's thread.
+    std::optional<SpoolerJobState> jobState(const QString &, int) override { return jobAnswer; }
+
     QStringList names;
     std::optional<QString> defaultName;
     QString current;
     bool failMakeCurrent = false;
     int openCount = 0;
     std::function<std::unique_ptr<PrintSurface>(const QString &printer)> surfaceFactory;
+    std::optional<SpoolerJobState> jobAnswer;
 };
 
 } // namespace vozaroz::test
