@@ -1,7 +1,7 @@
 #include "app/StreamPrompter.h"
-#include "app/Version.h"
 #include "config/ProgramFolder.h"
-#include "printing/QtPrinterService.h"
+#include "config/Version.h"
+#include "printing/qt/QtPrinterService.h"
 #include "window/MainWindow.h"
 #include "window/QtPrompter.h"
 

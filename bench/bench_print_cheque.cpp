@@ -1,7 +1,7 @@
 // Median time of one PrintCheque run into a PDF file (the Qt print surface and the engine),
 // leaving out the first run, which loads the fonts; then the same with the fits guard on.
 #include "printing/PrintEngine.h"
-#include "printing/QtPrintSurface.h"
+#include "printing/qt/QtPrintSurface.h"
 #include "support/SampleCheque.h"
 
 #include <QApplication>

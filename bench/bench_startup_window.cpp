@@ -6,7 +6,7 @@
 
 #include "StartupProbe.h"
 #include "config/Prompter.h"
-#include "printing/QtPrinterService.h"
+#include "printing/qt/QtPrinterService.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>

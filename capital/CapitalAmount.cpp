@@ -1,6 +1,6 @@
 #include "capital/CapitalAmount.h"
 
-#include "config/NumericText.h"
+#include "text/NumericText.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "capital/CapitalDate.h"
 
-#include "config/NumericText.h"
+#include "text/NumericText.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "config/LayoutSaver.h"
 
 #include "config/IniValueCodec.h"
-#include "config/NumericText.h"
 #include "config/ProfileFile.h"
+#include "text/NumericText.h"
 
 namespace vozaroz {
 

@@ -1,9 +1,9 @@
 #include "config/LayoutStore.h"
 
 #include "config/IniValueCodec.h"
-#include "config/NumericText.h"
 #include "config/ProfileFile.h"
 #include "config/Prompter.h"
+#include "text/NumericText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/PrintField.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -10,28 +12,10 @@ class Prompter;
 
 inline constexpr int BankCount = 16;
 inline constexpr int ChequeTypeCount = 2;
-inline constexpr int FieldCount = 12;
-inline constexpr int ParamCount = 5;
 
 // Captions of the bank and cheque-type option buttons, by index.
 const QStringList &BankNames();
 const QStringList &ChequeTypeNames();
-
-// The twelve printable fields, in grid order (row 1 = CapitalDate).
-enum class PrintField {
-    CapitalDate,
-    PayerBankName,
-    Payee,
-    DrawerAccount,
-    AmountInWords,
-    AmountInFigures,
-    Purpose,
-    AdditionalInfo,
-    StubIssueDate,
-    StubPayee,
-    StubAmount,
-    StubPurpose,
-};
 
 // The five parameters P1..P5 of one row, each the decoded text exactly as stored.
 struct FieldLayout

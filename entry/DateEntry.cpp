@@ -1,8 +1,8 @@
 #include "entry/DateEntry.h"
 
 #include "capital/CapitalDate.h"
-#include "config/NumericText.h"
 #include "entry/FullWidth.h"
+#include "text/NumericText.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "entry/PayeeDictionary.h"
 
-#include "config/NumericText.h"
 #include "config/ProfileFile.h"
+#include "text/NumericText.h"
 
 namespace vozaroz {
 

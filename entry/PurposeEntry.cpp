@@ -1,6 +1,6 @@
 #include "entry/PurposeEntry.h"
 
-#include "config/NumericText.h"
+#include "text/NumericText.h"
 
 namespace vozaroz {
 

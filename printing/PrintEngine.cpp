@@ -2,11 +2,11 @@
 
 #include "capital/CapitalAmount.h"
 
-#include "config/NumericText.h"
-#include "entry/AmountReading.h"
 #include "config/Prompter.h"
+#include "entry/AmountReading.h"
 #include "printing/PrintSurface.h"
 #include "printing/PrinterService.h"
+#include "text/NumericText.h"
 
 #include <cmath>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capital/CapitalForm.h"
-#include "config/LayoutStore.h"
+#include "config/PrintField.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "printing/CalibrationSheet.h"
 #include "printing/PrintEngine.h"
-#include "printing/QtPrintSurface.h"
+#include "printing/qt/QtPrintSurface.h"
 #include "support/PdfWords.h"
 #include "support/RecordingSurface.h"
 #include "support/SampleCheque.h"

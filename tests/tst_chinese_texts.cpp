@@ -1,5 +1,5 @@
 // Qt's own texts in Chinese whatever the locale, and a print preview large enough to read.
-#include "printing/PrintPreview.h"
+#include "printing/qt/PrintPreview.h"
 #include "support/SampleCheque.h"
 #include "window/MainWindow.h"
 

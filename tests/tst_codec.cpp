@@ -1,6 +1,6 @@
 #include "config/IniValueCodec.h"
-#include "config/NumericText.h"
 #include "support/ScriptedPrompter.h"
+#include "text/NumericText.h"
 
 #include <QTest>
 

@@ -3,9 +3,9 @@
 // the entry path of the arrow keys and Enter, and the window's default button.
 
 #include "config/ProfileFile.h"
-#include "entry/DefaultButton.h"
 #include "support/KeyInput.h"
 #include "support/WindowHarness.h"
+#include "window/entry/DefaultButton.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,9 +4,9 @@
 
 #include "capital/CapitalAmount.h"
 #include "config/ProfileFile.h"
+#include "support/Files.h"
 #include "support/RecordingSurface.h"
 #include "support/WindowHarness.h"
-#include "support/Files.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 // read. The program starts, tells the user, loses nothing that was stored and prints no cheque
 // without a layout.
 
-#include "app/Version.h"
 #include "config/IniValueCodec.h"
 #include "config/ProfileFile.h"
-#include "support/WindowHarness.h"
+#include "config/Version.h"
 #include "support/Files.h"
+#include "support/WindowHarness.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 // that cannot be written is reported, a damaged file is put aside and never lost, and the queries
 // of the journal dialog (filters, totals, void, export) give the right rows.
 
+#include "config/LayoutStore.h"
 #include "journal/ChequeJournal.h"
 #include "printing/PrintEngine.h"
 #include "support/Files.h"

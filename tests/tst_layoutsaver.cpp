@@ -1,8 +1,8 @@
 #include "config/IniValueCodec.h"
 #include "config/LayoutSaver.h"
 #include "config/ProfileFile.h"
-#include "support/ScriptedPrompter.h"
 #include "support/Files.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QFile>
 #include <QRegularExpression>

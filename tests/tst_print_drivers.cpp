@@ -7,8 +7,8 @@
 
 #include "printing/ChequePaper.h"
 #include "printing/PrintEngine.h"
-#include "printing/QtPrintSurface.h"
-#include "printing/QtPrinterService.h"
+#include "printing/qt/QtPrintSurface.h"
+#include "printing/qt/QtPrinterService.h"
 #include "support/CupsQueues.h"
 #include "support/SampleCheque.h"
 #include "support/ScriptedPrompter.h"

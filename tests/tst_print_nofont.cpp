@@ -1,7 +1,7 @@
 #include "config/Prompter.h"
 #include "printing/PrintEngine.h"
-#include "printing/QtPrintSurface.h"
-#include "printing/QtPrinterService.h"
+#include "printing/qt/QtPrintSurface.h"
+#include "printing/qt/QtPrinterService.h"
 #include "support/SampleCheque.h"
 #include "support/ScriptedPrompter.h"
 

@@ -1,9 +1,9 @@
-#include "config/NumericText.h"
 #include "printing/PrintEngine.h"
-#include "printing/PrintPreview.h"
-#include "printing/QtPrintSurface.h"
+#include "printing/qt/PrintPreview.h"
+#include "printing/qt/QtPrintSurface.h"
 #include "support/PdfWords.h"
 #include "support/SampleCheque.h"
+#include "text/NumericText.h"
 
 #include <QFontMetricsF>
 #include <QImage>

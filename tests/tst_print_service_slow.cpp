@@ -3,7 +3,7 @@
 // service appears at once, says that the printers are being looked up, and then that the
 // service did not answer; it never waits on the service.
 
-#include "printing/QtPrinterService.h"
+#include "printing/qt/QtPrinterService.h"
 #include "support/ScriptedPrompter.h"
 #include "window/Frminput.h"
 #include "window/MainWindow.h"

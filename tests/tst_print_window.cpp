@@ -2,13 +2,13 @@
 // a window built on a temporary program folder with fake printers that hand out recording
 // surfaces.
 
+#include "capital/CapitalDate.h"
 #include "config/LayoutStore.h"
 #include "entry/AmountReading.h"
 #include "entry/DateEntry.h"
-#include "capital/CapitalDate.h"
 #include "printing/PrintEngine.h"
-#include "printing/PrintPreview.h"
-#include "printing/QtPrintSurface.h"
+#include "printing/qt/PrintPreview.h"
+#include "printing/qt/QtPrintSurface.h"
 #include "support/FakePrinterService.h"
 #include "support/PdfWords.h"
 #include "support/RecordingSurface.h"

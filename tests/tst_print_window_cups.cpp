@@ -5,8 +5,8 @@
 
 #include "journal/ChequeJournal.h"
 #include "printing/PrintEngine.h"
-#include "printing/QtPrintSurface.h"
-#include "printing/QtPrinterService.h"
+#include "printing/qt/QtPrintSurface.h"
+#include "printing/qt/QtPrinterService.h"
 #include "support/CupsQueues.h"
 #include "support/PdfWords.h"
 #include "support/RecordingSurface.h"

@@ -1,10 +1,10 @@
 // The main window on a temporary program folder: start-up, the layout display, bank and
 // cheque-type choice, the panel switches, the simple mode and F2.
 
-#include "app/Version.h"
 #include "config/IniValueCodec.h"
 #include "config/LayoutStore.h"
 #include "config/ProfileFile.h"
+#include "config/Version.h"
 #include "support/WindowHarness.h"
 #include "window/Frminput.h"
 

@@ -4,8 +4,8 @@
 #include "config/IniValueCodec.h"
 #include "config/LayoutStore.h"
 #include "config/ProfileFile.h"
-#include "support/WindowHarness.h"
 #include "support/Files.h"
+#include "support/WindowHarness.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -2,12 +2,13 @@
 // file at start-up; a click stores it and converts the capital amount and date of the drawing again
 // from the boxes, so that what shows is what prints and what the print guards accept.
 
+#include "window/CapitalFormOption.h"
+
 #include "config/CapitalFormSetting.h"
 #include "config/Prompter.h"
 #include "entry/AmountEntry.h"
 #include "window/Frminput.h"
-#include "window/StartupHooks.h"
-#include "window/WindowBehaviour.h"
+#include "window/entry/IssueDateBoxes.h"
 
 #include <QCheckBox>
 #include <QLabel>

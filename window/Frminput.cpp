@@ -1,14 +1,16 @@
 #include "window/Frminput.h"
 
-#include "app/Version.h"
+#include "config/Version.h"
 
 #include "config/ProgramFolder.h"
 #include "config/Prompter.h"
 #include "printing/PrinterService.h"
+#include "window/CapitalFormOption.h"
 #include "window/FrminputForm.h"
 #include "window/Panel.h"
-#include "window/StartupHooks.h"
 #include "window/WindowBehaviour.h"
+#include "window/entry/IssueDateBoxes.h"
+#include "window/entry/PayeeBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>

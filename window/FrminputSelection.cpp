@@ -3,6 +3,7 @@
 
 #include "config/Prompter.h"
 #include "window/Frminput.h"
+#include "window/LayoutCommands.h"
 #include "window/WindowBehaviour.h"
 
 #include <QCheckBox>

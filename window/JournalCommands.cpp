@@ -1,14 +1,13 @@
 #include "window/JournalCommands.h"
 
-#include "app/Version.h"
 #include "config/Prompter.h"
-#include "entry/EntryBoxes.h"
+#include "config/Version.h"
 #include "journal/ChequeJournal.h"
 #include "printing/PrintEngine.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/JournalDialog.h"
-#include "window/WindowBehaviour.h"
+#include "window/entry/EntryBoxes.h"
 
 #include <QDir>
 #include <QFileInfo>

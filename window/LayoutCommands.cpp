@@ -1,10 +1,11 @@
 // The fine-tune panel and the start-up default: saving the grid and the offsets of the selected
 // bank and cheque type, the four nudge buttons, and "设默认银行".
 
+#include "window/LayoutCommands.h"
+
 #include "config/LayoutSaver.h"
 #include "config/Prompter.h"
 #include "window/Frminput.h"
-#include "window/WindowBehaviour.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,18 +1,17 @@
 #include "window/PrintCommands.h"
 
 #include "config/LayoutStore.h"
-#include "config/NumericText.h"
 #include "config/Prompter.h"
-#include "entry/IssueDateBoxes.h"
 #include "printing/JobWatch.h"
 #include "printing/PrintEngine.h"
-#include "printing/PrintPreview.h"
 #include "printing/PrinterChoice.h"
 #include "printing/PrinterService.h"
+#include "printing/qt/PrintPreview.h"
+#include "text/NumericText.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/JournalCommands.h"
-#include "window/WindowBehaviour.h"
+#include "window/entry/IssueDateBoxes.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

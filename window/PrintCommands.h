@@ -42,4 +42,7 @@ void PreviewChequeFromWindow(Frminput &window);
 CalibrationHeading CalibrationHeadingOf(Frminput &window);
 void ShowCalibrationSheetFromWindow(Frminput &window);
 
+// "默认机打印↓", "选择机打印", List1, "预览" and "校准页".
+void AttachPrintCommands(Frminput &window);
+
 } // namespace vozaroz

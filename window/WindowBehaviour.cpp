@@ -1,6 +1,13 @@
 #include "window/WindowBehaviour.h"
 
+#include "window/CapitalFormOption.h"
 #include "window/JournalCommands.h"
+#include "window/LayoutCommands.h"
+#include "window/PrintCommands.h"
+#include "window/entry/AmountBox.h"
+#include "window/entry/IssueDateBoxes.h"
+#include "window/entry/PayeeBoxes.h"
+#include "window/entry/PurposeBoxes.h"
 
 namespace vozaroz {
 

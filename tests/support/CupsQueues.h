@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printing/ChequePaper.h"
-#include "printing/QtPrintSurface.h"
+#include "printing/qt/QtPrintSurface.h"
 #include "support/PdfWords.h"
 
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
-#include "printing/QtPrinterService.h"
+#include "printing/qt/QtPrinterService.h"
 
 #include "printing/ChequePaper.h"
-#include "printing/QtPrintSurface.h"
 #include "printing/SpoolerDestinations.h"
+#include "printing/qt/QtPrintSurface.h"
 
 #include <QDir>
 #include <QFileInfo>

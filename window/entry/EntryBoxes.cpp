@@ -1,4 +1,4 @@
-#include "entry/EntryBoxes.h"
+#include "window/entry/EntryBoxes.h"
 
 #include "entry/EntryHighlight.h"
 #include "window/Frminput.h"

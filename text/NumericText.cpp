@@ -1,4 +1,4 @@
-#include "config/NumericText.h"
+#include "text/NumericText.h"
 
 #include <QLocale>
 #include <cmath>

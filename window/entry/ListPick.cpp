@@ -1,8 +1,8 @@
-#include "entry/ListPick.h"
+#include "window/entry/ListPick.h"
 
-#include "entry/DefaultButton.h"
-#include "entry/EntryBoxes.h"
 #include "window/Frminput.h"
+#include "window/entry/DefaultButton.h"
+#include "window/entry/EntryBoxes.h"
 
 #include <QApplication>
 #include <QKeyEvent>

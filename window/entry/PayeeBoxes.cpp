@@ -1,18 +1,16 @@
 // The payee box and the payee dictionary: the payee lines of the body and the stub, Enter with the
 // offer to store a new payee, the payee list and its button, and the arrow keys of the Text2 boxes.
 
-#include "entry/PayeeBoxes.h"
+#include "window/entry/PayeeBoxes.h"
 
 #include "config/ProfileFile.h"
 #include "config/Prompter.h"
-#include "entry/DefaultButton.h"
-#include "entry/EntryBoxes.h"
-#include "entry/ListPick.h"
 #include "entry/PayeeDictionary.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
-#include "window/StartupHooks.h"
-#include "window/WindowBehaviour.h"
+#include "window/entry/DefaultButton.h"
+#include "window/entry/EntryBoxes.h"
+#include "window/entry/ListPick.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -127,6 +125,26 @@ void AttachPayeeEntry(Frminput &window)
     QObject::connect(names, &QListWidget::doubleClicked, &window, [&window] { TakePayeeFromList(window); });
     QObject::connect(window.button(QStringLiteral("Cmdselectman")), &QPushButton::clicked, &window,
                      [&window] { TakePayeeFromList(window); });
+}
+
+void LoadPayeeDictionary(Frminput &window)
+{
+    // The value is read whole, so a dictionary longer than the old 254-byte reading limit comes
+    // back complete.
+    ShowPayeeDictionary(window, PayeeDictionary::Parse(ReadIniValue(window.layoutStore().settingsPath(),
+                                                                    PayeeDictionary::Section(),
+                                                                    PayeeDictionary::Key())));
+}
+
+void ShowPayeeDictionary(Frminput &window, const QStringList &stored)
+{
+    // The names in stored order, numbered from 1.
+    QListWidget *names = window.listBox(QStringLiteral("Listman"));
+    QListWidget *numbers = window.listBox(QStringLiteral("Listman2"));
+    names->clear();
+    numbers->clear();
+    names->addItems(stored);
+    numbers->addItems(PayeeDictionary::Numbers(stored.size()));
 }
 
 } // namespace vozaroz

@@ -1,15 +1,16 @@
 // The issue-date boxes Text1(0..2): the capital date and the stub's date line on leaving a box,
 // the arrow keys along the entry path, and Enter as a Tab keystroke.
 
-#include "entry/IssueDateBoxes.h"
+#include "window/entry/IssueDateBoxes.h"
 
+#include "capital/CapitalDate.h"
 #include "config/Prompter.h"
 #include "entry/DateEntry.h"
-#include "entry/EntryBoxes.h"
 #include "printing/PrintEngine.h"
+#include "text/NumericText.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
-#include "window/WindowBehaviour.h"
+#include "window/entry/EntryBoxes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,17 @@ void AttachIssueDateEntry(Frminput &window)
         behaviour.enter = [box] { EntryBoxes::sendTab(box); };
         boxes.add(box, std::move(behaviour));
     }
+}
+
+void MirrorIssueDate(Frminput &window)
+{
+    // The year as typed; the month and the day by the decimal text of their numeric value.
+    const QString year = window.textBox(QStringLiteral("Text1(0)"))->text();
+    const double month = NumericValue(window.textBox(QStringLiteral("Text1(1)"))->text());
+    const double day = NumericValue(window.textBox(QStringLiteral("Text1(2)"))->text());
+    window.label(QStringLiteral("Labyear"))->setText(YearToCapital(year));
+    window.label(QStringLiteral("Labmonth"))->setText(MonthToCapital(DecimalText(month), window.capitalForm()));
+    window.label(QStringLiteral("Labday"))->setText(DayToCapital(DecimalText(day), window.capitalForm()));
 }
 
 } // namespace vozaroz

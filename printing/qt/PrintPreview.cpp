@@ -1,8 +1,8 @@
-#include "printing/PrintPreview.h"
+#include "printing/qt/PrintPreview.h"
 
 #include "printing/CalibrationSheet.h"
 #include "printing/PrintEngine.h"
-#include "printing/QtPrintSurface.h"
+#include "printing/qt/QtPrintSurface.h"
 
 #include <QAction>
 #include <QPageLayout>

@@ -3,13 +3,14 @@
 // cleared when the box holds no amount; a refused text keeps the focus and turns the box white on
 // red. The arrow keys and Enter move along the entry path.
 
+#include "window/entry/AmountBox.h"
+
 #include "config/Prompter.h"
 #include "entry/AmountEntry.h"
-#include "entry/EntryBoxes.h"
 #include "entry/EntryHighlight.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
-#include "window/WindowBehaviour.h"
+#include "window/entry/EntryBoxes.h"
 
 #include <QLabel>
 #include <QLineEdit>

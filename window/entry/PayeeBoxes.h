@@ -1,6 +1,6 @@
 #pragma once
 
-class QString;
+#include <QStringList>
 
 namespace vozaroz {
 
@@ -8,6 +8,15 @@ class Frminput;
 
 // The payee box Text2(1), the payer-bank and account boxes Text2(0) and Text2(2), and the payee
 // dictionary in Listman and Listman2 (loaded at start-up by LoadPayeeDictionary).
+
+// The Text2 boxes, the payee list and Cmdselectman.
+void AttachPayeeEntry(Frminput &window);
+
+// The start-up step that reads the payee dictionary into Listman and Listman2.
+void LoadPayeeDictionary(Frminput &window);
+
+// Shows stored payee names in Listman and Listman2 (numbered from 1), in place of what they held.
+void ShowPayeeDictionary(Frminput &window, const QStringList &stored);
 
 // Asks whether to add a name that the dictionary does not hold yet (input box "将加入词库吗",
 // title "提示:", pre-filled "1") and, when the answer is 1, stores the whole list with the name

@@ -1,4 +1,4 @@
-#include "printing/QtPrintSurface.h"
+#include "printing/qt/QtPrintSurface.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,14 +1,15 @@
 // The purpose box Text4(0) with its quick codes and offset commands, the purpose list and its
 // button, the help on Label7, and the additional-information box Text4(1).
 
+#include "window/entry/PurposeBoxes.h"
+
 #include "config/Prompter.h"
-#include "entry/DefaultButton.h"
-#include "entry/EntryBoxes.h"
-#include "entry/ListPick.h"
 #include "entry/PurposeEntry.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
-#include "window/WindowBehaviour.h"
+#include "window/entry/DefaultButton.h"
+#include "window/entry/EntryBoxes.h"
+#include "window/entry/ListPick.h"
 
 #include <QLabel>
 #include <QLineEdit>

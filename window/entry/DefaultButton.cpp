@@ -1,4 +1,4 @@
-#include "entry/DefaultButton.h"
+#include "window/entry/DefaultButton.h"
 
 #include <QApplication>
 #include <QKeyEvent>
