@@ -12,7 +12,8 @@ target_compile_definitions(tst_shared_settings PRIVATE SETTINGSWRITER="$<TARGET_
 # Crash safety: a process that saves and adds payees is killed at random moments.
 add_executable(savestorm crash/savestorm.cpp)
 target_link_libraries(savestorm PRIVATE vozaroz_core)
-add_executable(tst_crashsafety crash/tst_crashsafety.cpp)
+add_executable(tst_crashsafety crash/tst_crashsafety.cpp support/Seed.cpp)
+target_include_directories(tst_crashsafety PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tst_crashsafety PRIVATE vozaroz_core Qt6::Test)
 target_compile_definitions(tst_crashsafety PRIVATE SAVESTORM="$<TARGET_FILE:savestorm>")
 add_test(NAME tst_crashsafety COMMAND tst_crashsafety)

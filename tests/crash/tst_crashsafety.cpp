@@ -4,11 +4,11 @@
 #include "config/IniValueCodec.h"
 #include "config/LayoutStore.h"
 #include "config/ProfileFile.h"
+#include "support/Seed.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -32,13 +32,13 @@ void TestCrashSafety::killedAtRandomMoments()
     // What a user had before: another pair's layout, which no save may lose.
     QVERIFY(WriteIniValue(path, QStringLiteral("option-0-0-1"), QStringLiteral("P1"), EncodeValue(QStringLiteral("keep"))));
 
-    auto *rng = QRandomGenerator::global();
+    QRandomGenerator rng = test::SeededRandom();
     int lastRound = 0;
     for (int kill = 0; kill < 25; ++kill) {
         QProcess storm;
         storm.start(QStringLiteral(SAVESTORM), {dir.path()});
         QVERIFY(storm.waitForStarted());
-        QThread::msleep(20 + rng->bounded(180));
+        QThread::msleep(20 + rng.bounded(180));
         ::kill(static_cast<pid_t>(storm.processId()), SIGKILL);
         QVERIFY(storm.waitForFinished());
         QVERIFY2(storm.exitStatus() == QProcess::CrashExit, storm.readAllStandardError().constData());

@@ -3,10 +3,10 @@
 // without a gap, none lost that an earlier run had written.
 #include "journal/ChequeJournal.h"
 #include "support/JournalFixtures.h"
+#include "support/Seed.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -27,13 +27,13 @@ void TestJournalCrash::killedAtRandomMoments()
 {
     QTemporaryDir dir;
     const QString path = JournalFilePath(dir.path());
-    auto *rng = QRandomGenerator::global();
+    QRandomGenerator rng = test::SeededRandom();
     qint64 lastCount = 0;
     for (int kill = 0; kill < 20; ++kill) {
         QProcess storm;
         storm.start(QStringLiteral(JOURNALSTORM), {dir.path()});
         QVERIFY(storm.waitForStarted());
-        QThread::msleep(30 + rng->bounded(200));
+        QThread::msleep(30 + rng.bounded(200));
         ::kill(static_cast<pid_t>(storm.processId()), SIGKILL);
         QVERIFY(storm.waitForFinished());
         QVERIFY2(storm.exitStatus() == QProcess::CrashExit, storm.readAllStandardError().constData());
