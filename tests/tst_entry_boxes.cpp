@@ -3,6 +3,7 @@
 // the entry path of the arrow keys and Enter, and the window's default button.
 
 #include "config/ProfileFile.h"
+#include "support/FocusCounter.h"
 #include "support/KeyInput.h"
 #include "support/WindowHarness.h"
 #include "window/entry/DefaultButton.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 using namespace vozaroz;
+using test::FocusCounter;
 using test::focused;
 using test::focusedName;
 using test::press;
@@ -28,30 +30,6 @@ namespace {
 
 const QColor Blue(0, 0, 255);
 const QColor White(255, 255, 255);
-
-// Counts the times that controls get the focus.
-struct FocusCounter : QObject
-{
-    QHash<QObject *, int> counts;
-    explicit FocusCounter(const QList<QWidget *> &watched)
-    {
-        for (QWidget *w : watched)
-            w->installEventFilter(this);
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            ++counts[watched];
-        return false;
-    }
-    int total() const
-    {
-        int sum = 0;
-        for (int n : counts)
-            sum += n;
-        return sum;
-    }
-};
 
 struct EntryWindow : WindowHarness
 {

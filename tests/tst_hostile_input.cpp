@@ -5,6 +5,7 @@
 #include "capital/CapitalAmount.h"
 #include "config/ProfileFile.h"
 #include "support/Files.h"
+#include "support/FocusCounter.h"
 #include "support/RecordingSurface.h"
 #include "support/WindowHarness.h"
 
@@ -18,23 +19,10 @@
 #include <QTest>
 
 using namespace vozaroz;
+using test::FocusCounter;
 using test::WindowHarness;
 
 namespace {
-
-// Counts the times that any widget gets the focus, to tell a focus ping-pong.
-struct FocusCounter : QObject
-{
-    int count = 0;
-    FocusCounter() { qApp->installEventFilter(this); }
-    ~FocusCounter() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            ++count;
-        return false;
-    }
-};
 
 // The date boxes come last: an invalid year or month keeps the focus in its box until it holds
 // an acceptable value, so each is given a valid date again after its turn.
@@ -92,10 +80,10 @@ void TestHostileInput::everyBoxAndCell()
     const auto caption = [&w](const char *name) { return w.label(QString::fromLatin1(name))->text(); };
 
     // Every entry box: typed (as a paste, within the box's length limit), Enter pressed, and left.
-    FocusCounter focus;
+    FocusCounter focus; // every widget
     for (const char *name : EntryBoxes) {
         QLineEdit *box = w.textBox(QString::fromLatin1(name));
-        focus.count = 0;
+        focus.counts.clear();
         box->setFocus();
         QTest::qWait(20);
         box->selectAll();
@@ -106,7 +94,7 @@ void TestHostileInput::everyBoxAndCell()
         QTest::qWait(50);
         // A refused value may hold the focus in its box, but never bounces between boxes (a
         // ping-pong runs to hundreds of focus changes within the wait).
-        QVERIFY2(focus.count < 30, qPrintable(QStringLiteral("%1: focus moved %2 times").arg(name).arg(focus.count)));
+        QVERIFY2(focus.total() < 30, qPrintable(QStringLiteral("%1: focus moved %2 times").arg(name).arg(focus.total())));
         // The mirrors say what the box holds.
         const QByteArrayView n(name);
         if (n == "Text2(1)") {
