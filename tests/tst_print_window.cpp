@@ -9,11 +9,10 @@
 #include "printing/PrintEngine.h"
 #include "printing/qt/PrintPreview.h"
 #include "printing/qt/QtPrintSurface.h"
-#include "support/FakePrinterService.h"
 #include "support/PdfWords.h"
 #include "support/RecordingSurface.h"
 #include "support/SampleCheque.h"
-#include "support/ScriptedPrompter.h"
+#include "support/WindowHarness.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/PrintCommands.h"
@@ -104,21 +103,17 @@ QList<PlacedText> placementOf(const QStringList &log)
     return placed;
 }
 
-// A started and shown window on a temporary program folder; the office printer is the default.
-struct Harness
+// The window of the shared harness, whose fake printers (the office printer the default) hand
+// out recording surfaces: one job per surface.
+struct Harness : WindowHarness
 {
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    FakePrinterService printers;
     std::list<Job> jobs;
     QSet<RecordingSurface::Op> failing; // operations the surfaces refuse
     std::function<void()> duringPrint;  // runs while a job is being prepared
-    std::unique_ptr<Frminput> window;
 
     Harness()
     {
         printers.names = {OfficePrinter, AccountsPrinter};
-        printers.defaultName = OfficePrinter;
         printers.surfaceFactory = [this](const QString &printer) -> std::unique_ptr<PrintSurface> {
             auto surface = std::make_unique<RecordingSurface>();
             jobs.push_back({printer, {}});
@@ -130,20 +125,6 @@ struct Harness
                 duringPrint();
             return surface;
         };
-    }
-
-    Frminput &start()
-    {
-        FrminputOptions options;
-        options.programFolder = dir.path();
-        options.today = [] { return QDate(2026, 12, 5); };
-        options.openFile = [](const QString &) {};
-        window = std::make_unique<Frminput>(prompter, printers, options);
-        window->runStartup();
-        window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("window did not become active");
-        return *window;
     }
 
     // A click as the user makes it: the button takes the focus first.
@@ -237,7 +218,7 @@ void TestPrintWindow::amountNotPositivePrintsNothing()
 {
     QFETCH(QString, amount);
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     ChequeSnapshot cheque = sampleCheque();
     cheque.amount = amount;
     cheque.digits = {};
@@ -269,7 +250,7 @@ void TestPrintWindow::noSecondClickWhilePrinting()
     // Clicks that reach the print buttons or the printer list while a print is prepared and
     // handed on print nothing: one click, one cheque.
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     int nested = 0;
     h.duringPrint = [&h, &nested] {
@@ -311,7 +292,7 @@ void TestPrintWindow::sameChequeAgainAsksFirst()
     QFETCH(int, printed);
 
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     h.click("CMDPRINT");
     QCOMPARE(h.printedOn().size(), 1);
@@ -338,7 +319,7 @@ void TestPrintWindow::sameChequeAgainAsksFirst()
 void TestPrintWindow::standardCapitalsPrintWhenTicked()
 {
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     QTest::mouseClick(w.checkBox(QStringLiteral("Chkstandardcapital")), Qt::LeftButton);
     QCOMPARE(w.capitalForm(), CapitalForm::Standard);
     ChequeSnapshot cheque = sampleCheque();
@@ -381,7 +362,7 @@ void TestPrintWindow::standardCapitalsPrintWhenTicked()
 void TestPrintWindow::calibrationSheetOnlyInThePreview()
 {
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     QTest::mouseClick(w.checkBox(QStringLiteral("Check1")), Qt::LeftButton); // the parameter panel
     QPushButton *calibrate = w.button(QStringLiteral("Cmdcalibrate"));
@@ -417,7 +398,7 @@ void TestPrintWindow::calibrationSheetOnlyInThePreview()
 void TestPrintWindow::printsTheControlsAsTheyStand()
 {
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     QCOMPARE(TakeChequeSnapshot(w).grid, sampleCheque().grid);
 
@@ -467,7 +448,7 @@ void TestPrintWindow::mirrorsThatDisagreeStopThePrint()
     QFETCH(QString, control);
     QFETCH(QString, text);
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     w.label(control)->setText(text);
 
@@ -497,7 +478,7 @@ void TestPrintWindow::printerFailureIsReported()
         h.printers.surfaceFactory = nullptr;
     }
     h.failing = {RecordingSurface::Op::EndDoc};
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     const auto before = h.prompter.messages.size(); // start-up reports a missing default printer
 
@@ -516,7 +497,7 @@ void TestPrintWindow::printerFailureIsReported()
 void TestPrintWindow::firstChoiceClickOpensTheList()
 {
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     w.checkBox(QStringLiteral("Check1"))->setChecked(true);
     QVERIFY(h.shown("Frame1"));
@@ -534,7 +515,7 @@ void TestPrintWindow::firstChoiceClickOpensTheList()
 void TestPrintWindow::chosenPrinterConfirmedPrintsThere()
 {
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     h.click("Cmdselectp");
     h.clickEntry(1);
@@ -570,7 +551,7 @@ void TestPrintWindow::chosenPrinterNotConfirmed()
 {
     QFETCH(QString, answer);
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     h.prompter.answers = {answer};
     h.click("Cmdselectp");
@@ -607,7 +588,7 @@ void TestPrintWindow::doubleClickOnPrinter()
     QFETCH(QStringList, printedOn);
     QFETCH(bool, focusOnAmount);
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     ChequeSnapshot cheque = sampleCheque();
     cheque.amount = amount;
     if (amount == QStringLiteral("0"))
@@ -628,7 +609,7 @@ void TestPrintWindow::doubleClickOnPrinter()
 void TestPrintWindow::doubleClickBelowTheEntriesClosesTheList()
 {
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     h.click("Cmdselectp");
     h.clickEntry(1); // the press below the entries clears this selection
@@ -644,7 +625,7 @@ void TestPrintWindow::doubleClickBelowTheEntriesClosesTheList()
 void TestPrintWindow::vanishedPrinterIsReported()
 {
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     h.click("Cmdselectp");
     h.clickEntry(1);
@@ -665,7 +646,7 @@ void TestPrintWindow::previewShowsTheControlsAsTheyStand()
 {
     // The preview draws what the controls hold, an unsaved edit included, where a print puts it.
     Harness h;
-    Frminput &w = h.start();
+    Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     Frminput::SetBoxText(w.gridCell(7, 2), QStringLiteral("42"));
     h.click("CMDPRINT");
