@@ -408,6 +408,8 @@ void TestEntryBoxes::twoInvalidBoxesNeverLoop()
     // month, which the user never left, is not checked.
     year->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Down);
+    // Bounded on purpose: a loop would move the focus on and on, and no event tells that it has
+    // not started.
     QTest::qWait(300);
     QCOMPARE(focused(), year);
     QCOMPARE(counter.counts.value(year), 2);
@@ -417,7 +419,7 @@ void TestEntryBoxes::twoInvalidBoxesNeverLoop()
     month->setFocus(Qt::TabFocusReason);
     counter.counts.clear();
     press(Qt::Key_Up);
-    QTest::qWait(300);
+    QTest::qWait(300); // bounded on purpose, as above
     QCOMPARE(focused(), month);
     QCOMPARE(counter.total(), 2);
 
@@ -615,7 +617,6 @@ void TestEntryBoxes::tooLongAmountIsRefusedOncePerLeave()
     EntryWindow e;
     e.typeInto("Text3(0)", QStringLiteral("100"));
     e.typeInto("Text3(0)", QStringLiteral("1234567890"));
-    QTest::qWait(200);
 
     QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
     QCOMPARE(e.prompter.messages.size(), 1);
@@ -627,7 +628,7 @@ void TestEntryBoxes::tooLongAmountIsRefusedOncePerLeave()
 
     // Each further leave tells it once more.
     press(Qt::Key_Return);
-    QTest::qWait(200);
+    settle();
     QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
     QCOMPARE(e.prompter.messages.size(), 2);
 

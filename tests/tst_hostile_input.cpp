@@ -6,6 +6,7 @@
 #include "config/ProfileFile.h"
 #include "support/Files.h"
 #include "support/FocusCounter.h"
+#include "support/KeyInput.h"
 #include "support/RecordingSurface.h"
 #include "support/WindowHarness.h"
 
@@ -20,6 +21,7 @@
 
 using namespace vozaroz;
 using test::FocusCounter;
+using test::settle;
 using test::WindowHarness;
 
 namespace {
@@ -85,15 +87,16 @@ void TestHostileInput::everyBoxAndCell()
         QLineEdit *box = w.textBox(QString::fromLatin1(name));
         focus.counts.clear();
         box->setFocus();
-        QTest::qWait(20);
+        settle();
         box->selectAll();
         box->insert(input);
         QTest::keyClick(box, Qt::Key_Return);
-        QTest::qWait(20);
+        settle();
         w.button(QStringLiteral("CMDPRINT"))->setFocus(); // leaves whatever box held the focus
         QTest::qWait(50);
         // A refused value may hold the focus in its box, but never bounces between boxes (a
-        // ping-pong runs to hundreds of focus changes within the wait).
+        // ping-pong runs to hundreds of focus changes within the wait, which is bounded on purpose:
+        // no event tells that a ping-pong has not started).
         QVERIFY2(focus.total() < 30, qPrintable(QStringLiteral("%1: focus moved %2 times").arg(name).arg(focus.total())));
         // The mirrors say what the box holds.
         const QByteArrayView n(name);
@@ -122,7 +125,7 @@ void TestHostileInput::everyBoxAndCell()
         if (n == "Text3(0)" || n.startsWith("Text1")) {
             Frminput::SetBoxText(box, QString::number(n == "Text1(0)" ? 2026 : 5));
             w.button(QStringLiteral("CMDPRINT"))->setFocus();
-            QTest::qWait(50);
+            settle();
         }
         h.prompter.messages.clear();
     }
@@ -160,13 +163,13 @@ void TestHostileInput::everyBoxAndCell()
     w.checkBox(QStringLiteral("Chkisinlistman"))->setChecked(true);
     QLineEdit *payee = w.textBox(QStringLiteral("Text2(1)"));
     payee->setFocus();
-    QTest::qWait(20);
+    settle();
     payee->selectAll();
     payee->insert(input);
     h.prompter.answers = {QStringLiteral("1")};
     h.prompter.messages.clear();
     QTest::keyClick(payee, Qt::Key_Return);
-    QTest::qWait(50);
+    settle();
     const QString dictionary = ReadIniValue(h.settingsPath(), QStringLiteral("dicts"), QStringLiteral("person"));
     QVERIFY(dictionary.startsWith(QStringLiteral("张三,")));
     if (dictionary == QStringLiteral("张三,")) {

@@ -294,7 +294,7 @@ void TestPrintDrivers::outsideOnA4PostScriptSendsNothing()
     const qsizetype received = m_listener->jobs.size();
     QCOMPARE(PrintCheque(chequeReachingX208(), printers, prompter), PrintOutcome::PrinterFailed);
     QCOMPARE(JobsEver(queue.name), jobsBefore);
-    QTest::qWait(200);
+    QTest::qWait(200); // bounded on purpose: checks that nothing reaches the listener
     QCOMPARE(m_listener->jobs.size(), received);
     QCOMPARE(prompter.messages.size(), 1);
     const QString message = prompter.messages[0].text;

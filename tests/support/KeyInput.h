@@ -40,10 +40,12 @@ inline void type(const QString &text)
     }
 }
 
-// Lets the deferred focus moves of the leave handlers run.
+// Runs the deferred focus moves of the leave handlers. They are posted calls (a focus change
+// from inside a focus change would be lost), so processing the posted events runs them; nothing
+// waits on the clock.
 inline void settle()
 {
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
 }
 
 } // namespace vozaroz::test
