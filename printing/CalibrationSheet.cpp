@@ -117,6 +117,11 @@ bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque,
     surface.setFontItalic(false);
     SetupPrinterPage(surface);
 
+    // The ruler, grid, captions and heading cover the whole 297 × 65 mm page, wider than many a
+    // printer's paper: the paper cuts them off at its edge. Only the fields' texts face the
+    // printable-area guard, so the sheet prints wherever the cheque of the same layout prints, and is
+    // refused with the same message where the cheque would be.
+    surface.beginPageMarks();
     drawRulerAndGrid(surface);
 
     double size = 10; // the size RenderCheque starts with
@@ -127,15 +132,18 @@ bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque,
         if (!field.x || !field.y)
             continue; // a place the print cannot compute has no anchor to show
         const double x = *field.x, y = *field.y;
-        surface.beginField(field.row, field.digitPlace);
+        surface.beginPageMarks();
         surface.drawLine(x - CrosshairHalf, y, x + CrosshairHalf, y, LineInk::Dark);
         surface.drawLine(x, y - CrosshairHalf, x, y + CrosshairHalf, LineInk::Dark);
         // The caption beside the upper arm, between the cross and the text above it; the digit grid
         // has it once, at its first (highest) cell.
         if (field.digitPlace < 0 || !std::exchange(digitsCaptioned, true))
             printAt(surface, x + 0.6, y - CrosshairHalf - 0.2, CaptionSize, rowCaption(field.row));
+        surface.beginField(field.row, field.digitPlace);
         printAt(surface, x, y, textSize, field.text);
     }
+
+    surface.beginPageMarks();
 
     const QString line = QStringLiteral("校准页  银行：%1  支票类型：%2  右移：%3 mm  下移：%4 mm  日期：%5")
                              .arg(heading.bank, heading.chequeType,

@@ -114,6 +114,8 @@ bool sameDigitCells(const ChequeSnapshot &cheque)
 
 void PrintSurface::beginField(PrintField, int) {}
 
+void PrintSurface::beginPageMarks() {}
+
 bool PrintSurface::drawLine(double, double, double, double, LineInk)
 {
     return false;

@@ -10,6 +10,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +86,8 @@ private slots:
     void crosshairAtEveryPrintedField();
     void samplesWhereTheBoxesAreEmpty();
     void crosshairsOnTheChequeTextsInPdf();
+    void printableAreaGuardAsForTheCheque_data();
+    void printableAreaGuardAsForTheCheque();
 
 private:
     QTemporaryDir m_dir;
@@ -231,6 +235,44 @@ void TestCalibrationSheet::crosshairsOnTheChequeTextsInPdf()
         darkCentre(sheet, QRectF(QPointF(99.5, 0.3), QPointF(100.5, 1.2)), Qt::Horizontal);
     QVERIFY(tick);
     QVERIFY2(qAbs(*tick - 100) <= 0.1, qPrintable(QString::number(*tick)));
+}
+
+void TestCalibrationSheet::printableAreaGuardAsForTheCheque_data()
+{
+    QTest::addColumn<QString>("offsetRight");
+    QTest::addColumn<bool>("prints");
+    // A printer whose printable area is 287 mm wide: the sample cheque's texts end before 280 mm,
+    // the sheet's ruler and its numbers run on to 297 mm.
+    QTest::newRow("cheque fits, ruler runs past the edge") << "2" << true;
+    QTest::newRow("digits past the edge") << "40" << false;
+}
+
+void TestCalibrationSheet::printableAreaGuardAsForTheCheque()
+{
+    QFETCH(QString, offsetRight);
+    QFETCH(bool, prints);
+    ChequeSnapshot cheque = sampleCheque();
+    cheque.offsetRight = offsetRight;
+    const auto guardedSurface = [this](const QString &name) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_dir.filePath(name));
+        printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Portrait,
+                                           QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+        QPrinter *device = printer.get();
+        auto surface = std::make_unique<QtPrintSurface>(device, std::move(printer));
+        surface->refuseOutsidePrintableArea(QStringLiteral("A3"));
+        return surface;
+    };
+    const auto chequeSurface = guardedSurface(QStringLiteral("guarded-cheque.pdf"));
+    const auto sheetSurface = guardedSurface(QStringLiteral("guarded-sheet.pdf"));
+    QCOMPARE(RenderCheque(*chequeSurface, cheque), prints);
+    QCOMPARE(RenderCalibrationSheet(*sheetSurface, cheque, Heading), prints);
+    // Refused for the same fields, in the same words.
+    QCOMPARE(sheetSurface->errorText(), chequeSurface->errorText());
+    if (!prints)
+        QVERIFY2(sheetSurface->errorText().contains(QStringLiteral("超出右边")),
+                 qPrintable(sheetSurface->errorText()));
 }
 
 QTEST_MAIN(TestCalibrationSheet)
