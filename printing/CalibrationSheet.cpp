@@ -154,4 +154,13 @@ bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque,
     return surface.endDoc();
 }
 
+bool PrintCalibrationSheet(const ChequeSnapshot &cheque, const CalibrationHeading &heading,
+                           PrinterService &printers, Prompter &prompter, int *job)
+{
+    const auto render = [&cheque, &heading](PrintSurface &surface) {
+        return RenderCalibrationSheet(surface, cheque, heading);
+    };
+    return PrintOnCurrentPrinter(printers, prompter, render, job);
+}
+
 } // namespace vozaroz
