@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace vozaroz {
@@ -98,8 +99,8 @@ void drawRulerAndGrid(PrintSurface &surface)
         printAt(surface, leftNumberPlace(mm), RulerNumberSize, QString::number(mm));
 }
 
-// The box a text takes at (x, y) in a Song face of `points`: Han and full-width characters one em
-// wide, the others half an em, the line one em high and a little more.
+// The box a text takes at `place` in a Song face of `points`: Han and full-width characters one
+// em wide, the others half an em, the line one em high and a little more.
 QRectF textBox(QPointF place, double points, const QString &text)
 {
     const double em = points * MillimetresPerPoint;
@@ -109,14 +110,43 @@ QRectF textBox(QPointF place, double points, const QString &text)
     return QRectF(place, QSizeF(width, em * 1.1));
 }
 
+// A field the sheet shows: its anchor and the size its text prints in.
+struct AnchoredField
+{
+    PlacedField field;
+    QPointF anchor;
+    double textSize = 0;
+};
+
+// The fields whose place the print can compute, in printing order; the others have no anchor.
+QList<AnchoredField> anchoredFields(const ChequeSnapshot &cheque)
+{
+    QList<AnchoredField> anchored;
+    double size = 10; // the size RenderCheque starts with
+    for (const PlacedField &field : ChequeFields(cheque)) {
+        const double textSize = field.fontSize.value_or(size);
+        size = FontSizeAfter(field, size);
+        if (field.x && field.y)
+            anchored.append({field, QPointF(*field.x, *field.y), textSize});
+    }
+    return anchored;
+}
+
+// The two arms of the crosshair at `anchor`; a line has no width: its box is the line itself.
+std::array<QRectF, 2> crosshairArms(QPointF anchor)
+{
+    return {QRectF(anchor.x() - CrosshairHalf, anchor.y(), 2 * CrosshairHalf, 0),
+            QRectF(anchor.x(), anchor.y() - CrosshairHalf, 0, 2 * CrosshairHalf)};
+}
+
 bool overlaps(const QRectF &a, const QRectF &b)
 {
     return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
 }
 
 // What a caption must keep clear of: the rulers' ticks and numbers, the heading line, every
-// crosshair's arms and every field's text (a line has no width: its box is the line itself).
-QList<QRectF> sheetObstacles(const QList<PlacedField> &fields, double firstSize)
+// crosshair's arms and every field's text.
+QList<QRectF> sheetObstacles(const QList<AnchoredField> &fields)
 {
     QList<QRectF> obstacles = {
         QRectF(0, 0, PageWidth, RulerTickTenMm),
@@ -128,27 +158,20 @@ QList<QRectF> sheetObstacles(const QList<PlacedField> &fields, double firstSize)
         obstacles << textBox(topNumberPlace(mm), RulerNumberSize, QString::number(mm));
     for (int mm = 10; mm < PageHeight; mm += 10)
         obstacles << textBox(leftNumberPlace(mm), RulerNumberSize, QString::number(mm));
-    double size = firstSize;
-    for (const PlacedField &field : fields) {
-        const double textSize = field.fontSize.value_or(size);
-        size = FontSizeAfter(field, size);
-        if (!field.x || !field.y)
-            continue;
-        const double x = *field.x, y = *field.y;
-        obstacles << QRectF(x - CrosshairHalf, y, 2 * CrosshairHalf, 0)
-                  << QRectF(x, y - CrosshairHalf, 0, 2 * CrosshairHalf)
-                  << textBox({x, y}, textSize, field.text);
+    for (const AnchoredField &f : fields) {
+        const auto arms = crosshairArms(f.anchor);
+        obstacles << arms[0] << arms[1] << textBox(f.anchor, f.textSize, f.field.text);
     }
     return obstacles;
 }
 
-// The top-left corner of a caption of the crosshair at (x, y): the first of the places round the
-// cross (upper right, upper left, lower left, then further out past the arms' ends)
-// whose box lies on the page and keeps clear of every obstacle but the cross itself; the upper
-// right one when none does.
-QPointF captionPlace(double x, double y, const QSizeF &size, const QList<QRectF> &obstacles)
+// The top-left corner of a caption of the crosshair at `anchor`: the first of the places round the
+// cross (upper right, upper left, lower left, then further out past the arms' ends) whose box lies
+// on the page and keeps clear of every obstacle but the cross itself; the upper right one when
+// none does.
+QPointF captionPlace(QPointF anchor, const QSizeF &size, const QList<QRectF> &obstacles)
 {
-    const double w = size.width(), h = size.height();
+    const double x = anchor.x(), y = anchor.y(), w = size.width(), h = size.height();
     const double right = x + CaptionOffset, left = x - CaptionOffset - w;
     const QPointF places[] = {
         {right, y - CaptionOffset - h},
@@ -159,8 +182,7 @@ QPointF captionPlace(double x, double y, const QSizeF &size, const QList<QRectF>
         {left, y - CrosshairHalf - CaptionOffset - h},
         {left, y + CrosshairHalf + CaptionOffset},
     };
-    const QRectF ownArms[] = {QRectF(x - CrosshairHalf, y, 2 * CrosshairHalf, 0),
-                              QRectF(x, y - CrosshairHalf, 0, 2 * CrosshairHalf)};
+    const auto ownArms = crosshairArms(anchor);
     for (const QPointF &place : places) {
         const QRectF box(place, size);
         if (box.left() < 0 || box.top() < 0 || box.right() > PageWidth || box.bottom() > PageHeight)
@@ -220,29 +242,23 @@ bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque,
     surface.beginPageMarks();
     drawRulerAndGrid(surface);
 
-    double size = 10; // the size RenderCheque starts with
-    const QList<PlacedField> fields = ChequeFields(CalibrationCheque(cheque));
-    QList<QRectF> obstacles = sheetObstacles(fields, size);
+    const QList<AnchoredField> fields = anchoredFields(CalibrationCheque(cheque));
+    QList<QRectF> obstacles = sheetObstacles(fields);
     bool digitsCaptioned = false;
-    for (const PlacedField &field : fields) {
-        const double textSize = field.fontSize.value_or(size);
-        size = FontSizeAfter(field, size);
-        if (!field.x || !field.y)
-            continue; // a place the print cannot compute has no anchor to show
-        const double x = *field.x, y = *field.y;
+    for (const auto &[field, anchor, textSize] : fields) {
         surface.beginPageMarks();
-        surface.drawLine(x - CrosshairHalf, y, x + CrosshairHalf, y, LineInk::Dark);
-        surface.drawLine(x, y - CrosshairHalf, x, y + CrosshairHalf, LineInk::Dark);
+        for (const QRectF &arm : crosshairArms(anchor))
+            surface.drawLine(arm.left(), arm.top(), arm.right(), arm.bottom(), LineInk::Dark);
         // The caption beside the cross, clear of the rulers, the other crosses, the texts and the
         // captions placed before it; the digit grid has it once, at its first (highest) cell.
         if (field.digitPlace < 0 || !std::exchange(digitsCaptioned, true)) {
             const QString caption = rowCaption(field.row);
-            const QPointF place = captionPlace(x, y, textBox({}, CaptionSize, caption).size(), obstacles);
+            const QPointF place = captionPlace(anchor, textBox({}, CaptionSize, caption).size(), obstacles);
             obstacles << textBox(place, CaptionSize, caption);
             printAt(surface, place, CaptionSize, caption);
         }
         surface.beginField(field.row, field.digitPlace);
-        printAt(surface, {x, y}, textSize, field.text);
+        printAt(surface, anchor, textSize, field.text);
     }
 
     surface.beginPageMarks();
