@@ -6,6 +6,8 @@
 namespace vozaroz {
 
 class PrintSurface;
+class PrinterService;
+class Prompter;
 struct ChequeSnapshot;
 
 // What the calibration sheet states about itself, so that a printed sheet can be matched to its
@@ -29,6 +31,12 @@ ChequeSnapshot CalibrationCheque(const ChequeSnapshot &cheque);
 // size; then a line with bank, cheque type, the two offsets and the date. Ends the document;
 // returns what EndDoc returned.
 bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque, const CalibrationHeading &heading);
+
+// Prints the calibration sheet on the current printer of `printers` as a cheque is printed (same
+// paper, same printable-area guard), without the amount guards: the sheet is plain paper. A failure
+// is told through `prompter`. True when the job went to the printer; its number goes to *job.
+bool PrintCalibrationSheet(const ChequeSnapshot &cheque, const CalibrationHeading &heading,
+                           PrinterService &printers, Prompter &prompter, int *job = nullptr);
 
 // The half length of a crosshair's arms and the ruler's tick lengths, in millimetres.
 inline constexpr double CrosshairHalf = 2.0;

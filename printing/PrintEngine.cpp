@@ -114,6 +114,8 @@ bool sameDigitCells(const ChequeSnapshot &cheque)
 
 void PrintSurface::beginField(PrintField, int) {}
 
+void PrintSurface::beginPageMarks() {}
+
 bool PrintSurface::drawLine(double, double, double, double, LineInk)
 {
     return false;
@@ -254,24 +256,33 @@ PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers,
         return PrintOutcome::AmountsDisagree;
     }
 
+    const auto render = [&cheque](PrintSurface &surface) { return RenderCheque(surface, cheque); };
+    if (!PrintOnCurrentPrinter(printers, prompter, render, job))
+        return PrintOutcome::PrinterFailed;
+    return PrintOutcome::Printed;
+}
+
+bool PrintOnCurrentPrinter(PrinterService &printers, Prompter &prompter,
+                           const std::function<bool(PrintSurface &)> &render, int *job)
+{
     QString error;
     std::unique_ptr<PrintSurface> surface = printers.openSurface(&error);
     if (!surface) {
         if (error.isEmpty())
             error = QStringLiteral("无法打开打印机，未打印。");
         prompter.showMessage(error, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
-        return PrintOutcome::PrinterFailed;
+        return false;
     }
-    if (!RenderCheque(*surface, cheque)) {
+    if (!render(*surface)) {
         error = surface->errorText();
         if (error.isEmpty())
             error = QStringLiteral("打印作业没有送到打印机。");
         prompter.showMessage(error, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
-        return PrintOutcome::PrinterFailed;
+        return false;
     }
     if (job)
         *job = surface->jobId();
-    return PrintOutcome::Printed;
+    return true;
 }
 
 bool FocusAmountBox(PrintOutcome outcome)

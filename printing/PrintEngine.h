@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace vozaroz {
@@ -90,6 +91,13 @@ double FontSizeAfter(const PlacedField &field, double size);
 // Every step that fails is skipped and the run goes on. Returns what EndDoc returned: false when
 // the job could not be handed to the printer (the surface's errorText() says why).
 bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque);
+
+// One job on the current printer of `printers`, drawn by `render`, which ends the document and
+// returns what EndDoc returned. A printer that cannot be opened or a job that was not handed on is
+// told through `prompter`. True when the job went to the printer; its number then goes to *job
+// (0 when the printer gives none).
+bool PrintOnCurrentPrinter(PrinterService &printers, Prompter &prompter,
+                           const std::function<bool(PrintSurface &)> &render, int *job = nullptr);
 
 enum class PrintOutcome
 {

@@ -65,6 +65,11 @@ public:
     // ignores it.
     virtual void beginField(PrintField row, int digitPlace);
 
+    // The texts printed from now on, until the next beginField, are marks of the page itself (a
+    // ruler's numbers, captions, a heading) rather than a field of the cheque: a surface that
+    // guards the printable area leaves them out, and the paper simply cuts off what lies beyond it.
+    virtual void beginPageMarks();
+
     // Ends the job and hands the page to the printer. With no text printed there is no job.
     virtual bool endDoc() = 0;
 

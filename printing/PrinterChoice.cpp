@@ -36,4 +36,34 @@ PrinterChoice ConfirmPrinterAndPrint(PrinterService &printers, Prompter &prompte
     return PrinterChoice::Confirmed;
 }
 
+bool AskForPrinter(PrinterService &printers, Prompter &prompter)
+{
+    const QString title = QString::fromUtf16(PrintMessageTitle);
+    const QStringList names = printers.printerNames();
+    if (names.isEmpty()) {
+        prompter.showMessage(QStringLiteral("系统中没有安装打印机，无法打印。请先添加打印机。"), title,
+                             MessageIcon::Warning);
+        return false;
+    }
+    QString prompt = QStringLiteral("在哪台打印机上打印？请输入序号：");
+    for (int i = 0; i < names.size(); ++i)
+        prompt += QStringLiteral("\n%1  %2").arg(i + 1).arg(names.at(i));
+    const int current = static_cast<int>(names.indexOf(printers.currentPrinterName()));
+    const QString answer = prompter.inputBox(prompt, title, QString::number(qMax(current, 0) + 1)).trimmed();
+    if (answer.isEmpty())
+        return false; // cancelled
+    bool isNumber = false;
+    const int index = answer.toInt(&isNumber) - 1;
+    QString error;
+    if (!isNumber || index < 0 || index >= names.size())
+        error = QStringLiteral("没有序号为“%1”的打印机，未打印。").arg(answer);
+    else if (!printers.makeCurrent(index, &error))
+        error = QStringLiteral("无法选用打印机“%1”：%2").arg(names.at(index), error);
+    if (!error.isEmpty()) {
+        prompter.showMessage(error, title, MessageIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
 } // namespace vozaroz

@@ -24,4 +24,11 @@ enum class PrinterChoice
 PrinterChoice ConfirmPrinterAndPrint(PrinterService &printers, Prompter &prompter, int index,
                                      const QString &entryText, const std::function<void()> &printStep);
 
+// Asks through `prompter` on which printer to print: the installed printers numbered in the
+// system's order (the order of the printer list), the current one's number pre-filled. The printer
+// of the number answered becomes the current printer, and stays so, as a choice in the printer
+// list does. False when the user cancels; when there is no printer, the answer is no listed number,
+// or the printer cannot be made current, the user is told why and the current printer stays.
+bool AskForPrinter(PrinterService &printers, Prompter &prompter);
+
 } // namespace vozaroz

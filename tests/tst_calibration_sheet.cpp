@@ -10,6 +10,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +86,10 @@ private slots:
     void crosshairAtEveryPrintedField();
     void samplesWhereTheBoxesAreEmpty();
     void crosshairsOnTheChequeTextsInPdf();
+    void captionsKeepClear_data();
+    void captionsKeepClear();
+    void printableAreaGuardAsForTheCheque_data();
+    void printableAreaGuardAsForTheCheque();
 
 private:
     QTemporaryDir m_dir;
@@ -231,6 +237,119 @@ void TestCalibrationSheet::crosshairsOnTheChequeTextsInPdf()
         darkCentre(sheet, QRectF(QPointF(99.5, 0.3), QPointF(100.5, 1.2)), Qt::Horizontal);
     QVERIFY(tick);
     QVERIFY2(qAbs(*tick - 100) <= 0.1, qPrintable(QString::number(*tick)));
+}
+
+void TestCalibrationSheet::captionsKeepClear_data()
+{
+    QTest::addColumn<ChequeSnapshot>("cheque");
+    // The sample has its date row 5 mm from the top and digit cells 5.3 mm apart.
+    QTest::newRow("sample cheque") << sampleCheque();
+    ChequeSnapshot corner = sampleCheque();
+    corner.offsetRight = QStringLiteral("-8"); // the stub 4 mm from the left edge
+    corner.offsetDown = QStringLiteral("-2");  // the date 4 mm from the top
+    QTest::newRow("near the rulers") << corner;
+    ChequeSnapshot crowded = sampleCheque();
+    crowded.cell(PrintField::AmountInFigures, 3) = QStringLiteral("3.5"); // cells closer than a caption
+    crowded.cell(PrintField::StubIssueDate, 3) = QStringLiteral("17");    // stub date parts 5 mm apart
+    crowded.cell(PrintField::StubIssueDate, 5) = QStringLiteral("22");
+    QTest::newRow("crowded crosshairs") << crowded;
+}
+
+void TestCalibrationSheet::captionsKeepClear()
+{
+    // Every caption, as its word lies in the sheet's PDF, is on the page and clear of the rulers'
+    // ticks and numbers, every crosshair and every other caption.
+    QFETCH(ChequeSnapshot, cheque);
+    const QString pdf = m_dir.filePath(QStringLiteral("captions-%1.pdf").arg(QTest::currentDataTag()));
+    QVERIFY(RenderCalibrationSheet(*OpenPdfSurface(pdf), cheque, Heading));
+    RecordingSurface drawn;
+    RenderCalibrationSheet(drawn, cheque, Heading);
+    QString error;
+    const QList<PdfWord> words = ReadPdfWords(pdf, &error);
+    QVERIFY2(!words.isEmpty(), qPrintable(error));
+
+    const QStringList captionTexts = {"出票日期",   "付款行名称", "收款人",  "出票人账号",
+                                      "人民币大写", "小写金额",   "用途",    "存根日期",
+                                      "存根收款人", "存根金额",   "存根用途"};
+    QList<QPair<QString, QRectF>> captions, obstacles;
+    for (const PdfWord &w : words) {
+        const QRectF box(QPointF(w.left, w.top), QPointF(w.right, w.bottom));
+        bool isNumber = false;
+        const int n = w.text.toInt(&isNumber);
+        const bool rulerNumber = isNumber && n % 10 == 0 &&
+                                 ((qAbs(w.left - n - 0.4) < 0.3 && w.top < RulerTickTenMm + 1) ||
+                                  (qAbs(w.top - n - 0.2) < 0.3 && w.left < RulerTickTenMm + 1));
+        if (captionTexts.contains(w.text))
+            captions.append({w.text, box});
+        else if (rulerNumber)
+            obstacles.append({QStringLiteral("ruler number ") + w.text, box});
+    }
+    QVERIFY(captions.size() >= 10);
+    for (const RecordingSurface::Line &l : drawn.lines) {
+        if (l.ink != LineInk::Dark)
+            continue;
+        const QRectF line(QPointF(qMin(l.x1, l.x2), qMin(l.y1, l.y2)),
+                          QPointF(qMax(l.x1, l.x2), qMax(l.y1, l.y2)));
+        obstacles.append(
+            {QStringLiteral("line (%1, %2)-(%3, %4)").arg(l.x1).arg(l.y1).arg(l.x2).arg(l.y2), line});
+    }
+    const auto overlap = [](const QRectF &a, const QRectF &b) {
+        return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+    };
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        const auto &[text, box] = captions[i];
+        const QRectF ink = box.adjusted(0.05, 0.05, -0.05, -0.05); // boxes that merely touch are clear
+        const QString where = QStringLiteral("%1 at (%2, %3)-(%4, %5)")
+                                  .arg(text)
+                                  .arg(box.left())
+                                  .arg(box.top())
+                                  .arg(box.right())
+                                  .arg(box.bottom());
+        QVERIFY2(QRectF(0, 0, 297, 65).contains(box), qPrintable(where));
+        for (const auto &[what, obstacle] : obstacles)
+            QVERIFY2(!overlap(ink, obstacle), qPrintable(where + QStringLiteral(" crosses ") + what));
+        for (qsizetype j = 0; j < i; ++j)
+            QVERIFY2(!overlap(ink, captions[j].second),
+                     qPrintable(where + QStringLiteral(" covers ") + captions[j].first));
+    }
+}
+
+void TestCalibrationSheet::printableAreaGuardAsForTheCheque_data()
+{
+    QTest::addColumn<QString>("offsetRight");
+    QTest::addColumn<bool>("prints");
+    // A printer whose printable area is 287 mm wide: the sample cheque's texts end before 280 mm,
+    // the sheet's ruler and its numbers run on to 297 mm.
+    QTest::newRow("cheque fits, ruler runs past the edge") << "2" << true;
+    QTest::newRow("digits past the edge") << "40" << false;
+}
+
+void TestCalibrationSheet::printableAreaGuardAsForTheCheque()
+{
+    QFETCH(QString, offsetRight);
+    QFETCH(bool, prints);
+    ChequeSnapshot cheque = sampleCheque();
+    cheque.offsetRight = offsetRight;
+    const auto guardedSurface = [this](const QString &name) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_dir.filePath(name));
+        printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Portrait,
+                                           QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+        QPrinter *device = printer.get();
+        auto surface = std::make_unique<QtPrintSurface>(device, std::move(printer));
+        surface->refuseOutsidePrintableArea(QStringLiteral("A3"));
+        return surface;
+    };
+    const auto chequeSurface = guardedSurface(QStringLiteral("guarded-cheque.pdf"));
+    const auto sheetSurface = guardedSurface(QStringLiteral("guarded-sheet.pdf"));
+    QCOMPARE(RenderCheque(*chequeSurface, cheque), prints);
+    QCOMPARE(RenderCalibrationSheet(*sheetSurface, cheque, Heading), prints);
+    // Refused for the same fields, in the same words.
+    QCOMPARE(sheetSurface->errorText(), chequeSurface->errorText());
+    if (!prints)
+        QVERIFY2(sheetSurface->errorText().contains(QStringLiteral("超出右边")),
+                 qPrintable(sheetSurface->errorText()));
 }
 
 QTEST_MAIN(TestCalibrationSheet)

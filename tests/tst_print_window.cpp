@@ -6,6 +6,7 @@
 #include "config/LayoutStore.h"
 #include "entry/AmountReading.h"
 #include "entry/DateEntry.h"
+#include "journal/ChequeJournal.h"
 #include "printing/PrintEngine.h"
 #include "printing/qt/PrintPreview.h"
 #include "printing/qt/QtPrintSurface.h"
@@ -26,10 +27,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <list>
 
 using namespace vozaroz;
@@ -182,6 +184,8 @@ private slots:
     void printsTheControlsAsTheyStand();
     void standardCapitalsPrintWhenTicked();
     void calibrationSheetOnlyInThePreview();
+    void printFromThePreviews_data();
+    void printFromThePreviews();
     void noSecondClickWhilePrinting();
     void sameChequeAgainAsksFirst_data();
     void sameChequeAgainAsksFirst();
@@ -393,6 +397,84 @@ void TestPrintWindow::calibrationSheetOnlyInThePreview()
     const CalibrationHeading heading = CalibrationHeadingOf(w);
     QCOMPARE(heading.bank, BankNames().value(w.layoutStore().BankIndex));
     QCOMPARE(heading.chequeType, ChequeTypeNames().value(w.layoutStore().ChequeType));
+}
+
+void TestPrintWindow::printFromThePreviews_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("answers"); // to the printer question; empty keeps the current one
+    QTest::addColumn<QString>("printer");     // where the job goes; "" for no job
+    QTest::addColumn<bool>("sheet");
+
+    QTest::newRow("预览, 打印") << "Cmdpreprint"
+                                << "printAction" << QStringList{} << OfficePrinter << false;
+    QTest::newRow("预览, another printer")
+        << "Cmdpreprint"
+        << "choosePrinterAction" << QStringList{"2"} << AccountsPrinter << false;
+    QTest::newRow("校准页, 打印") << "Cmdcalibrate"
+                                  << "printAction" << QStringList{} << OfficePrinter << true;
+    QTest::newRow("校准页, another printer")
+        << "Cmdcalibrate"
+        << "choosePrinterAction" << QStringList{"2"} << AccountsPrinter << true;
+    QTest::newRow("校准页, printer question cancelled")
+        << "Cmdcalibrate"
+        << "choosePrinterAction" << QStringList{""} << QString() << true;
+}
+
+void TestPrintWindow::printFromThePreviews()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, action);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, printer);
+    QFETCH(bool, sheet);
+    Harness h;
+    Frminput &w = h.start();
+    fillWindow(w, sampleCheque());
+    const ChequeSnapshot cheque = TakeChequeSnapshot(w);
+    h.prompter.answers = answers;
+
+    // The preview's toolbar: the program's two print buttons, none of the dialog's own.
+    QStringList buttons;
+    QTimer::singleShot(0, &w, [&] {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (QAction *a : dialog->findChild<QToolBar *>()->actions()) {
+            if (a->isVisible() && !a->isSeparator() && a->objectName().contains(QStringLiteral("rint")))
+                buttons << a->objectName() + u'=' + a->text();
+            if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print") ||
+                a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Page setup"))
+                buttons << QStringLiteral("the dialog's own ") + a->text();
+        }
+        if (QAction *print = dialog->findChild<QAction *>(action))
+            print->trigger();
+    });
+    QTest::mouseClick(w.button(button), Qt::LeftButton);
+    QCOMPARE(buttons, QStringList({QStringLiteral("printAction=打印"),
+                                   QStringLiteral("choosePrinterAction=选择打印机…")}));
+    QVERIFY2(h.prompter.messages.isEmpty(), qPrintable(h.prompter.messages.value(0).text));
+
+    if (printer.isEmpty()) {
+        QCOMPARE(h.printers.openCount, 0);
+        return;
+    }
+    QCOMPARE(h.printedOn(), QStringList{printer});
+    const QStringList &log = h.jobs.back().log;
+    ChequeJournal journal(JournalFilePath(h.dir.path()));
+    QVERIFY(journal.open());
+    if (sheet) {
+        // The calibration sheet of the cheque on screen, and no cheque in the journal.
+        QVERIFY(!log.filter(QStringLiteral("Print 校准页")).isEmpty());
+        QVERIFY(log.contains(QStringLiteral("Print 小写金额")));
+        QVERIFY(journal.records().isEmpty());
+    } else {
+        // "默认机打印↓" itself: the engine's print of the cheque, recorded in the journal.
+        QCOMPARE(log, engineLog(cheque));
+        QCOMPARE(journal.records().size(), 1);
+        QCOMPARE(journal.records().first().printerName, printer);
+    }
 }
 
 void TestPrintWindow::printsTheControlsAsTheyStand()

@@ -1,7 +1,8 @@
 // The real print path from the window: the window on the system's printers (QtPrinterService),
 // a CUPS scheduler and two cups-pdf queues that tests/cups/with-pdf-queues.sh sets up, the first
 // one the system default. The cheque is typed into the window, printed with "默认机打印↓", then on
-// the second queue through "选择机打印", and the pages are read back with poppler.
+// the second queue through "选择机打印", and the pages are read back with poppler. The calibration
+// sheet is printed from its preview on both queues.
 
 #include "journal/ChequeJournal.h"
 #include "printing/PrintEngine.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,10 +36,12 @@ class TestPrintWindowCups final : public QObject
 private slots:
     void initTestCase();
     void printsOnDefaultThenOnChosenPrinter();
+    void calibrationSheetFromItsPreview();
 
 private:
     void typeCheque();
     void click(const char *name);
+    void printSheetFromPreview(const char *action);
     void chooseInList(const QString &queue);
     void checkPage(const QString &queue, const QString &pdf, const QList<PlacedText> &expected);
 
@@ -219,6 +223,62 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
         QCOMPARE(records[i].payee, QStringLiteral("上海某某贸易有限公司"));
         QCOMPARE(records[i].amountFen, 123450);
     }
+}
+
+// "校准页", then the preview's print button `action`, triggered as soon as the preview is up.
+void TestPrintWindowCups::printSheetFromPreview(const char *action)
+{
+    bool triggered = false;
+    QTimer::singleShot(0, m_window.get(), [&triggered, action] {
+        if (auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+            if (QAction *print = dialog->findChild<QAction *>(QString::fromLatin1(action))) {
+                print->trigger();
+                triggered = true;
+            }
+        }
+    });
+    click("Cmdcalibrate");
+    QVERIFY(triggered);
+}
+
+void TestPrintWindowCups::calibrationSheetFromItsPreview()
+{
+    typeCheque();
+    if (QTest::currentTestFailed())
+        return;
+    m_prompter.messages.clear();
+    const auto check = [this](const QString &pdf) {
+        QVERIFY2(!pdf.isEmpty(), "no output from the queue");
+        QString error;
+        QStringList texts;
+        for (const PdfWord &word : ReadPdfWords(pdf, &error))
+            texts << word.text;
+        // The heading, the ruler's numbers, a caption and the cheque's texts at their crosshairs.
+        for (const char *text : {"校准页", "100", "290", "60", "小写金额", "上海某某贸易有限公司"})
+            QVERIFY2(texts.contains(QString::fromUtf8(text)), qPrintable(QString::fromUtf8(text) + error));
+    };
+
+    // "打印": the current printer.
+    const QString current = m_printers->currentPrinterName();
+    const QString currentOut = current == m_cups.queueA ? m_cups.outA : m_cups.outB;
+    QStringList before = PdfFiles(currentOut);
+    printSheetFromPreview("printAction");
+    QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
+    check(m_cups.waitForNewPdf(currentOut, before));
+    if (QTest::currentTestFailed())
+        return;
+
+    // "选择打印机…": the other queue, by its number in the list.
+    const QString other = current == m_cups.queueA ? m_cups.queueB : m_cups.queueA;
+    const QString otherOut = current == m_cups.queueA ? m_cups.outB : m_cups.outA;
+    before = PdfFiles(otherOut);
+    const QStringList currentFiles = PdfFiles(currentOut);
+    m_prompter.answers = {QString::number(m_printers->printerNames().indexOf(other) + 1)};
+    printSheetFromPreview("choosePrinterAction");
+    QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
+    check(m_cups.waitForNewPdf(otherOut, before));
+    QCOMPARE(PdfFiles(currentOut), currentFiles);
+    QCOMPARE(m_printers->currentPrinterName(), other);
 }
 
 QTEST_MAIN(TestPrintWindowCups)

@@ -21,6 +21,9 @@ private slots:
     void failedSwitchAsksNothing_data();
     void failedSwitchAsksNothing();
     void entryLookedUpByName();
+    void askForPrinter_data();
+    void askForPrinter();
+    void askForPrinterWithoutPrinters();
     void spoolerListing_data();
     void spoolerListing();
     void spoolerReasons_data();
@@ -133,6 +136,76 @@ void TestPrinterChoice::entryLookedUpByName()
                                     [&] { printedOn = printers.currentPrinterName(); }),
              PrinterChoice::Confirmed);
     QCOMPARE(printedOn, QStringLiteral("办公室打印机"));
+}
+
+void TestPrinterChoice::askForPrinter_data()
+{
+    QTest::addColumn<QString>("current");     // made current before the question; "" the default
+    QTest::addColumn<QStringList>("answers"); // empty: the user keeps the pre-filled number
+    QTest::addColumn<bool>("failSwitch");
+    QTest::addColumn<QString>("prefilled");
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("afterwards"); // the current printer after the question
+    QTest::addColumn<QString>("message");    // part of the message told; "" for none
+
+    QTest::newRow("pre-filled: the default") << "" << QStringList{} << false << "1" << true << "P1"
+                                             << "";
+    QTest::newRow("pre-filled: the one chosen before")
+        << "P3" << QStringList{} << false << "3" << true << "P3"
+        << "";
+    QTest::newRow("another one, blanks round it")
+        << "" << QStringList{" 2 "} << false << "1" << true << "办公室打印机"
+        << "";
+    QTest::newRow("Cancel") << "P3" << QStringList{""} << false << "3" << false << "P3"
+                            << "";
+    QTest::newRow("no such number") << "" << QStringList{"4"} << false << "1" << false << "P1"
+                                    << "没有序号为“4”";
+    QTest::newRow("0") << "" << QStringList{"0"} << false << "1" << false << "P1"
+                       << "没有序号为“0”";
+    QTest::newRow("a name, not a number") << "" << QStringList{"P3"} << false << "1" << false << "P1"
+                                          << "没有序号为“P3”";
+    QTest::newRow("printer gone") << "" << QStringList{"3"} << true << "1" << false << "P1"
+                                  << "无法选用打印机“P3”";
+}
+
+void TestPrinterChoice::askForPrinter()
+{
+    QFETCH(QString, current);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, failSwitch);
+    QFETCH(QString, prefilled);
+    QFETCH(bool, chosen);
+    QFETCH(QString, afterwards);
+    QFETCH(QString, message);
+    FakePrinterService printers;
+    threePrinters(printers);
+    printers.current = current;
+    printers.failMakeCurrent = failSwitch;
+    ScriptedPrompter prompter;
+    prompter.answers = answers;
+
+    QCOMPARE(AskForPrinter(printers, prompter), chosen);
+    QCOMPARE(prompter.inputs.size(), 1);
+    QCOMPARE(prompter.inputs[0].defaultText, prefilled);
+    // Every printer by its number, in the list's order.
+    QVERIFY2(prompter.inputs[0].prompt.contains(QStringLiteral("\n1  P1\n2  办公室打印机\n3  P3")),
+             qPrintable(prompter.inputs[0].prompt));
+    QCOMPARE(printers.currentPrinterName(), afterwards);
+    if (message.isEmpty()) {
+        QVERIFY(prompter.messages.isEmpty());
+    } else {
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.messages[0].text.contains(message), qPrintable(prompter.messages[0].text));
+    }
+}
+
+void TestPrinterChoice::askForPrinterWithoutPrinters()
+{
+    FakePrinterService printers;
+    ScriptedPrompter prompter;
+    QVERIFY(!AskForPrinter(printers, prompter));
+    QVERIFY(prompter.inputs.isEmpty());
+    QCOMPARE(prompter.messages.size(), 1);
 }
 
 void TestPrinterChoice::spoolerListing_data()

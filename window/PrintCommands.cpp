@@ -238,6 +238,15 @@ private:
     Frminput &m_window;
 };
 
+// After a preview: true when the user asked for a print and the printer to print on is current
+// (chosen through the prompter for "选择打印机…").
+bool printerAskedFor(Frminput &window, PreviewAnswer answer)
+{
+    if (answer == PreviewAnswer::PrintElsewhere)
+        return AskForPrinter(window.printerService(), window.prompter());
+    return answer == PreviewAnswer::Print;
+}
+
 } // namespace
 
 ChequeSnapshot TakeChequeSnapshot(const Frminput &window)
@@ -298,7 +307,13 @@ void PreviewChequeFromWindow(Frminput &window)
     const ChequeSnapshot cheque = TakeChequeSnapshot(window);
     if (refuseWithoutLayout(window, cheque) || RefuseIssueDateForPrinting(window))
         return; // the message in place of a void cheque
-    ShowPrintPreview(cheque, &window, window.printerService().printableArea());
+    PrinterService &printers = window.printerService();
+    const PreviewAnswer answer =
+        ShowPrintPreview(cheque, &window, printers.currentPrinterName(), printers.printableArea());
+    // The preview's print is "默认机打印↓" itself, on the printer asked for: the same guards, the
+    // same question before the same cheque again, the same journal record and job watch.
+    if (printerAskedFor(window, answer))
+        printAndFocus(window);
 }
 
 CalibrationHeading CalibrationHeadingOf(Frminput &window)
@@ -312,7 +327,16 @@ void ShowCalibrationSheetFromWindow(Frminput &window)
     const ChequeSnapshot cheque = TakeChequeSnapshot(window);
     if (refuseWithoutLayout(window, cheque))
         return;
-    ShowCalibrationPreview(cheque, CalibrationHeadingOf(window), &window, window.printerService().printableArea());
+    const CalibrationHeading heading = CalibrationHeadingOf(window);
+    PrinterService &printers = window.printerService();
+    const PreviewAnswer answer = ShowCalibrationPreview(
+        cheque, heading, &window, printers.currentPrinterName(), printers.printableArea());
+    if (!printerAskedFor(window, answer))
+        return;
+    // A sheet is plain paper, not a cheque: no journal record, no question before a second one.
+    int job = 0;
+    if (PrintCalibrationSheet(cheque, heading, printers, window.prompter(), &job))
+        watchJob(window, job, 0);
 }
 
 void AttachPrintCommands(Frminput &window)

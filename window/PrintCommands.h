@@ -34,11 +34,14 @@ void SelectPrinterAndPrint(Frminput &window);
 void PrinterListDoubleClicked(Frminput &window);
 
 // Cmdpreprint: a modal print preview of the cheque as it would print now; an issue date that
-// cannot print is told instead.
+// cannot print is told instead. Its "打印" prints the cheque as "默认机打印↓" does, its
+// "选择打印机…" the same on a printer chosen first.
 void PreviewChequeFromWindow(Frminput &window);
 
 // "校准页": the calibration sheet of the selected bank and cheque type, with the grid as it stands,
-// in the print preview. The heading names the pair and today's date.
+// in the print preview. The heading names the pair and today's date. The preview's "打印" prints it
+// on the current printer, "选择打印机…" on a printer chosen first; the job is followed on the
+// status line like a cheque's.
 CalibrationHeading CalibrationHeadingOf(Frminput &window);
 void ShowCalibrationSheetFromWindow(Frminput &window);
 

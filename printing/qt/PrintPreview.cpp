@@ -5,11 +5,15 @@
 #include "printing/qt/QtPrintSurface.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QIcon>
 #include <QPageLayout>
-#include <QPrintPreviewWidget>
-#include <QScreen>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace vozaroz {
 
@@ -31,6 +35,9 @@ void PaintCalibrationPreview(QPrinter *printer, const ChequeSnapshot &cheque, co
 }
 
 namespace {
+
+// The dialog's exec() result for the first PreviewAnswer: clear of QDialog's Rejected and Accepted.
+constexpr int AnswerBase = 10;
 
 void setUpPreview(QPrintPreviewDialog &dialog, const QString &title, std::function<void(QPrinter *)> paint)
 {
@@ -65,23 +72,84 @@ void SetUpCalibrationPreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &
     });
 }
 
-void ShowPrintPreview(const ChequeSnapshot &cheque, QWidget *parent, std::optional<QSizeF> printableArea)
+namespace {
+
+// The program's print buttons in place of the dialog's own (PreviewAnswer).
+void takeOverPrintButtons(QPrintPreviewDialog &dialog, const QString &currentPrinter)
+{
+    auto *toolbar = dialog.findChild<QToolBar *>();
+    if (!toolbar)
+        return;
+    const QString qtPrint = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    const QString qtPageSetup = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
+    QIcon printIcon;
+    for (QAction *action : toolbar->actions()) {
+        if (action->text() != qtPrint && action->text() != qtPageSetup)
+            continue;
+        if (action->text() == qtPrint)
+            printIcon = action->icon();
+        toolbar->removeAction(action);
+        action->setEnabled(false);
+    }
+    const auto addButton = [&](const char *name, const QString &text, const QString &tip,
+                               PreviewAnswer answer) {
+        auto *action = new QAction(text, &dialog);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(tip);
+        QObject::connect(action, &QAction::triggered, &dialog,
+                         [&dialog, answer] { dialog.done(static_cast<int>(answer) + AnswerBase); });
+        toolbar->addAction(action);
+        if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        return action;
+    };
+    const QString printer = currentPrinter.isEmpty() ? QStringLiteral("（无）") : currentPrinter;
+    addButton("printAction", QStringLiteral("打印"), QStringLiteral("在当前打印机 %1 上打印").arg(printer),
+              PreviewAnswer::Print)
+        ->setIcon(printIcon);
+    addButton("choosePrinterAction", QStringLiteral("选择打印机…"),
+              QStringLiteral("选择一台打印机，在其上打印"), PreviewAnswer::PrintElsewhere);
+}
+
+PreviewAnswer previewAnswerOf(int execResult)
+{
+    switch (execResult - AnswerBase) {
+    case static_cast<int>(PreviewAnswer::Print):
+        return PreviewAnswer::Print;
+    case static_cast<int>(PreviewAnswer::PrintElsewhere):
+        return PreviewAnswer::PrintElsewhere;
+    default:
+        return PreviewAnswer::Closed;
+    }
+}
+
+PreviewAnswer runPreview(QPrintPreviewDialog &dialog, const QString &currentPrinter)
+{
+    takeOverPrintButtons(dialog, currentPrinter);
+    return previewAnswerOf(dialog.exec());
+}
+
+} // namespace
+
+PreviewAnswer ShowPrintPreview(const ChequeSnapshot &cheque, QWidget *parent, const QString &currentPrinter,
+                               std::optional<QSizeF> printableArea)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     QPrintPreviewDialog dialog(&printer, parent);
     SetUpChequePreview(dialog, cheque, printableArea);
-    dialog.exec();
+    return runPreview(dialog, currentPrinter);
 }
 
-void ShowCalibrationPreview(const ChequeSnapshot &cheque, const CalibrationHeading &heading, QWidget *parent,
-                            std::optional<QSizeF> printableArea)
+PreviewAnswer ShowCalibrationPreview(const ChequeSnapshot &cheque, const CalibrationHeading &heading,
+                                     QWidget *parent, const QString &currentPrinter,
+                                     std::optional<QSizeF> printableArea)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     QPrintPreviewDialog dialog(&printer, parent);
     SetUpCalibrationPreview(dialog, cheque, heading, printableArea);
-    dialog.exec();
+    return runPreview(dialog, currentPrinter);
 }
 
 } // namespace vozaroz

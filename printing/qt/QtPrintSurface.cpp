@@ -233,7 +233,7 @@ bool QtPrintSurface::printText(const QString &text)
 
     const double scale = dotsPerMillimetre();
     QColor ink = Qt::black;
-    if (m_area) {
+    if (m_area && !m_pageMarks) {
         if (const std::optional<QRectF> box = inkBox(text)) {
             m_measured.append({m_field, m_digitPlace, *box});
             if (m_markOnly && !PrintableAreaProblem({m_measured.last()}, QString(), *m_area).isEmpty())
@@ -253,6 +253,12 @@ void QtPrintSurface::beginField(PrintField row, int digitPlace)
 {
     m_field = row;
     m_digitPlace = digitPlace;
+    m_pageMarks = false;
+}
+
+void QtPrintSurface::beginPageMarks()
+{
+    m_pageMarks = true;
 }
 
 void QtPrintSurface::refuseOutsidePrintableArea(const QString &printer)

@@ -68,11 +68,12 @@ public:
     bool printText(const QString &text) override;
     bool drawLine(double x1, double y1, double x2, double y2, LineInk ink) override;
     void beginField(PrintField row, int digitPlace) override;
+    void beginPageMarks() override;
     bool endDoc() override;
 
     // The fits guard of a job: every text is measured as it is printed, and EndDoc hands nothing
     // on when any of them lies outside the printer's printable area (the page less its minimum
-    // margins); errorText() then names the fields.
+    // margins); errorText() then names the fields. Page marks (beginPageMarks) are not measured.
     void refuseOutsidePrintableArea(const QString &printer);
     // The preview's mark: the edges of the printable area `area` (millimetres) of the printer the
     // cheque would go to are drawn, and every text outside it is drawn in red.
@@ -107,6 +108,7 @@ private:
     QString m_error;
     PrintField m_field = PrintField::CapitalDate;
     int m_digitPlace = -1;
+    bool m_pageMarks = false;    // the texts are page marks, not fields: not measured
     QString m_guardedPrinter;    // the printer of the fits guard; "" when it is off
     std::optional<QSizeF> m_area; // the printable area texts are measured against
     bool m_markOnly = false;     // preview: mark what lies outside instead of refusing
