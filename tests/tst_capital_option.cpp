@@ -29,9 +29,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QString labelText(Frminput &w, const char *name)
+QString labelText(Frminput &w, QAnyStringView name)
 {
-    return w.label(QString::fromLatin1(name))->text();
+    return w.label(name)->text();
 }
 
 QCheckBox *optionBox(Frminput &w)

@@ -65,16 +65,16 @@ struct EntryWindow : WindowHarness
             qWarning("the dictionary could not be stored");
         return startShown();
     }
-    QLineEdit *box(const char *name) const { return w.textBox(QString::fromLatin1(name)); }
-    QString text(const char *name) const
+    QLineEdit *box(QAnyStringView name) const { return w.textBox(name); }
+    QString text(QAnyStringView name) const
     {
-        if (QLabel *l = w.label(QString::fromLatin1(name)))
+        if (QLabel *l = w.label(name))
             return l->text();
-        return w.textBox(QString::fromLatin1(name))->text();
+        return w.textBox(name)->text();
     }
     // Gives the focus to a box as the keyboard does, replaces its text by typing, and leaves it
     // with `key` (Tab, an arrow or Enter).
-    void typeInto(const char *name, const QString &typed, Qt::Key leaveWith = Qt::Key_Tab)
+    void typeInto(QAnyStringView name, const QString &typed, Qt::Key leaveWith = Qt::Key_Tab)
     {
         box(name)->setFocus(Qt::TabFocusReason);
         box(name)->selectAll();

@@ -76,7 +76,7 @@ struct PayeeWindow : WindowHarness
     QLineEdit *payee() const { return window->textBox(QStringLiteral("Text2(1)")); }
     QListWidget *names() const { return window->listBox(QStringLiteral("Listman")); }
     QListWidget *numbers() const { return window->listBox(QStringLiteral("Listman2")); }
-    QString label(const char *name) const { return window->label(QString::fromLatin1(name))->text(); }
+    QString label(QAnyStringView name) const { return window->label(name)->text(); }
 
     // Types a payee into the emptied payee box and confirms it with Enter.
     void enterPayee(const QString &name)

@@ -88,8 +88,8 @@ void TestHostileInput::everyBoxAndCell()
     Frminput &w = h.startShown();
     const QByteArray stored = test::ReadFileBytes(h.settingsPath());
 
-    const auto text = [&w](const char *name) { return w.textBox(QString::fromLatin1(name))->text(); };
-    const auto caption = [&w](const char *name) { return w.label(QString::fromLatin1(name))->text(); };
+    const auto text = [&w](QAnyStringView name) { return w.textBox(name)->text(); };
+    const auto caption = [&w](QAnyStringView name) { return w.label(name)->text(); };
 
     // Every entry box: typed (as a paste, within the box's length limit), Enter pressed, and left.
     FocusCounter focus;

@@ -147,9 +147,9 @@ struct Harness
     }
 
     // A click as the user makes it: the button takes the focus first.
-    void click(const char *name)
+    void click(QAnyStringView name)
     {
-        QTest::mouseClick(window->button(QString::fromLatin1(name)), Qt::LeftButton);
+        QTest::mouseClick(window->button(name), Qt::LeftButton);
     }
 
     QListWidget *printerList() const { return window->listBox(QStringLiteral("List1")); }
@@ -170,10 +170,10 @@ struct Harness
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
     }
 
-    bool shown(const char *name) const { return !window->control(QString::fromLatin1(name))->isHidden(); }
-    bool focusIn(const char *name) const
+    bool shown(QAnyStringView name) const { return !window->control(name)->isHidden(); }
+    bool focusIn(QAnyStringView name) const
     {
-        return QApplication::focusWidget() == window->control(QString::fromLatin1(name));
+        return QApplication::focusWidget() == window->control(name);
     }
 
     // Printers that received a finished job, in order.

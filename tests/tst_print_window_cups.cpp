@@ -37,7 +37,7 @@ private slots:
 
 private:
     void typeCheque();
-    void click(const char *name);
+    void click(QAnyStringView name);
     void chooseInList(const QString &queue);
     void checkPage(const QString &queue, const QString &pdf, const QList<PlacedText> &expected);
 
@@ -68,9 +68,9 @@ void TestPrintWindowCups::initTestCase()
     QVERIFY(m_prompter.messages.isEmpty());
 }
 
-void TestPrintWindowCups::click(const char *name)
+void TestPrintWindowCups::click(QAnyStringView name)
 {
-    QTest::mouseClick(m_window->button(QString::fromLatin1(name)), Qt::LeftButton);
+    QTest::mouseClick(m_window->button(name), Qt::LeftButton);
 }
 
 // The cheque of the printing tests: payee, amount and purpose typed where the user types them; the
@@ -81,8 +81,8 @@ void TestPrintWindowCups::typeCheque()
     const ChequeSnapshot sample = sampleCheque();
     Frminput &w = *m_window;
     // Figures are typed key by key; Chinese arrives from the input method.
-    const auto type = [&w](const char *name, const QString &text) {
-        QLineEdit *box = w.textBox(QString::fromLatin1(name));
+    const auto type = [&w](QAnyStringView name, const QString &text) {
+        QLineEdit *box = w.textBox(name);
         box->setFocus();
         box->selectAll();
         if (text.contains(QRegularExpression(QStringLiteral("[^\\x20-\\x7e]")))) {

@@ -83,23 +83,23 @@ QStringList storedGridValues(const QString &tag, const QString &bankName, const 
     return values;
 }
 
-QString text(const Frminput &w, const char *name)
+QString text(const Frminput &w, QAnyStringView name)
 {
-    if (QLabel *l = w.label(QString::fromUtf8(name)))
+    if (QLabel *l = w.label(name))
         return l->text();
-    if (QLineEdit *e = w.textBox(QString::fromUtf8(name)))
+    if (QLineEdit *e = w.textBox(name))
         return e->text();
-    return QStringLiteral("<no control %1>").arg(QString::fromUtf8(name));
+    return QStringLiteral("<no control %1>").arg(name.toString());
 }
 
-bool shown(const Frminput &w, const char *name)
+bool shown(const Frminput &w, QAnyStringView name)
 {
-    return !w.control(QString::fromUtf8(name))->isHidden();
+    return !w.control(name)->isHidden();
 }
 
-QRect geometryOf(const Frminput &w, const char *name)
+QRect geometryOf(const Frminput &w, QAnyStringView name)
 {
-    return w.control(QString::fromUtf8(name))->geometry();
+    return w.control(name)->geometry();
 }
 
 } // namespace

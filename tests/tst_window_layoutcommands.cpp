@@ -51,7 +51,7 @@ void writeEntries(const QString &path, const QStringList &entries)
     }
 }
 
-void click(Frminput &w, const char *name) { w.button(QString::fromLatin1(name))->click(); }
+void click(Frminput &w, QAnyStringView name) { w.button(name)->click(); }
 
 void choose(Frminput &w, int bank, int type)
 {

@@ -6,6 +6,7 @@
 #include "config/Prompter.h"
 #include "printing/PrinterService.h"
 #include "window/CapitalFormOption.h"
+#include "window/ControlNames.h"
 #include "window/FrminputForm.h"
 #include "window/Panel.h"
 #include "window/WindowBehaviour.h"
@@ -326,35 +327,35 @@ void Frminput::centreFooter()
     footer->move((width() - footer->width()) / 2, footer->y());
 }
 
-QWidget *Frminput::control(const QString &name) const
+QWidget *Frminput::control(QAnyStringView name) const
 {
-    return m_controls.value(name);
+    return m_controls.value(name.toString());
 }
-QLineEdit *Frminput::textBox(const QString &name) const
+QLineEdit *Frminput::textBox(QAnyStringView name) const
 {
     return controlAs<QLineEdit>(name);
 }
-QLabel *Frminput::label(const QString &name) const
+QLabel *Frminput::label(QAnyStringView name) const
 {
     return controlAs<QLabel>(name);
 }
-QPushButton *Frminput::button(const QString &name) const
+QPushButton *Frminput::button(QAnyStringView name) const
 {
     return controlAs<QPushButton>(name);
 }
-QCheckBox *Frminput::checkBox(const QString &name) const
+QCheckBox *Frminput::checkBox(QAnyStringView name) const
 {
     return controlAs<QCheckBox>(name);
 }
-QRadioButton *Frminput::optionButton(const QString &name) const
+QRadioButton *Frminput::optionButton(QAnyStringView name) const
 {
     return controlAs<QRadioButton>(name);
 }
-QListWidget *Frminput::listBox(const QString &name) const
+QListWidget *Frminput::listBox(QAnyStringView name) const
 {
     return controlAs<QListWidget>(name);
 }
-Panel *Frminput::panel(const QString &name) const
+Panel *Frminput::panel(QAnyStringView name) const
 {
     return controlAs<Panel>(name);
 }
@@ -370,6 +371,59 @@ QRadioButton *Frminput::bankButton(int index) const
 QRadioButton *Frminput::typeButton(int index) const
 {
     return optionButton(ElementName(u"Optionctype", index));
+}
+
+QLineEdit *Frminput::dateBox(int index) const
+{
+    return textBox(ElementName(ControlName::DateBoxes, index));
+}
+QLineEdit *Frminput::payeeBox() const
+{
+    return textBox(ControlName::PayeeBox);
+}
+QLineEdit *Frminput::amountBox() const
+{
+    return textBox(ControlName::AmountBox);
+}
+QLineEdit *Frminput::purposeBox() const
+{
+    return textBox(ControlName::PurposeBox);
+}
+QLineEdit *Frminput::infoBox() const
+{
+    return textBox(ControlName::InfoBox);
+}
+QLineEdit *Frminput::rightOffsetBox() const
+{
+    return textBox(ControlName::RightOffsetBox);
+}
+QLineEdit *Frminput::downOffsetBox() const
+{
+    return textBox(ControlName::DownOffsetBox);
+}
+QLabel *Frminput::capitalAmountLabel() const
+{
+    return label(ControlName::CapitalAmountLabel);
+}
+QPushButton *Frminput::printButton() const
+{
+    return button(ControlName::PrintButton);
+}
+QPushButton *Frminput::selectPrinterButton() const
+{
+    return button(ControlName::SelectPrinterButton);
+}
+QListWidget *Frminput::printerList() const
+{
+    return listBox(ControlName::PrinterList);
+}
+QListWidget *Frminput::payeeList() const
+{
+    return listBox(ControlName::PayeeList);
+}
+QListWidget *Frminput::purposeList() const
+{
+    return listBox(ControlName::PurposeList);
 }
 
 } // namespace vozaroz

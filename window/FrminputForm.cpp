@@ -1,8 +1,10 @@
 #include "window/FrminputForm.h"
 
 #include "config/LayoutStore.h"
+#include "window/ControlNames.h"
 #include "window/Panel.h"
 
+#include <QAnyStringView>
 #include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
@@ -97,8 +99,8 @@ enum Flag : unsigned
 struct ControlDef
 {
     Kind kind;
-    const char *name;
-    const char *parent; // "" for the window itself
+    QAnyStringView name;
+    QAnyStringView parent; // empty for the window itself
     const char *caption;
     int left, top, width, height; // twips
     unsigned flags = 0;
@@ -109,8 +111,8 @@ struct ControlDef
 // A line from (x1, y1) to (x2, y2) in twips; horizontal or vertical, one pixel wide.
 struct LineDef
 {
-    const char *name;
-    const char *parent;
+    QAnyStringView name;
+    QAnyStringView parent;
     int x1, y1, x2, y2;
 };
 
@@ -466,7 +468,7 @@ QWidget *makeControl(const ControlDef &control, QWidget *parent)
         w = new QListWidget(parent);
         break;
     }
-    w->setObjectName(QString::fromLatin1(control.name));
+    w->setObjectName(control.name.toString());
     w->setGeometry(twipsRect(control.left, control.top, control.width, control.height));
     if (control.toolTip)
         w->setToolTip(QString::fromUtf8(control.toolTip));
@@ -477,7 +479,7 @@ QWidget *makeControl(const ControlDef &control, QWidget *parent)
 QWidget *makeLine(const LineDef &design, QWidget *parent)
 {
     auto *line = new QWidget(parent);
-    line->setObjectName(QString::fromLatin1(design.name));
+    line->setObjectName(design.name.toString());
     const int x1 = TwipsToPixels(design.x1), y1 = TwipsToPixels(design.y1);
     const int x2 = TwipsToPixels(design.x2), y2 = TwipsToPixels(design.y2);
     line->setGeometry(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
@@ -488,12 +490,12 @@ QWidget *makeLine(const LineDef &design, QWidget *parent)
     return line;
 }
 
-QWidget *parentOf(const char *name, QWidget *window, const QHash<QString, QWidget *> &controls)
+QWidget *parentOf(QAnyStringView name, QWidget *window, const QHash<QString, QWidget *> &controls)
 {
-    if (!*name)
+    if (name.isEmpty())
         return window;
-    QWidget *parent = controls.value(QString::fromLatin1(name));
-    Q_ASSERT_X(parent, "BuildFrminputForm", name);
+    QWidget *parent = controls.value(name.toString());
+    Q_ASSERT_X(parent, "BuildFrminputForm", qPrintable(name.toString()));
     return parent;
 }
 
@@ -526,7 +528,7 @@ void buildDigitGrid(QHash<QString, QWidget *> &controls)
     }
     for (int k = 0; k < 10; ++k) {
         const int x = 3120 - 300 * k - 30; // between place k and place k + 1
-        const LineDef line{nullptr, nullptr, x, 60, x, 810};
+        const LineDef line{{}, {}, x, 60, x, 810};
         QWidget *w = makeLine(line, frame2);
         w->setObjectName(ElementName(u"Linesmall", k));
         addControl(controls, w);

@@ -37,9 +37,9 @@ int selectedType(Frminput &window)
     return selectedIndex(ChequeTypeCount, [&window](int i) { return window.typeButton(i); });
 }
 
-void nudge(Frminput &window, const char *box, double delta)
+void nudge(Frminput &window, QAnyStringView box, double delta)
 {
-    QLineEdit *offset = window.textBox(QString::fromLatin1(box));
+    QLineEdit *offset = window.textBox(box);
     Frminput::SetBoxText(offset, NudgedOffset(offset->text(), delta));
 }
 
@@ -92,8 +92,8 @@ void SetStartupDefault(Frminput &window)
 
 void AttachLayoutCommands(Frminput &window)
 {
-    const auto onClick = [&window](const char *name, auto handler) {
-        QObject::connect(window.button(QString::fromLatin1(name)), &QPushButton::clicked, &window, handler);
+    const auto onClick = [&window](QAnyStringView name, auto handler) {
+        QObject::connect(window.button(name), &QPushButton::clicked, &window, handler);
     };
     onClick("Cmdsave", [&window] { SaveLayoutFromGrid(window); });
     onClick("Cmddefaultload", [&window] { SetStartupDefault(window); });

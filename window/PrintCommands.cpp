@@ -26,14 +26,14 @@ namespace vozaroz {
 
 namespace {
 
-QString boxText(const Frminput &window, const char *name)
+QString boxText(const Frminput &window, QAnyStringView name)
 {
-    return window.textBox(QString::fromLatin1(name))->text();
+    return window.textBox(name)->text();
 }
 
-QString labelText(const Frminput &window, const char *name)
+QString labelText(const Frminput &window, QAnyStringView name)
 {
-    return window.label(QString::fromLatin1(name))->text();
+    return window.label(name)->text();
 }
 
 // A cheque whose printed rows all stand at 0 would put every field on the left edge: the
