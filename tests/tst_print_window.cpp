@@ -51,10 +51,10 @@ struct Job
 // Puts a cheque into the window's controls as the user and the entry fields leave them.
 void fillWindow(Frminput &w, const ChequeSnapshot &c)
 {
-    const auto box = [&w](const QString &name, const QString &text) {
+    const auto box = [&w](QAnyStringView name, const QString &text) {
         Frminput::SetBoxText(w.textBox(name), text);
     };
-    const auto caption = [&w](const QString &name, const QString &text) { w.label(name)->setText(text); };
+    const auto caption = [&w](QAnyStringView name, const QString &text) { w.label(name)->setText(text); };
     box(QStringLiteral("Text3(0)"), c.amount);
     for (int i = 0; i < 3; ++i)
         box(ElementName(u"Text1", i), c.dateFigures[i]);

@@ -6,7 +6,6 @@
 #include "config/Prompter.h"
 #include "printing/PrinterService.h"
 #include "window/CapitalFormOption.h"
-#include "window/ControlNames.h"
 #include "window/FrminputForm.h"
 #include "window/Panel.h"
 #include "window/WindowBehaviour.h"

@@ -16,6 +16,7 @@
 #include "capital/CapitalForm.h"
 #include "config/LayoutSaver.h"
 #include "config/LayoutStore.h"
+#include "window/ControlNames.h"
 #include "window/PanelModes.h"
 
 #include <QAnyStringView>

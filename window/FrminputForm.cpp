@@ -63,6 +63,8 @@ QString GridCellName(int row, int cell)
 
 namespace {
 
+using namespace ControlName; // the form tables name every control
+
 constexpr int px(int pixels)
 {
     return pixels * TwipsPerPixel;
