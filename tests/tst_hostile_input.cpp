@@ -102,7 +102,7 @@ void TestHostileInput::everyBoxAndCell()
         box->insert(input);
         QTest::keyClick(box, Qt::Key_Return);
         QTest::qWait(20);
-        w.button(QStringLiteral("CMDPRINT"))->setFocus(); // leaves whatever box held the focus
+        w.printButton()->setFocus(); // leaves whatever box held the focus
         QTest::qWait(50);
         // A refused value may hold the focus in its box, but never bounces between boxes (a
         // ping-pong runs to hundreds of focus changes within the wait).
@@ -110,30 +110,35 @@ void TestHostileInput::everyBoxAndCell()
         // The mirrors say what the box holds.
         const QByteArrayView n(name);
         if (n == "Text2(1)") {
-            QCOMPARE(caption("Labforman"), QStringLiteral("收款人：") + text("Text2(1)"));
-            QCOMPARE(caption("Labforman2"), QStringLiteral("收款人：") + text("Text2(1)"));
+            QCOMPARE(caption(ControlName::PayeeLabel),
+                     QStringLiteral("收款人：") + text(ControlName::PayeeBox));
+            QCOMPARE(caption(ControlName::StubPayeeLabel),
+                     QStringLiteral("收款人：") + text(ControlName::PayeeBox));
         } else if (n == "Text4(1)") {
-            QCOMPARE(caption("Labinfoadd"), QStringLiteral("附加信息：") + text("Text4(1)"));
+            QCOMPARE(caption(ControlName::StubInfoLabel),
+                     QStringLiteral("附加信息：") + text(ControlName::InfoBox));
         } else if (n == "Text3(0)") {
             QString cells;
             for (int i = 0; i < 11; ++i)
                 cells += w.label(QStringLiteral("Labsmallnum2(%1)").arg(i))->text();
             if (!cells.isEmpty()) { // an accepted amount: box, capitals and digits agree
-                QCOMPARE(caption("Labdxje"), AmountToCapital(text("Text3(0)"), false));
-                QString digits = text("Text3(0)");
+                QCOMPARE(caption(ControlName::CapitalAmountLabel),
+                         AmountToCapital(text(ControlName::AmountBox), false));
+                QString digits = text(ControlName::AmountBox);
                 digits.remove(u'.');
                 std::reverse(digits.begin(), digits.end());
                 QVERIFY(cells.startsWith(digits));
             }
         } else if (n.startsWith("Text1")) {
-            QCOMPARE(caption("Labdate2"), QStringLiteral("出票日期：") + text("Text1(0)") + QStringLiteral("年")
-                                              + text("Text1(1)") + QStringLiteral("月") + text("Text1(2)")
-                                              + QStringLiteral("日"));
+            QCOMPARE(caption(ControlName::StubDateLabel),
+                     QStringLiteral("出票日期：") + text(ControlName::YearBox) + QStringLiteral("年") +
+                         text(ControlName::MonthBox) + QStringLiteral("月") + text(ControlName::DayBox) +
+                         QStringLiteral("日"));
         }
         // A refused amount, year or month keeps the focus until it holds an acceptable value.
         if (n == "Text3(0)" || n.startsWith("Text1")) {
             Frminput::SetBoxText(box, QString::number(n == "Text1(0)" ? 2026 : 5));
-            w.button(QStringLiteral("CMDPRINT"))->setFocus();
+            w.printButton()->setFocus();
             QTest::qWait(50);
         }
         h.prompter.messages.clear();
@@ -143,9 +148,9 @@ void TestHostileInput::everyBoxAndCell()
     for (int r = 1; r <= FieldCount; ++r)
         for (int k = 1; k <= ParamCount; ++k)
             Frminput::SetBoxText(w.gridCell(r, k), input);
-    Frminput::SetBoxText(w.textBox(QStringLiteral("Txtright")), input);
-    Frminput::SetBoxText(w.textBox(QStringLiteral("Txtdown")), input);
-    w.button(QStringLiteral("CMDPRINT"))->click();
+    Frminput::SetBoxText(w.rightOffsetBox(), input);
+    Frminput::SetBoxText(w.downOffsetBox(), input);
+    w.printButton()->click();
     QApplication::processEvents();
 
     // Nothing was written, since nothing was asked for.
@@ -153,7 +158,7 @@ void TestHostileInput::everyBoxAndCell()
 
     // A save either stores every cell so that it reads back, or refuses and writes nothing.
     h.prompter.messages.clear();
-    w.button(QStringLiteral("Cmdsave"))->click();
+    w.button(ControlName::SaveButton)->click();
     QCOMPARE(h.prompter.messages.size(), 1);
     if (h.prompter.messages[0].text == QStringLiteral("保存成功!")) {
         w.typeButton(0)->click();
@@ -169,8 +174,8 @@ void TestHostileInput::everyBoxAndCell()
 
     // A dictionary addition either keeps the earlier name and adds this one, or is refused or
     // not offered and writes nothing.
-    w.checkBox(QStringLiteral("Chkisinlistman"))->setChecked(true);
-    QLineEdit *payee = w.textBox(QStringLiteral("Text2(1)"));
+    w.checkBox(ControlName::StorePayeeCheck)->setChecked(true);
+    QLineEdit *payee = w.payeeBox();
     payee->setFocus();
     QTest::qWait(20);
     payee->selectAll();

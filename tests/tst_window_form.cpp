@@ -209,19 +209,19 @@ void TestWindowForm::controls_data()
     }
     const char *const heads[] = {"分", "角", "元", "十", "百", "千", "万", "十", "百", "千", "亿"};
     for (int i = 0; i <= 10; ++i) {
-        const QByteArray name = ElementName(u"Labsmallnum", i).toLatin1();
+        const QByteArray name = ElementName(ControlName::DigitHeadLabels, i).toLatin1();
         QTest::newRow(name.constData())
             << QString::fromLatin1(name) << QStringLiteral("QLabel") << QString::fromUtf8(heads[i]) << true;
     }
     for (int i = 0; i < 16; ++i) {
-        const QByteArray name = ElementName(u"Optionbank", i).toLatin1();
+        const QByteArray name = ElementName(ControlName::BankOptions, i).toLatin1();
         QTest::newRow(name.constData())
             << QString::fromLatin1(name) << QStringLiteral("QRadioButton") << BankNames()[i] << true;
     }
-    QTest::newRow("Optionctype(0)") << QStringLiteral("Optionctype(0)") << QStringLiteral("QRadioButton")
-                                    << QStringLiteral("现金支票") << true;
-    QTest::newRow("Optionctype(1)") << QStringLiteral("Optionctype(1)") << QStringLiteral("QRadioButton")
-                                    << QStringLiteral("转帐支票") << true;
+    QTest::newRow("Optionctype(0)") << ElementName(ControlName::ChequeTypeOptions, 0)
+                                    << QStringLiteral("QRadioButton") << QStringLiteral("现金支票") << true;
+    QTest::newRow("Optionctype(1)") << ElementName(ControlName::ChequeTypeOptions, 1)
+                                    << QStringLiteral("QRadioButton") << QStringLiteral("转帐支票") << true;
 }
 
 void TestWindowForm::controls()
@@ -245,23 +245,24 @@ void TestWindowForm::designPlaces_data()
     QTest::addColumn<QRect>("place");
 
     QTest::newRow("client area") << QString() << twips(0, 0, 14880, 8370);
-    QTest::newRow("Frame4") << QStringLiteral("Frame4") << twips(60, -60, 14775, 3795);
-    QTest::newRow("FraWritein") << QStringLiteral("FraWritein") << twips(3120, 3780, 5715, 3375);
-    QTest::newRow("Frame1") << QStringLiteral("Frame1") << twips(8880, 3780, 5835, 4095);
-    QTest::newRow("Frabank") << QStringLiteral("Frabank") << twips(60, 3780, 2955, 3135);
-    QTest::newRow("Frabanktype") << QStringLiteral("Frabanktype") << twips(60, 6960, 2955, 615);
-    QTest::newRow("Frasmall") << QStringLiteral("Frasmall") << twips(3120, 7200, 5715, 675);
-    QTest::newRow("Labortantitle") << QStringLiteral("Labortantitle") << twips(1260, 4440, 1695, 435);
-    QTest::newRow("Labdefaultp") << QStringLiteral("Labdefaultp") << twips(3120, 7200, 5655, 495);
-    QTest::newRow("Line29") << QStringLiteral("Line29") << QRect(4, 276, 197, 1);
-    QTest::newRow("Line30") << QStringLiteral("Line30") << QRect(200, 276, 1, 57);
-    QTest::newRow("Line1") << QStringLiteral("Line1") << QRect(4, 528, 985, 1);
-    QTest::newRow("Line3") << QStringLiteral("Line3") << QRect(196, 0, 1, 254);
-    QTest::newRow("Labinfoadd") << QStringLiteral("Labinfoadd") << twips(180, 960, 2715, 1575);
-    QTest::newRow("Labdayslimited") << QStringLiteral("Labdayslimited") << twips(3240, 1380, 315, 1335);
-    QTest::newRow("Frame6") << QStringLiteral("Frame6") << twips(3900, 1200, 10215, 1035);
-    QTest::newRow("Frame2") << QStringLiteral("Frame2") << twips(5640, 120, 3615, 875);
-    QTest::newRow("Frame7") << QStringLiteral("Frame7") << twips(9780, 2280, 4335, 555);
+    QTest::newRow("Frame4") << ControlName::DrawingPanel.toString() << twips(60, -60, 14775, 3795);
+    QTest::newRow("FraWritein") << ControlName::InputPanel.toString() << twips(3120, 3780, 5715, 3375);
+    QTest::newRow("Frame1") << ControlName::ParameterPanel.toString() << twips(8880, 3780, 5835, 4095);
+    QTest::newRow("Frabank") << ControlName::BankPanel.toString() << twips(60, 3780, 2955, 3135);
+    QTest::newRow("Frabanktype") << ControlName::ChequeTypePanel.toString() << twips(60, 6960, 2955, 615);
+    QTest::newRow("Frasmall") << ControlName::FineTunePanel.toString() << twips(3120, 7200, 5715, 675);
+    QTest::newRow("Labortantitle") << ControlName::TitleLabel.toString() << twips(1260, 4440, 1695, 435);
+    QTest::newRow("Labdefaultp") << ControlName::DefaultPrinterLabel.toString()
+                                 << twips(3120, 7200, 5655, 495);
+    QTest::newRow("Line29") << ControlName::TitleTopLine.toString() << QRect(4, 276, 197, 1);
+    QTest::newRow("Line30") << ControlName::TitleSideLine.toString() << QRect(200, 276, 1, 57);
+    QTest::newRow("Line1") << ControlName::FooterLine.toString() << QRect(4, 528, 985, 1);
+    QTest::newRow("Line3") << ControlName::StubLine.toString() << QRect(196, 0, 1, 254);
+    QTest::newRow("Labinfoadd") << ControlName::StubInfoLabel.toString() << twips(180, 960, 2715, 1575);
+    QTest::newRow("Labdayslimited") << ControlName::TenDaysLabel.toString() << twips(3240, 1380, 315, 1335);
+    QTest::newRow("Frame6") << ControlName::AmountPanel.toString() << twips(3900, 1200, 10215, 1035);
+    QTest::newRow("Frame2") << ControlName::DigitGridPanel.toString() << twips(5640, 120, 3615, 875);
+    QTest::newRow("Frame7") << ControlName::BodyBoxPanel.toString() << twips(9780, 2280, 4335, 555);
 }
 
 void TestWindowForm::designPlaces()
@@ -280,14 +281,14 @@ void TestWindowForm::entryLimits_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("maxLength");
 
-    QTest::newRow("year") << QStringLiteral("Text1(0)") << 8;
-    QTest::newRow("month") << QStringLiteral("Text1(1)") << 2;
-    QTest::newRow("day") << QStringLiteral("Text1(2)") << 2;
-    QTest::newRow("payer bank") << QStringLiteral("Text2(0)") << 12;
-    QTest::newRow("amount") << QStringLiteral("Text3(0)") << 12;
-    QTest::newRow("purpose") << QStringLiteral("Text4(0)") << 20;
-    QTest::newRow("additional information") << QStringLiteral("Text4(1)") << 100;
-    QTest::newRow("Text4(2)") << QStringLiteral("Text4(2)") << 2;
+    QTest::newRow("year") << ControlName::YearBox.toString() << 8;
+    QTest::newRow("month") << ControlName::MonthBox.toString() << 2;
+    QTest::newRow("day") << ControlName::DayBox.toString() << 2;
+    QTest::newRow("payer bank") << ControlName::PayerBankBox.toString() << 12;
+    QTest::newRow("amount") << ControlName::AmountBox.toString() << 12;
+    QTest::newRow("purpose") << ControlName::PurposeBox.toString() << 20;
+    QTest::newRow("additional information") << ControlName::InfoBox.toString() << 100;
+    QTest::newRow("Text4(2)") << ControlName::PurposeSpareBox.toString() << 2;
 }
 
 void TestWindowForm::entryLimits()
@@ -315,7 +316,7 @@ void TestWindowForm::bankButtonsInTwoColumns()
         QVERIFY(left.right() < right.left());
         if (i > 0)
             QVERIFY(left.top() > m_window->bankButton(i - 1)->geometry().bottom());
-        QVERIFY(m_window->panel(QStringLiteral("Frabank"))->rect().contains(right));
+        QVERIFY(m_window->panel(ControlName::BankPanel)->rect().contains(right));
     }
     // The design-time selection, and the transfer button right of the cash one.
     QVERIFY(m_window->bankButton(3)->isChecked());
@@ -327,14 +328,15 @@ void TestWindowForm::digitCellsUnderTheirHeads()
 {
     // Place 10 (亿) leftmost to place 0 (分) rightmost, every digit cell under its own head.
     for (int i = 0; i <= 10; ++i) {
-        const QRect head = m_window->label(ElementName(u"Labsmallnum", i))->geometry();
-        const QRect digit = m_window->label(ElementName(u"Labsmallnum2", i))->geometry();
+        const QRect head = m_window->label(ElementName(ControlName::DigitHeadLabels, i))->geometry();
+        const QRect digit = m_window->label(ElementName(ControlName::DigitLabels, i))->geometry();
         QVERIFY(digit.top() > head.bottom());
         QVERIFY2(qAbs(digit.center().x() - head.center().x()) <= 4, qPrintable(QString::number(i)));
         if (i < 10)
-            QVERIFY(m_window->label(ElementName(u"Labsmallnum", i + 1))->geometry().right() < head.left());
+            QVERIFY(m_window->label(ElementName(ControlName::DigitHeadLabels, i + 1))->geometry().right() <
+                    head.left());
     }
-    QCOMPARE(m_window->label(QStringLiteral("Labsmallnum(10)"))->x(), 120 / 15);
+    QCOMPARE(m_window->label(ElementName(ControlName::DigitHeadLabels, 10))->x(), 120 / 15);
 }
 
 void TestWindowForm::gridCellsUnderTheirHeads()
@@ -357,7 +359,8 @@ void TestWindowForm::gridCellsUnderTheirHeads()
     }
     for (int row : {2, 3, 4}) {
         QVERIFY(under(row, 1, {"Txtleft"}) && under(row, 2, {"Txttop"}) && under(row, 3, {"Text7", "Text8"}));
-        QVERIFY(m_window->gridCell(row, 3)->width() > m_window->control(QStringLiteral("Text8"))->width());
+        QVERIFY(m_window->gridCell(row, 3)->width() >
+                m_window->control(ControlName::ContentHeadBox)->width());
         QVERIFY(under(row, 4, {"Text9"}) && under(row, 5, {"Text10"}));
     }
     for (int row : {5, 7, 10, 11, 12})
@@ -367,9 +370,9 @@ void TestWindowForm::gridCellsUnderTheirHeads()
     // Rows top to bottom, the stub rows below Line31 and beside Label8.
     for (int row = 2; row <= GridRowCount; ++row)
         QVERIFY(m_window->gridCell(row, 1)->y() > m_window->gridCell(row - 1, 1)->geometry().bottom() - 1);
-    const int line31 = m_window->control(QStringLiteral("Line31"))->y();
+    const int line31 = m_window->control(ControlName::StubRowsTopLine)->y();
     QVERIFY(m_window->gridCell(7, 1)->geometry().bottom() < line31 && m_window->gridCell(8, 1)->y() > line31);
-    const QRect label8 = m_window->control(QStringLiteral("Label8"))->geometry();
+    const QRect label8 = m_window->control(ControlName::StubRowsLabel)->geometry();
     QVERIFY(label8.top() >= m_window->gridCell(8, 0)->y() &&
             label8.bottom() <= m_window->gridCell(12, 0)->geometry().bottom());
     QVERIFY(label8.right() < m_window->gridCell(8, 0)->x());
@@ -388,9 +391,9 @@ void TestWindowForm::gridTipsAndColours()
     QCOMPARE(tip(8, 3), QStringLiteral("行间距"));
     QCOMPARE(tip(8, 4), QStringLiteral("本格特别填写每行字数，而不是字号。"));
     QCOMPARE(tip(3, 1), QString());
-    QCOMPARE(m_window->textBox(QStringLiteral("Text9"))->toolTip(),
+    QCOMPARE(m_window->textBox(ControlName::SizeHeadBox)->toolTip(),
              QStringLiteral("附加信息特别填写的是字数不是字号"));
-    QCOMPARE(m_window->textBox(QStringLiteral("Text4(2)"))->toolTip(), QStringLiteral(".9帮助"));
+    QCOMPARE(m_window->textBox(ControlName::PurposeSpareBox)->toolTip(), QStringLiteral(".9帮助"));
 
     const auto base = [this](const QString &name) {
         return m_window->textBox(name)->palette().color(QPalette::Base);
@@ -403,13 +406,13 @@ void TestWindowForm::gridTipsAndColours()
     QCOMPARE(base(GridCellName(8, 3)), QColor(0, 0, 255));
     QCOMPARE(base(GridCellName(8, 4)), QColor(128, 128, 128));
     QCOMPARE(ink(GridCellName(8, 4)), QColor(Qt::white));
-    QVERIFY(base(QStringLiteral("Text7")) != base(QStringLiteral("Text8")));
+    QVERIFY(base(ControlName::SpacingHeadBox.toString()) != base(ControlName::ContentHeadBox.toString()));
     QVERIFY(ink(GridCellName(2, 3)) != ink(GridCellName(3, 3)));
     QCOMPARE(ink(GridCellName(2, 3)), ink(GridCellName(4, 3)));
     // The capital date in blue; the heads and captions read-only, the values editable.
-    QCOMPARE(m_window->label(QStringLiteral("Labyear"))->palette().color(QPalette::WindowText),
+    QCOMPARE(m_window->label(ControlName::CapitalYearLabel)->palette().color(QPalette::WindowText),
              QColor(0, 0, 255));
-    QVERIFY(m_window->textBox(QStringLiteral("Txtleft"))->isReadOnly());
+    QVERIFY(m_window->textBox(ControlName::LeftHeadBox)->isReadOnly());
     QVERIFY(m_window->gridCell(5, 0)->isReadOnly());
     QVERIFY(!m_window->gridCell(5, 1)->isReadOnly());
 }

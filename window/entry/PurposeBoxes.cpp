@@ -51,12 +51,12 @@ private:
 
 QLineEdit *purposeBox(Frminput &window)
 {
-    return window.textBox(QStringLiteral("Text4(0)"));
+    return window.purposeBox();
 }
 
 QLineEdit *infoBox(Frminput &window)
 {
-    return window.textBox(QStringLiteral("Text4(1)"));
+    return window.infoBox();
 }
 
 void showHelp(Frminput &window)
@@ -68,8 +68,8 @@ void showHelp(Frminput &window)
 void setPurpose(Frminput &window, const QString &purpose)
 {
     Frminput::SetBoxText(purposeBox(window), purpose);
-    window.label(QStringLiteral("Labusefor"))->setText(PurposeLabelText(purpose));
-    window.label(QStringLiteral("Labuserfor2"))->setText(StubPurposeLabelText(purpose));
+    window.label(ControlName::PurposeLabel)->setText(PurposeLabelText(purpose));
+    window.label(ControlName::StubPurposeLabel)->setText(StubPurposeLabelText(purpose));
 }
 
 void leavePurposeBox(Frminput &window)
@@ -89,9 +89,9 @@ void leavePurposeBox(Frminput &window)
         boxes.refocusLater(infoBox(window));
         break;
     case PurposeCommand::Kind::Offset: {
-        QLineEdit *offset =
-            window.textBox(command.offsetBox == PurposeCommand::OffsetBox::Right ? QStringLiteral("Txtright")
-                                                                                 : QStringLiteral("Txtdown"));
+        QLineEdit *offset = window.textBox(command.offsetBox == PurposeCommand::OffsetBox::Right
+                                               ? ControlName::RightOffsetBox.toString()
+                                               : ControlName::DownOffsetBox.toString());
         Frminput::SetBoxText(offset, NudgedOffsetText(offset->text(), command.step));
         Frminput::SetBoxText(box, QString());
         boxes.refocusLater(box);
@@ -102,10 +102,10 @@ void leavePurposeBox(Frminput &window)
 
 void takePurposeFromList(Frminput &window)
 {
-    setPurpose(window, SelectedEntryText(window.listBox(QStringLiteral("Listusefor"))));
+    setPurpose(window, SelectedEntryText(window.purposeList()));
     // The focus first: a focused control that is hidden passes the focus down the tab chain.
-    EntryBoxes::moveFocus(window.button(QStringLiteral("CMDPRINT")));
-    ListPick::of(window, QStringLiteral("Listusefor")).close();
+    EntryBoxes::moveFocus(window.printButton());
+    ListPick::of(window, ControlName::PurposeList.toString()).close();
 }
 
 } // namespace
@@ -116,8 +116,8 @@ void AttachPurposeEntry(Frminput &window)
     DefaultButton::of(&window); // Enter in the purpose list presses Cmdusefor through it
     QLineEdit *purpose = purposeBox(window);
     QLineEdit *info = infoBox(window);
-    QLineEdit *amount = window.textBox(QStringLiteral("Text3(0)"));
-    QPushButton *print = window.button(QStringLiteral("CMDPRINT"));
+    QLineEdit *amount = window.amountBox();
+    QPushButton *print = window.printButton();
 
     EntryBoxes::Behaviour forPurpose;
     forPurpose.leave = [&window] { leavePurposeBox(window); };
@@ -125,7 +125,7 @@ void AttachPurposeEntry(Frminput &window)
     forPurpose.down = [info] { EntryBoxes::moveFocus(info); };
     forPurpose.enter = [&window, purpose, info] {
         if (purpose->text().isEmpty())
-            ListPick::of(window, QStringLiteral("Listusefor")).open();
+            ListPick::of(window, ControlName::PurposeList.toString()).open();
         else
             EntryBoxes::moveFocus(info);
     };
@@ -134,23 +134,23 @@ void AttachPurposeEntry(Frminput &window)
     // Enter in the additional information is left to the window (its default button, if any).
     EntryBoxes::Behaviour forInfo;
     forInfo.leave = [&window, info] {
-        window.label(QStringLiteral("Labinfoadd"))->setText(AdditionalInfoLabelText(info->text()));
+        window.label(ControlName::StubInfoLabel)->setText(AdditionalInfoLabelText(info->text()));
     };
     forInfo.up = [purpose] { EntryBoxes::moveFocus(purpose); };
     forInfo.down = [print] { EntryBoxes::moveFocus(print); };
     boxes.add(info, std::move(forInfo));
 
-    boxes.add(window.textBox(QStringLiteral("Text4(2)")), {}); // hidden; highlighted like the others
+    boxes.add(window.textBox(ControlName::PurposeSpareBox), {}); // hidden; highlighted like the others
 
-    QListWidget *purposes = window.listBox(QStringLiteral("Listusefor"));
-    QListWidget *numbers = window.listBox(QStringLiteral("Listusefor2"));
+    QListWidget *purposes = window.purposeList();
+    QListWidget *numbers = window.listBox(ControlName::PurposeNumberList);
     KeepRowsTogether(purposes, numbers);
-    new ListPick(window, purpose, purposes, numbers, window.button(QStringLiteral("Cmdusefor")));
+    new ListPick(window, purpose, purposes, numbers, window.button(ControlName::TakePurposeButton));
     QObject::connect(purposes, &QListWidget::doubleClicked, &window,
                      [&window] { takePurposeFromList(window); });
-    QObject::connect(window.button(QStringLiteral("Cmdusefor")), &QPushButton::clicked, &window,
+    QObject::connect(window.button(ControlName::TakePurposeButton), &QPushButton::clicked, &window,
                      [&window] { takePurposeFromList(window); });
-    new LabelClick(window.label(QStringLiteral("Label7")), [&window] { showHelp(window); });
+    new LabelClick(window.label(ControlName::PurposeCaptionLabel), [&window] { showHelp(window); });
 }
 
 } // namespace vozaroz
