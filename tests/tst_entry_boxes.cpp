@@ -701,14 +701,14 @@ void TestEntryBoxes::voidDateNeverPrints()
     e.typeInto(qPrintable(box), typed, Qt::Key_Return);
     QVERIFY(e.prompter.messages.isEmpty()); // leaving the box says nothing
 
-    for (const char *command : {"CMDPRINT", "Cmdpreprint"}) {
+    for (QStringView command : {ControlName::PrintButton, ControlName::PreviewButton}) {
         e.prompter.messages.clear();
         // A preview that opened would be a modal dialog: closed again so that the test goes on.
         QTimer::singleShot(3000, &e.w, [] {
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         });
-        QTest::mouseClick(e.w.button(QString::fromLatin1(command)), Qt::LeftButton);
+        QTest::mouseClick(e.w.button(command), Qt::LeftButton);
         QTRY_COMPARE(e.prompter.messages.size(), 1);
         QCOMPARE(e.prompter.messages[0].text, expected);
         QCOMPARE(e.printers.openCount, 0);

@@ -484,9 +484,9 @@ void TestEntryPayee::arrowsAndEnterOfTheText2Boxes()
 
     // The payer-bank and account boxes of the simple mode.
     p.w().checkBox(ControlName::SimpleModeCheck)->click();
-    for (const char *name : {"Text2(0)", "Text2(2)"}) {
+    for (QStringView name : {ControlName::PayerBankBox, ControlName::AccountBox}) {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Up}) {
-            p.w().textBox(QString::fromLatin1(name))->setFocus(Qt::TabFocusReason);
+            p.w().textBox(name)->setFocus(Qt::TabFocusReason);
             press(key);
             QCOMPARE(focusedName(),
                      key == Qt::Key_Up ? ControlName::DayBox.toString() : ControlName::AmountBox.toString());

@@ -180,11 +180,12 @@ void TestWindow::startupInEmptyFolder()
     QCOMPARE(numbers->count(), 3);
     QCOMPARE(numbers->item(2)->text(), QStringLiteral("3"));
 
-    for (const char *name :
-         {"Frame4", "FraWritein", "Labortantitle", "Line29", "Line30", "Labdefaultp", "LabDesignCompany"})
-        QVERIFY2(shown(w, name), name);
-    for (const char *name : {"Frame1", "Frame3", "Frabank", "Frabanktype", "Frasmall"})
-        QVERIFY2(!shown(w, name), name);
+    using namespace ControlName;
+    for (QStringView name :
+         {DrawingPanel, InputPanel, TitleLabel, TitleTopLine, TitleSideLine, DefaultPrinterLabel, FooterLabel})
+        QVERIFY2(shown(w, name), qPrintable(name.toString()));
+    for (QStringView name : {ParameterPanel, PrinterPanel, BankPanel, ChequeTypePanel, FineTunePanel})
+        QVERIFY2(!shown(w, name), qPrintable(name.toString()));
 
     // The caret stands in the payee box when the window is first shown.
     QCOMPARE(QApplication::focusWidget(), w.control(ControlName::PayeeBox));
@@ -504,21 +505,24 @@ void TestWindow::simpleModeRestoresEveryPanel()
     payee->setText(QStringLiteral("北京某某公司"));
     w.amountBox()->setFocus();
 
-    const char *const panels[] = {"Frame4",      "FraWritein",  "Frame1",          "Frame3",
-                                  "Frabank",     "Frabanktype", "Frasmall",        "Labortantitle",
-                                  "Labdefaultp", "Line29",      "LabDesignCompany"};
+    using namespace ControlName;
+    const QStringView panels[] = {DrawingPanel,        InputPanel,      ParameterPanel, PrinterPanel,
+                                  BankPanel,           ChequeTypePanel, FineTunePanel,  TitleLabel,
+                                  DefaultPrinterLabel, TitleTopLine,    FooterLabel};
+    const QStringView simpleModeOnly[] = {PayerBankCaptionLabel, AccountCaptionLabel, PayerBankBox,
+                                          AccountBox};
     QHash<QString, QRect> geometry;
     QHash<QString, bool> visible;
-    for (const char *name : panels) {
-        geometry.insert(QString::fromLatin1(name), geometryOf(w, name));
-        visible.insert(QString::fromLatin1(name), shown(w, name));
+    for (QStringView name : panels) {
+        geometry.insert(name.toString(), geometryOf(w, name));
+        visible.insert(name.toString(), shown(w, name));
     }
 
     QCheckBox *simple = w.checkBox(ControlName::SimpleModeCheck);
     simple->click();
     QVERIFY(!shown(w, ControlName::DrawingPanel));
-    for (const char *name : {"Label1", "Label28", "Text2(0)", "Text2(2)"})
-        QVERIFY2(shown(w, name), name);
+    for (QStringView name : simpleModeOnly)
+        QVERIFY2(shown(w, name), qPrintable(name.toString()));
     // 10 twips from the edges; the fine-tune panel 50 twips below the input panel's height; the
     // parameter panel at the title line.
     QCOMPARE(geometryOf(w, ControlName::InputPanel), QRect(1, 1, 381, 225));
@@ -532,12 +536,12 @@ void TestWindow::simpleModeRestoresEveryPanel()
     w.amountBox()->setFocus();
     payee->setCursorPosition(0);
     simple->click();
-    for (const char *name : panels) {
-        QCOMPARE(geometryOf(w, name), geometry.value(QString::fromLatin1(name)));
-        QCOMPARE(shown(w, name), visible.value(QString::fromLatin1(name)));
+    for (QStringView name : panels) {
+        QCOMPARE(geometryOf(w, name), geometry.value(name.toString()));
+        QCOMPARE(shown(w, name), visible.value(name.toString()));
     }
-    for (const char *name : {"Label1", "Label28", "Text2(0)", "Text2(2)"})
-        QVERIFY2(!shown(w, name), name);
+    for (QStringView name : simpleModeOnly)
+        QVERIFY2(!shown(w, name), qPrintable(name.toString()));
     QCOMPARE(QApplication::focusWidget(), payee);
     QCOMPARE(payee->cursorPosition(), 6);
 }

@@ -4,7 +4,6 @@
 #include "window/ControlNames.h"
 #include "window/Panel.h"
 
-#include <QAnyStringView>
 #include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
@@ -58,7 +57,7 @@ QString ElementName(QStringView array, int index)
 
 QString GridCellName(int row, int cell)
 {
-    return ElementName(QStringLiteral("Txtset%1").arg(row), cell);
+    return ElementName(ControlName::GridRowBoxes.toString() + QString::number(row), cell);
 }
 
 namespace {
@@ -101,8 +100,8 @@ enum Flag : unsigned
 struct ControlDef
 {
     Kind kind;
-    QAnyStringView name;
-    QAnyStringView parent; // empty for the window itself
+    QStringView name;
+    QStringView parent; // empty for the window itself
     const char *caption;
     int left, top, width, height; // twips
     unsigned flags = 0;
@@ -113,8 +112,8 @@ struct ControlDef
 // A line from (x1, y1) to (x2, y2) in twips; horizontal or vertical, one pixel wide.
 struct LineDef
 {
-    QAnyStringView name;
-    QAnyStringView parent;
+    QStringView name;
+    QStringView parent;
     int x1, y1, x2, y2;
 };
 
@@ -497,7 +496,7 @@ QWidget *makeLine(const LineDef &design, QWidget *parent)
     return line;
 }
 
-QWidget *parentOf(QAnyStringView name, QWidget *window, const QHash<QString, QWidget *> &controls)
+QWidget *parentOf(QStringView name, QWidget *window, const QHash<QString, QWidget *> &controls)
 {
     if (name.isEmpty())
         return window;
@@ -621,10 +620,10 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
     // Tab order: the entry path year, month, day, payee, amount, purpose, additional information,
     // then the print button (the arrow keys follow the same path); the rest after it.
     QWidget *previous = nullptr;
-    for (const char *name : {"Text1(0)", "Text1(1)", "Text1(2)", "Text2(1)", "Text3(0)", "Text4(0)",
-                             "Text4(1)", "CMDPRINT", "Cmdselectp", "Text2(0)", "Text2(2)", "Chkisinlistman", "Chkstandardcapital",
-                             "Check1", "Chkopen", "ChkSimple", "Cmddefaultload", "Cmdjournal"}) {
-        QWidget *next = controls.value(QString::fromLatin1(name));
+    for (QStringView name : {YearBox, MonthBox, DayBox, PayeeBox, AmountBox, PurposeBox, InfoBox, PrintButton,
+                             SelectPrinterButton, PayerBankBox, AccountBox, StorePayeeCheck, StandardCapitalCheck,
+                             ParametersCheck, BanksCheck, SimpleModeCheck, SetDefaultButton, JournalButton}) {
+        QWidget *next = controls.value(name.toString());
         if (previous)
             QWidget::setTabOrder(previous, next);
         previous = next;
@@ -632,9 +631,10 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
 
     // Lines in front of their panel's controls; the panels in front of the title, its lines and the
     // default printer's name, and the panels the simple mode moves in front of the bank panels.
-    for (const char *name :
-         {"Line3", "Line31", "Line2", "Frabank", "Frabanktype", "Frame3", "Frame1", "FraWritein", "Frasmall"})
-        controls.value(QString::fromLatin1(name))->raise();
+    for (QStringView name :
+         {StubLine, StubRowsTopLine, StubRowsSideLine, BankPanel, ChequeTypePanel, PrinterPanel, ParameterPanel,
+          InputPanel, FineTunePanel})
+        controls.value(name.toString())->raise();
     return controls;
 }
 

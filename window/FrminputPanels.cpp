@@ -38,8 +38,9 @@ void Frminput::simpleModeSwitched(bool on)
     QWidget *param = control(ControlName::ParameterPanel);
     const PanelPositions &p = m_positions;
     const auto setSimpleBoxes = [this](bool visible) {
-        for (const char *name : {"Label1", "Label28", "Text2(0)", "Text2(2)"})
-            control(QString::fromLatin1(name))->setVisible(visible);
+        for (QStringView name : {ControlName::PayerBankCaptionLabel, ControlName::AccountCaptionLabel,
+                                 ControlName::PayerBankBox, ControlName::AccountBox})
+            control(name)->setVisible(visible);
     };
     if (on) {
         setSimpleBoxes(true);

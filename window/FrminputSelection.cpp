@@ -67,8 +67,8 @@ void Frminput::bankPanelsSwitched(bool shown)
 {
     control(ControlName::BankPanel)->setVisible(shown);
     control(ControlName::ChequeTypePanel)->setVisible(shown);
-    for (const char *name : {"Labortantitle", "Line29", "Line30"})
-        control(QString::fromLatin1(name))->setVisible(!shown);
+    for (QStringView name : {ControlName::TitleLabel, ControlName::TitleTopLine, ControlName::TitleSideLine})
+        control(name)->setVisible(!shown);
 }
 
 namespace {

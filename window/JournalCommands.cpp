@@ -117,17 +117,13 @@ void FillFromJournalRecord(Frminput &window, const JournalRecord &record)
         type->click();
 
     EntryBoxes &boxes = EntryBoxes::of(window);
-    const std::pair<QString, QString> entries[] = {
-        {ElementName(ControlName::DateBoxes, 0), record.issueDate[0]},
-        {ElementName(ControlName::DateBoxes, 1), record.issueDate[1]},
-        {ElementName(ControlName::DateBoxes, 2), record.issueDate[2]},
-        {ControlName::PayeeBox.toString(), record.payee},
-        {ControlName::AmountBox.toString(), record.amount},
-        {ControlName::PurposeBox.toString(), record.purpose},
-        {ControlName::InfoBox.toString(), record.additionalInfo},
+    const std::pair<QLineEdit *, QString> entries[] = {
+        {window.dateBox(0), record.issueDate[0]},   {window.dateBox(1), record.issueDate[1]},
+        {window.dateBox(2), record.issueDate[2]},   {window.payeeBox(), record.payee},
+        {window.amountBox(), record.amount},        {window.purposeBox(), record.purpose},
+        {window.infoBox(), record.additionalInfo},
     };
-    for (const auto &[name, text] : entries) {
-        QLineEdit *box = window.textBox(name);
+    for (const auto &[box, text] : entries) {
         box->setText(text);
         boxes.leave(box);
     }

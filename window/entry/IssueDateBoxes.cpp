@@ -19,11 +19,6 @@ namespace vozaroz {
 
 namespace {
 
-QLineEdit *dateBox(Frminput &window, int index)
-{
-    return window.dateBox(index);
-}
-
 void setIfGiven(QLabel *label, const std::optional<QString> &text)
 {
     if (text)
@@ -32,15 +27,15 @@ void setIfGiven(QLabel *label, const std::optional<QString> &text)
 
 void leaveDateBox(Frminput &window, int index)
 {
-    const DateBoxLeft left = LeaveDateBox(static_cast<DateBox>(index), dateBox(window, 0)->text(),
-                                          dateBox(window, 1)->text(), dateBox(window, 2)->text(),
+    const DateBoxLeft left = LeaveDateBox(static_cast<DateBox>(index), window.dateBox(0)->text(),
+                                          window.dateBox(1)->text(), window.dateBox(2)->text(),
                                           window.capitalForm());
     setIfGiven(window.label(ControlName::CapitalYearLabel), left.labYear);
     setIfGiven(window.label(ControlName::CapitalMonthLabel), left.labMonth);
     setIfGiven(window.label(ControlName::CapitalDayLabel), left.labDay);
     window.label(ControlName::StubDateLabel)->setText(left.labDate2);
     if (left.holdFocus)
-        EntryBoxes::of(window).refocusLater(dateBox(window, index));
+        EntryBoxes::of(window).refocusLater(window.dateBox(index));
 }
 
 } // namespace
@@ -48,9 +43,9 @@ void leaveDateBox(Frminput &window, int index)
 bool RefuseIssueDateForPrinting(Frminput &window)
 {
     IssueDateShown date;
-    date.year = dateBox(window, 0)->text();
-    date.month = dateBox(window, 1)->text();
-    date.day = dateBox(window, 2)->text();
+    date.year = window.dateBox(0)->text();
+    date.month = window.dateBox(1)->text();
+    date.day = window.dateBox(2)->text();
     date.labYear = window.label(ControlName::CapitalYearLabel)->text();
     date.labMonth = window.label(ControlName::CapitalMonthLabel)->text();
     date.labDay = window.label(ControlName::CapitalDayLabel)->text();
@@ -60,16 +55,16 @@ bool RefuseIssueDateForPrinting(Frminput &window)
     if (!problem)
         return false;
     window.prompter().showMessage(problem->message, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
-    EntryBoxes::moveFocus(dateBox(window, static_cast<int>(problem->box)));
+    EntryBoxes::moveFocus(window.dateBox(static_cast<int>(problem->box)));
     return true;
 }
 
 void AttachIssueDateEntry(Frminput &window)
 {
     EntryBoxes &boxes = EntryBoxes::of(window);
-    QLineEdit *year = dateBox(window, 0);
-    QLineEdit *month = dateBox(window, 1);
-    QLineEdit *day = dateBox(window, 2);
+    QLineEdit *year = window.dateBox(0);
+    QLineEdit *month = window.dateBox(1);
+    QLineEdit *day = window.dateBox(2);
     QLineEdit *payee = window.payeeBox();
     const auto to = [](QWidget *target) { return [target] { EntryBoxes::moveFocus(target); }; };
 

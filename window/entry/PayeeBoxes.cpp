@@ -22,16 +22,6 @@ namespace vozaroz {
 
 namespace {
 
-QLineEdit *payeeBox(Frminput &window)
-{
-    return window.payeeBox();
-}
-
-QLineEdit *amountBox(Frminput &window)
-{
-    return window.amountBox();
-}
-
 QStringList entriesOf(const QListWidget *list)
 {
     QStringList entries;
@@ -43,21 +33,21 @@ QStringList entriesOf(const QListWidget *list)
 
 void mirrorPayee(Frminput &window)
 {
-    const QString text = PayeeLabelText(payeeBox(window)->text());
+    const QString text = PayeeLabelText(window.payeeBox()->text());
     window.label(ControlName::PayeeLabel)->setText(text);
     window.label(ControlName::StubPayeeLabel)->setText(text);
 }
 
 void enterInPayeeBox(Frminput &window)
 {
-    const QString payee = payeeBox(window)->text();
+    const QString payee = window.payeeBox()->text();
     if (payee.isEmpty()) {
         OpenPayeeList(window);
         return;
     }
     if (window.checkBox(ControlName::StorePayeeCheck)->isChecked())
         OfferPayeeForDictionary(window, payee);
-    EntryBoxes::moveFocus(amountBox(window));
+    EntryBoxes::moveFocus(window.amountBox());
 }
 
 } // namespace
@@ -87,16 +77,16 @@ void OfferPayeeForDictionary(Frminput &window, const QString &name)
 
 void OpenPayeeList(Frminput &window)
 {
-    ListPick::of(window, ControlName::PayeeList.toString()).open();
+    ListPick::of(window, ControlName::PayeeList).open();
 }
 
 void TakePayeeFromList(Frminput &window)
 {
-    Frminput::SetBoxText(payeeBox(window), SelectedEntryText(window.payeeList()));
+    Frminput::SetBoxText(window.payeeBox(), SelectedEntryText(window.payeeList()));
     mirrorPayee(window);
     // The focus first: a focused control that is hidden passes the focus down the tab chain.
-    EntryBoxes::moveFocus(amountBox(window));
-    ListPick::of(window, ControlName::PayeeList.toString()).close();
+    EntryBoxes::moveFocus(window.amountBox());
+    ListPick::of(window, ControlName::PayeeList).close();
 }
 
 void AttachPayeeEntry(Frminput &window)
@@ -104,7 +94,7 @@ void AttachPayeeEntry(Frminput &window)
     EntryBoxes &boxes = EntryBoxes::of(window);
     DefaultButton::of(&window); // Enter in the payee list presses Cmdselectman through it
     QLineEdit *day = window.dateBox(2);
-    QLineEdit *amount = amountBox(window);
+    QLineEdit *amount = window.amountBox();
     for (int i = 0; i < 3; ++i) {
         EntryBoxes::Behaviour behaviour;
         behaviour.up = [day] { EntryBoxes::moveFocus(day); };
@@ -121,7 +111,7 @@ void AttachPayeeEntry(Frminput &window)
     QListWidget *names = window.payeeList();
     QListWidget *numbers = window.listBox(ControlName::PayeeNumberList);
     KeepRowsTogether(names, numbers);
-    new ListPick(window, payeeBox(window), names, numbers, window.button(ControlName::TakePayeeButton));
+    new ListPick(window, window.payeeBox(), names, numbers, window.button(ControlName::TakePayeeButton));
     QObject::connect(names, &QListWidget::doubleClicked, &window, [&window] { TakePayeeFromList(window); });
     QObject::connect(window.button(ControlName::TakePayeeButton), &QPushButton::clicked, &window,
                      [&window] { TakePayeeFromList(window); });

@@ -49,16 +49,6 @@ private:
     std::function<void()> m_clicked;
 };
 
-QLineEdit *purposeBox(Frminput &window)
-{
-    return window.purposeBox();
-}
-
-QLineEdit *infoBox(Frminput &window)
-{
-    return window.infoBox();
-}
-
 void showHelp(Frminput &window)
 {
     // The application's default title.
@@ -67,14 +57,14 @@ void showHelp(Frminput &window)
 
 void setPurpose(Frminput &window, const QString &purpose)
 {
-    Frminput::SetBoxText(purposeBox(window), purpose);
+    Frminput::SetBoxText(window.purposeBox(), purpose);
     window.label(ControlName::PurposeLabel)->setText(PurposeLabelText(purpose));
     window.label(ControlName::StubPurposeLabel)->setText(StubPurposeLabelText(purpose));
 }
 
 void leavePurposeBox(Frminput &window)
 {
-    QLineEdit *box = purposeBox(window);
+    QLineEdit *box = window.purposeBox();
     const PurposeCommand command = ClassifyPurposeText(box->text());
     EntryBoxes &boxes = EntryBoxes::of(window);
     switch (command.kind) {
@@ -86,12 +76,11 @@ void leavePurposeBox(Frminput &window)
         break;
     case PurposeCommand::Kind::QuickCode:
         setPurpose(window, command.purpose);
-        boxes.refocusLater(infoBox(window));
+        boxes.refocusLater(window.infoBox());
         break;
     case PurposeCommand::Kind::Offset: {
-        QLineEdit *offset = window.textBox(command.offsetBox == PurposeCommand::OffsetBox::Right
-                                               ? ControlName::RightOffsetBox.toString()
-                                               : ControlName::DownOffsetBox.toString());
+        QLineEdit *offset = command.offsetBox == PurposeCommand::OffsetBox::Right ? window.rightOffsetBox()
+                                                                                  : window.downOffsetBox();
         Frminput::SetBoxText(offset, NudgedOffsetText(offset->text(), command.step));
         Frminput::SetBoxText(box, QString());
         boxes.refocusLater(box);
@@ -105,7 +94,7 @@ void takePurposeFromList(Frminput &window)
     setPurpose(window, SelectedEntryText(window.purposeList()));
     // The focus first: a focused control that is hidden passes the focus down the tab chain.
     EntryBoxes::moveFocus(window.printButton());
-    ListPick::of(window, ControlName::PurposeList.toString()).close();
+    ListPick::of(window, ControlName::PurposeList).close();
 }
 
 } // namespace
@@ -114,8 +103,8 @@ void AttachPurposeEntry(Frminput &window)
 {
     EntryBoxes &boxes = EntryBoxes::of(window);
     DefaultButton::of(&window); // Enter in the purpose list presses Cmdusefor through it
-    QLineEdit *purpose = purposeBox(window);
-    QLineEdit *info = infoBox(window);
+    QLineEdit *purpose = window.purposeBox();
+    QLineEdit *info = window.infoBox();
     QLineEdit *amount = window.amountBox();
     QPushButton *print = window.printButton();
 
@@ -125,7 +114,7 @@ void AttachPurposeEntry(Frminput &window)
     forPurpose.down = [info] { EntryBoxes::moveFocus(info); };
     forPurpose.enter = [&window, purpose, info] {
         if (purpose->text().isEmpty())
-            ListPick::of(window, ControlName::PurposeList.toString()).open();
+            ListPick::of(window, ControlName::PurposeList).open();
         else
             EntryBoxes::moveFocus(info);
     };
