@@ -26,6 +26,15 @@ using test::WindowHarness;
 
 namespace {
 
+// The names of `controls`, as focusedName() gives them along a path.
+QStringList namesOf(std::initializer_list<QStringView> controls)
+{
+    QStringList names;
+    for (QStringView name : controls)
+        names.append(name.toString());
+    return names;
+}
+
 const QColor Blue(0, 0, 255);
 const QColor White(255, 255, 255);
 
@@ -456,6 +465,7 @@ void TestEntryBoxes::twoInvalidBoxesNeverLoop()
 
 void TestEntryBoxes::arrowsFollowTheEntryPath()
 {
+    using namespace ControlName;
     EntryWindow e;
     e.box(ControlName::YearBox)->setFocus(Qt::TabFocusReason);
     QStringList down{focusedName()};
@@ -464,8 +474,8 @@ void TestEntryBoxes::arrowsFollowTheEntryPath()
         settle();
         down.append(focusedName());
     }
-    QCOMPARE(down, (QStringList{"Text1(0)", "Text1(1)", "Text1(2)", "Text2(1)", "Text3(0)", "Text4(0)",
-                                "Text4(1)", "CMDPRINT"}));
+    QCOMPARE(down,
+             namesOf({YearBox, MonthBox, DayBox, PayeeBox, AmountBox, PurposeBox, InfoBox, PrintButton}));
 
     e.box(ControlName::InfoBox)->setFocus(Qt::TabFocusReason);
     QStringList up{focusedName()};
@@ -475,12 +485,12 @@ void TestEntryBoxes::arrowsFollowTheEntryPath()
         up.append(focusedName());
     }
     // Up in the year box does nothing.
-    QCOMPARE(up, (QStringList{"Text4(1)", "Text4(0)", "Text3(0)", "Text2(1)", "Text1(2)", "Text1(1)",
-                              "Text1(0)", "Text1(0)"}));
+    QCOMPARE(up, namesOf({InfoBox, PurposeBox, AmountBox, PayeeBox, DayBox, MonthBox, YearBox, YearBox}));
 }
 
 void TestEntryBoxes::enterFollowsTheEntryPath()
 {
+    using namespace ControlName;
     EntryWindow e;
     e.box(ControlName::YearBox)->setFocus(Qt::TabFocusReason);
     QStringList path{focusedName()};
@@ -494,8 +504,8 @@ void TestEntryBoxes::enterFollowsTheEntryPath()
     }
     press(Qt::Key_Down);
     path.append(focusedName());
-    QCOMPARE(path, (QStringList{"Text1(0)", "Text1(1)", "Text1(2)", "Text2(1)", "Text3(0)", "Text4(0)",
-                                "Text4(1)", "CMDPRINT"}));
+    QCOMPARE(path,
+             namesOf({YearBox, MonthBox, DayBox, PayeeBox, AmountBox, PurposeBox, InfoBox, PrintButton}));
     QCOMPARE(e.text(ControlName::StubDateLabel), QStringLiteral("出票日期：2026年5月9日"));
     QCOMPARE(e.text(ControlName::PayeeLabel), QStringLiteral("收款人：北京建设工程有限公司"));
     QCOMPARE(e.text(ControlName::CapitalAmountLabel), QStringLiteral("壹仟贰佰叁拾肆元伍角"));

@@ -409,7 +409,8 @@ void TestEntryPayee::enterInAnEmptyBoxOpensTheList()
                          [&passedBy](QWidget *, QWidget *now) { passedBy.append(now->objectName()); });
     press(Qt::Key_Return); // the list does not use Enter: the default button takes the name
     QObject::disconnect(watch);
-    QCOMPARE(passedBy, QStringList{"Text3(0)"}); // the focus goes straight to the amount
+    QCOMPARE(passedBy,
+             QStringList{ControlName::AmountBox.toString()}); // the focus goes straight to the amount
     QCOMPARE(p.payee()->text(), QStringLiteral("乙公司"));
     QCOMPARE(p.w().label(ControlName::PayeeLabel)->text(), QStringLiteral("收款人：乙公司"));
     QCOMPARE(p.w().label(ControlName::StubPayeeLabel)->text(), QStringLiteral("收款人：乙公司"));

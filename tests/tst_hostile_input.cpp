@@ -7,6 +7,7 @@
 #include "support/Files.h"
 #include "support/RecordingSurface.h"
 #include "support/WindowHarness.h"
+#include "window/FrminputForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,7 +39,9 @@ struct FocusCounter : QObject
 
 // The date boxes come last: an invalid year or month keeps the focus in its box until it holds
 // an acceptable value, so each is given a valid date again after its turn.
-const char *const EntryBoxes[] = {"Text2(1)", "Text3(0)", "Text4(0)", "Text4(1)", "Text1(2)", "Text1(1)", "Text1(0)"};
+const QStringView EntryBoxes[] = {ControlName::PayeeBox, ControlName::AmountBox, ControlName::PurposeBox,
+                                  ControlName::InfoBox,  ControlName::DayBox,    ControlName::MonthBox,
+                                  ControlName::YearBox};
 
 } // namespace
 
@@ -93,8 +96,8 @@ void TestHostileInput::everyBoxAndCell()
 
     // Every entry box: typed (as a paste, within the box's length limit), Enter pressed, and left.
     FocusCounter focus;
-    for (const char *name : EntryBoxes) {
-        QLineEdit *box = w.textBox(QString::fromLatin1(name));
+    for (QStringView name : EntryBoxes) {
+        QLineEdit *box = w.textBox(name);
         focus.count = 0;
         box->setFocus();
         QTest::qWait(20);
@@ -108,19 +111,18 @@ void TestHostileInput::everyBoxAndCell()
         // ping-pong runs to hundreds of focus changes within the wait).
         QVERIFY2(focus.count < 30, qPrintable(QStringLiteral("%1: focus moved %2 times").arg(name).arg(focus.count)));
         // The mirrors say what the box holds.
-        const QByteArrayView n(name);
-        if (n == "Text2(1)") {
+        if (name == ControlName::PayeeBox) {
             QCOMPARE(caption(ControlName::PayeeLabel),
                      QStringLiteral("收款人：") + text(ControlName::PayeeBox));
             QCOMPARE(caption(ControlName::StubPayeeLabel),
                      QStringLiteral("收款人：") + text(ControlName::PayeeBox));
-        } else if (n == "Text4(1)") {
+        } else if (name == ControlName::InfoBox) {
             QCOMPARE(caption(ControlName::StubInfoLabel),
                      QStringLiteral("附加信息：") + text(ControlName::InfoBox));
-        } else if (n == "Text3(0)") {
+        } else if (name == ControlName::AmountBox) {
             QString cells;
             for (int i = 0; i < 11; ++i)
-                cells += w.label(QStringLiteral("Labsmallnum2(%1)").arg(i))->text();
+                cells += w.label(ElementName(ControlName::DigitLabels, i))->text();
             if (!cells.isEmpty()) { // an accepted amount: box, capitals and digits agree
                 QCOMPARE(caption(ControlName::CapitalAmountLabel),
                          AmountToCapital(text(ControlName::AmountBox), false));
@@ -129,15 +131,15 @@ void TestHostileInput::everyBoxAndCell()
                 std::reverse(digits.begin(), digits.end());
                 QVERIFY(cells.startsWith(digits));
             }
-        } else if (n.startsWith("Text1")) {
+        } else if (name.startsWith(ControlName::DateBoxes)) {
             QCOMPARE(caption(ControlName::StubDateLabel),
                      QStringLiteral("出票日期：") + text(ControlName::YearBox) + QStringLiteral("年") +
                          text(ControlName::MonthBox) + QStringLiteral("月") + text(ControlName::DayBox) +
                          QStringLiteral("日"));
         }
         // A refused amount, year or month keeps the focus until it holds an acceptable value.
-        if (n == "Text3(0)" || n.startsWith("Text1")) {
-            Frminput::SetBoxText(box, QString::number(n == "Text1(0)" ? 2026 : 5));
+        if (name == ControlName::AmountBox || name.startsWith(ControlName::DateBoxes)) {
+            Frminput::SetBoxText(box, QString::number(name == ControlName::YearBox ? 2026 : 5));
             w.printButton()->setFocus();
             QTest::qWait(50);
         }

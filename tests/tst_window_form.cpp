@@ -420,38 +420,41 @@ void TestWindowForm::digitCellsUnderTheirHeads()
 
 void TestWindowForm::gridCellsUnderTheirHeads()
 {
-    const auto span = [this](const QString &name) {
+    using namespace ControlName;
+    const auto span = [this](QAnyStringView name) {
         const QRect r = m_window->control(name)->geometry();
         return std::pair(r.left(), r.right());
     };
-    const auto under = [&](int row, int cell, std::initializer_list<const char *> heads) {
+    const auto under = [&](int row, int cell, std::initializer_list<QStringView> heads) {
         const auto [left, right] = span(GridCellName(row, cell));
-        const auto first = span(QString::fromLatin1(*heads.begin()));
-        const auto last = span(QString::fromLatin1(*(heads.end() - 1)));
+        const auto first = span(*heads.begin());
+        const auto last = span(*(heads.end() - 1));
         return left >= first.first && right <= last.second;
     };
     for (int row : {1, 9}) {
-        QVERIFY(under(row, 1, {"Txtleft"}) && under(row, 3, {"Txtleft"}) && under(row, 5, {"Txtleft"}));
+        QVERIFY(under(row, 1, {LeftHeadBox}) && under(row, 3, {LeftHeadBox}) && under(row, 5, {LeftHeadBox}));
         QVERIFY(m_window->gridCell(row, 1)->x() < m_window->gridCell(row, 3)->x());
         QVERIFY(m_window->gridCell(row, 3)->x() < m_window->gridCell(row, 5)->x());
-        QVERIFY(under(row, 2, {"Txttop"}) && under(row, 4, {"Text9"}));
+        QVERIFY(under(row, 2, {TopHeadBox}) && under(row, 4, {SizeHeadBox}));
     }
     for (int row : {2, 3, 4}) {
-        QVERIFY(under(row, 1, {"Txtleft"}) && under(row, 2, {"Txttop"}) && under(row, 3, {"Text7", "Text8"}));
-        QVERIFY(m_window->gridCell(row, 3)->width() >
-                m_window->control(ControlName::ContentHeadBox)->width());
-        QVERIFY(under(row, 4, {"Text9"}) && under(row, 5, {"Text10"}));
+        QVERIFY(under(row, 1, {LeftHeadBox}) && under(row, 2, {TopHeadBox}) &&
+                under(row, 3, {SpacingHeadBox, ContentHeadBox}));
+        QVERIFY(m_window->gridCell(row, 3)->width() > m_window->control(ContentHeadBox)->width());
+        QVERIFY(under(row, 4, {SizeHeadBox}) && under(row, 5, {PrintHeadBox}));
     }
     for (int row : {5, 7, 10, 11, 12})
-        QVERIFY(under(row, 3, {"Text8"}) && under(row, 4, {"Text9"}) && under(row, 5, {"Text10"}));
+        QVERIFY(under(row, 3, {ContentHeadBox}) && under(row, 4, {SizeHeadBox}) &&
+                under(row, 5, {PrintHeadBox}));
     for (int row : {6, 8})
-        QVERIFY(under(row, 3, {"Text7"}) && under(row, 4, {"Text9"}) && under(row, 5, {"Text10"}));
+        QVERIFY(under(row, 3, {SpacingHeadBox}) && under(row, 4, {SizeHeadBox}) &&
+                under(row, 5, {PrintHeadBox}));
     // Rows top to bottom, the stub rows below Line31 and beside Label8.
     for (int row = 2; row <= GridRowCount; ++row)
         QVERIFY(m_window->gridCell(row, 1)->y() > m_window->gridCell(row - 1, 1)->geometry().bottom() - 1);
-    const int line31 = m_window->control(ControlName::StubRowsTopLine)->y();
+    const int line31 = m_window->control(StubRowsTopLine)->y();
     QVERIFY(m_window->gridCell(7, 1)->geometry().bottom() < line31 && m_window->gridCell(8, 1)->y() > line31);
-    const QRect label8 = m_window->control(ControlName::StubRowsLabel)->geometry();
+    const QRect label8 = m_window->control(StubRowsLabel)->geometry();
     QVERIFY(label8.top() >= m_window->gridCell(8, 0)->y() &&
             label8.bottom() <= m_window->gridCell(12, 0)->geometry().bottom());
     QVERIFY(label8.right() < m_window->gridCell(8, 0)->x());
