@@ -151,24 +151,13 @@ void TestWindowLayoutCommands::nudgeButtons_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("向上 5") << ControlName::UpButton.toString() << ControlName::DownOffsetBox.toString()
-                            << "5"
-                            << "4";
-    QTest::newRow("向下 0") << ControlName::DownButton.toString() << ControlName::DownOffsetBox.toString()
-                            << "0"
-                            << "1";
-    QTest::newRow("向左 0") << ControlName::LeftButton.toString() << ControlName::RightOffsetBox.toString()
-                            << "0"
-                            << "-1";
-    QTest::newRow("向右 2.5") << ControlName::RightButton.toString() << ControlName::RightOffsetBox.toString()
-                              << "2.5"
-                              << "3.5";
-    QTest::newRow("向右 abc") << ControlName::RightButton.toString() << ControlName::RightOffsetBox.toString()
-                              << "abc"
-                              << "1";
-    QTest::newRow("向上 abc") << ControlName::UpButton.toString() << ControlName::DownOffsetBox.toString()
-                              << "abc"
-                              << "-1";
+    using namespace ControlName;
+    QTest::newRow("向上 5") << UpButton.toString() << DownOffsetBox.toString() << "5" << "4";
+    QTest::newRow("向下 0") << DownButton.toString() << DownOffsetBox.toString() << "0" << "1";
+    QTest::newRow("向左 0") << LeftButton.toString() << RightOffsetBox.toString() << "0" << "-1";
+    QTest::newRow("向右 2.5") << RightButton.toString() << RightOffsetBox.toString() << "2.5" << "3.5";
+    QTest::newRow("向右 abc") << RightButton.toString() << RightOffsetBox.toString() << "abc" << "1";
+    QTest::newRow("向上 abc") << UpButton.toString() << DownOffsetBox.toString() << "abc" << "-1";
 }
 
 void TestWindowLayoutCommands::nudgeButtons()

@@ -8,9 +8,9 @@
 // type reloads it. The entry boxes mirror their values into the labels of the cheque drawing when
 // they lose the focus; printing reads the boxes, the drawing's labels and the grid.
 //
-// The controls are built from the form tables (FrminputForm.cpp) and found by their names
-// (ControlNames.h): amountBox(), label(ControlName::StubDateLabel), textBox(ElementName(
-// ControlName::PartyBoxes, 1)), gridCell(3, 5). Behaviour is attached
+// The controls are built from the form tables (FrminputForm.cpp) under the names of
+// ControlNames.h and found by them: amountBox(), label(ControlName::StubDateLabel),
+// textBox(ElementName(ControlName::PartyBoxes, 1)), gridCell(3, 5). Behaviour is attached
 // from separate files through AttachWindowBehaviour (WindowBehaviour.cpp), one line per feature.
 
 #include "capital/CapitalForm.h"
