@@ -29,14 +29,14 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QString labelText(Frminput &w, const char *name)
+QString labelText(Frminput &w, QAnyStringView name)
 {
-    return w.label(QString::fromLatin1(name))->text();
+    return w.label(name)->text();
 }
 
 QCheckBox *optionBox(Frminput &w)
 {
-    return w.checkBox(QStringLiteral("Chkstandardcapital"));
+    return w.checkBox(ControlName::StandardCapitalCheck);
 }
 
 } // namespace
@@ -86,11 +86,11 @@ void TestCapitalOption::tickingConvertsTheDrawingAgain()
     Frminput &w = h.startShown();
     QVERIFY(!optionBox(w)->isChecked());
     QCOMPARE(w.capitalForm(), CapitalForm::Customary);
-    QCOMPARE(labelText(w, "Labmonth"), QStringLiteral("壹拾"));
-    QCOMPARE(labelText(w, "Labday"), QStringLiteral("贰拾"));
+    QCOMPARE(labelText(w, ControlName::CapitalMonthLabel), QStringLiteral("壹拾"));
+    QCOMPARE(labelText(w, ControlName::CapitalDayLabel), QStringLiteral("贰拾"));
     QCOMPARE(ReadFileBytes(h.settingsPath()), OldSettings); // start-up writes nothing
 
-    QLineEdit *amount = w.textBox(QStringLiteral("Text3(0)"));
+    QLineEdit *amount = w.amountBox();
     amount->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(amount, QStringLiteral("16409.02"));
     // The click takes the focus from the amount box (which converts in the form then in force),
@@ -98,10 +98,10 @@ void TestCapitalOption::tickingConvertsTheDrawingAgain()
     QTest::mouseClick(optionBox(w), Qt::LeftButton);
     QVERIFY(optionBox(w)->isChecked());
     QCOMPARE(w.capitalForm(), CapitalForm::Standard);
-    QCOMPARE(labelText(w, "Labdxje"), QStringLiteral("壹万陆仟肆佰零玖元零贰分"));
-    QCOMPARE(labelText(w, "Labmonth"), QStringLiteral("零壹拾"));
-    QCOMPARE(labelText(w, "Labday"), QStringLiteral("零贰拾"));
-    QCOMPARE(labelText(w, "Labyear"), QStringLiteral("贰零贰陆"));
+    QCOMPARE(labelText(w, ControlName::CapitalAmountLabel), QStringLiteral("壹万陆仟肆佰零玖元零贰分"));
+    QCOMPARE(labelText(w, ControlName::CapitalMonthLabel), QStringLiteral("零壹拾"));
+    QCOMPARE(labelText(w, ControlName::CapitalDayLabel), QStringLiteral("零贰拾"));
+    QCOMPARE(labelText(w, ControlName::CapitalYearLabel), QStringLiteral("贰零贰陆"));
     QCOMPARE(ReadCapitalFormSetting(h.settingsPath()), CapitalForm::Standard);
     QVERIFY(ReadFileBytes(h.settingsPath()).startsWith(OldSettings));
 
@@ -109,20 +109,20 @@ void TestCapitalOption::tickingConvertsTheDrawingAgain()
     amount->setFocus(Qt::OtherFocusReason);
     amount->selectAll();
     QTest::keyClicks(amount, QStringLiteral("325.04"));
-    QLineEdit *day = w.textBox(QStringLiteral("Text1(2)"));
+    QLineEdit *day = w.dateBox(2);
     day->setFocus(Qt::OtherFocusReason); // leaves the amount box
     day->selectAll();
     QTest::keyClicks(day, QStringLiteral("30"));
-    w.textBox(QStringLiteral("Text2(1)"))->setFocus(Qt::OtherFocusReason); // leaves the day box
-    QCOMPARE(labelText(w, "Labdxje"), QStringLiteral("叁佰贰拾伍元零肆分"));
-    QCOMPARE(labelText(w, "Labday"), QStringLiteral("零叁拾"));
+    w.payeeBox()->setFocus(Qt::OtherFocusReason); // leaves the day box
+    QCOMPARE(labelText(w, ControlName::CapitalAmountLabel), QStringLiteral("叁佰贰拾伍元零肆分"));
+    QCOMPARE(labelText(w, ControlName::CapitalDayLabel), QStringLiteral("零叁拾"));
 
     // Unticked: today's forms again, at once and in the file.
     QTest::mouseClick(optionBox(w), Qt::LeftButton);
     QVERIFY(!optionBox(w)->isChecked());
-    QCOMPARE(labelText(w, "Labdxje"), QStringLiteral("叁佰贰拾伍元肆分"));
-    QCOMPARE(labelText(w, "Labmonth"), QStringLiteral("壹拾"));
-    QCOMPARE(labelText(w, "Labday"), QStringLiteral("叁拾"));
+    QCOMPARE(labelText(w, ControlName::CapitalAmountLabel), QStringLiteral("叁佰贰拾伍元肆分"));
+    QCOMPARE(labelText(w, ControlName::CapitalMonthLabel), QStringLiteral("壹拾"));
+    QCOMPARE(labelText(w, ControlName::CapitalDayLabel), QStringLiteral("叁拾"));
     QCOMPARE(ReadCapitalFormSetting(h.settingsPath()), CapitalForm::Customary);
     QVERIFY(h.prompter.messages.isEmpty());
 }
@@ -135,8 +135,8 @@ void TestCapitalOption::startsWithTheStoredForm()
     Frminput &w = h.start();
     QVERIFY(optionBox(w)->isChecked());
     QCOMPARE(w.capitalForm(), CapitalForm::Standard);
-    QCOMPARE(labelText(w, "Labmonth"), QStringLiteral("零壹拾"));
-    QCOMPARE(labelText(w, "Labday"), QStringLiteral("零壹拾"));
+    QCOMPARE(labelText(w, ControlName::CapitalMonthLabel), QStringLiteral("零壹拾"));
+    QCOMPARE(labelText(w, ControlName::CapitalDayLabel), QStringLiteral("零壹拾"));
 }
 
 QTEST_MAIN(TestCapitalOption)

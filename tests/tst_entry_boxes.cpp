@@ -28,6 +28,15 @@ using test::WindowHarness;
 
 namespace {
 
+// The names of `controls`, as focusedName() gives them along a path.
+QStringList namesOf(std::initializer_list<QStringView> controls)
+{
+    QStringList names;
+    for (QStringView name : controls)
+        names.append(name.toString());
+    return names;
+}
+
 const QColor Blue(0, 0, 255);
 const QColor White(255, 255, 255);
 
@@ -43,16 +52,16 @@ struct EntryWindow : WindowHarness
             qWarning("the dictionary could not be stored");
         return startShown();
     }
-    QLineEdit *box(const char *name) const { return w.textBox(QString::fromLatin1(name)); }
-    QString text(const char *name) const
+    QLineEdit *box(QAnyStringView name) const { return w.textBox(name); }
+    QString text(QAnyStringView name) const
     {
-        if (QLabel *l = w.label(QString::fromLatin1(name)))
+        if (QLabel *l = w.label(name))
             return l->text();
-        return w.textBox(QString::fromLatin1(name))->text();
+        return w.textBox(name)->text();
     }
     // Gives the focus to a box as the keyboard does, replaces its text by typing, and leaves it
     // with `key` (Tab, an arrow or Enter).
-    void typeInto(const char *name, const QString &typed, Qt::Key leaveWith = Qt::Key_Tab)
+    void typeInto(QAnyStringView name, const QString &typed, Qt::Key leaveWith = Qt::Key_Tab)
     {
         box(name)->setFocus(Qt::TabFocusReason);
         box(name)->selectAll();
@@ -141,24 +150,26 @@ void TestEntryBoxes::focusTurnsTheBoxWhiteOnBlue_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("selected");
 
-    QTest::newRow("payee by Tab, trailing blanks") << "Text2(1)"
-                                                   << "Text1(2)" << int(Qt::Key_Tab) << "北京某某公司  "
-                                                   << "北京某某公司";
-    QTest::newRow("amount by Down") << "Text3(0)"
-                                    << "Text2(1)" << int(Qt::Key_Down) << "12.5"
+    QTest::newRow("payee by Tab, trailing blanks")
+        << ControlName::PayeeBox.toString() << ControlName::DayBox.toString() << int(Qt::Key_Tab)
+        << "北京某某公司  "
+        << "北京某某公司";
+    QTest::newRow("amount by Down") << ControlName::AmountBox.toString() << ControlName::PayeeBox.toString()
+                                    << int(Qt::Key_Down) << "12.5"
                                     << "12.5";
-    QTest::newRow("purpose by Enter, empty") << "Text4(0)"
-                                             << "Text3(0)" << int(Qt::Key_Return) << ""
+    QTest::newRow("purpose by Enter, empty") << ControlName::PurposeBox.toString()
+                                             << ControlName::AmountBox.toString() << int(Qt::Key_Return) << ""
                                              << "";
-    QTest::newRow("payee by Up, blanks only") << "Text2(1)"
-                                              << "Text3(0)" << int(Qt::Key_Up) << "  "
-                                              << "";
-    QTest::newRow("day by Enter") << "Text1(2)"
-                                  << "Text1(1)" << int(Qt::Key_Return) << "9"
+    QTest::newRow("payee by Up, blanks only")
+        << ControlName::PayeeBox.toString() << ControlName::AmountBox.toString() << int(Qt::Key_Up) << "  "
+        << "";
+    QTest::newRow("day by Enter") << ControlName::DayBox.toString() << ControlName::MonthBox.toString()
+                                  << int(Qt::Key_Return) << "9"
                                   << "9";
-    QTest::newRow("additional information by Down") << "Text4(1)"
-                                                    << "Text4(0)" << int(Qt::Key_Down) << "合同 A-17 "
-                                                    << "合同 A-17";
+    QTest::newRow("additional information by Down")
+        << ControlName::InfoBox.toString() << ControlName::PurposeBox.toString() << int(Qt::Key_Down)
+        << "合同 A-17 "
+        << "合同 A-17";
 }
 
 void TestEntryBoxes::focusTurnsTheBoxWhiteOnBlue()
@@ -194,17 +205,17 @@ void TestEntryBoxes::focusTurnsTheBoxWhiteOnBlue()
 void TestEntryBoxes::payeeIsHighlightedWhenTheWindowOpens()
 {
     EntryWindow e;
-    QLineEdit *payee = e.box("Text2(1)");
+    QLineEdit *payee = e.box(ControlName::PayeeBox);
     QCOMPARE(focused(), payee);
     QCOMPARE(payee->palette().color(QPalette::Base), Blue);
     // A box that never had the focus keeps its own colours.
-    QVERIFY(e.box("Text3(0)")->palette().color(QPalette::Base) != Blue);
+    QVERIFY(e.box(ControlName::AmountBox)->palette().color(QPalette::Base) != Blue);
 }
 
 void TestEntryBoxes::clickingIntoABoxHighlightsItToo()
 {
     EntryWindow e;
-    QLineEdit *year = e.box("Text1(0)");
+    QLineEdit *year = e.box(ControlName::YearBox);
     QTest::mouseClick(year, Qt::LeftButton, {}, year->rect().center());
     QCOMPARE(focused(), year);
     QCOMPARE(year->selectedText(), QStringLiteral("2026"));
@@ -218,7 +229,7 @@ void TestEntryBoxes::clickingIntoABoxHighlightsItToo()
     QCOMPARE(year->cursorPosition(), 4);
 
     // A drag that gives the focus keeps what it selected.
-    QLineEdit *payee = e.box("Text2(1)");
+    QLineEdit *payee = e.box(ControlName::PayeeBox);
     payee->setText(QStringLiteral("北京某某公司"));
     const QPoint from(4, payee->height() / 2);
     QTest::mousePress(payee, Qt::LeftButton, {}, from);
@@ -232,11 +243,11 @@ void TestEntryBoxes::anotherWindowIsNotALeave()
     // The month box holds 13 when another window takes the activation: nothing is checked, the
     // focus is not pulled back, and on return the box is as it was.
     EntryWindow e;
-    QLineEdit *month = e.box("Text1(1)");
+    QLineEdit *month = e.box(ControlName::MonthBox);
     month->setFocus(Qt::TabFocusReason);
     month->setText(QStringLiteral("13"));
     month->setCursorPosition(1);
-    const QString stubDate = e.text("Labdate2");
+    const QString stubDate = e.text(ControlName::StubDateLabel);
 
     QWidget other;
     other.setWindowTitle(QStringLiteral("other"));
@@ -245,7 +256,7 @@ void TestEntryBoxes::anotherWindowIsNotALeave()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     settle();
     QCOMPARE(QApplication::activeWindow(), &other);
-    QCOMPARE(e.text("Labdate2"), stubDate);
+    QCOMPARE(e.text(ControlName::StubDateLabel), stubDate);
 
     e.w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&e.w));
@@ -253,7 +264,7 @@ void TestEntryBoxes::anotherWindowIsNotALeave()
     QCOMPARE(focused(), month);
     QCOMPARE(month->cursorPosition(), 1);
     QVERIFY(!month->hasSelectedText());
-    QCOMPARE(e.text("Labdate2"), stubDate);
+    QCOMPARE(e.text(ControlName::StubDateLabel), stubDate);
 }
 
 void TestEntryBoxes::dateMirror_data()
@@ -307,24 +318,24 @@ void TestEntryBoxes::dateMirror()
     QFETCH(QString, labDay);
 
     EntryWindow e; // today is 5 December 2026
-    QCOMPARE(e.text("Labdate2"), QStringLiteral("出票日期：2026年12月5日"));
-    e.box("Text1(0)")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(e.text(ControlName::StubDateLabel), QStringLiteral("出票日期：2026年12月5日"));
+    e.box(ControlName::YearBox)->setFocus(Qt::TabFocusReason);
     for (const QString &typed : {year, month, day}) {
         if (!typed.isEmpty())
             type(typed); // replaces the text selected on getting the focus
         press(Qt::Key_Return);
         settle();
     }
-    QCOMPARE(focusedName(), QStringLiteral("Text2(1)"));
+    QCOMPARE(focusedName(), ControlName::PayeeBox);
 
     const QString y = year.isEmpty() ? QStringLiteral("2026") : year;
     const QString m = month.isEmpty() ? QStringLiteral("12") : month;
     const QString d = day.isEmpty() ? QStringLiteral("5") : day;
-    QCOMPARE(e.text("Labyear"), labYear);
-    QCOMPARE(e.text("Labmonth"), labMonth);
-    QCOMPARE(e.text("Labday"), labDay);
-    QCOMPARE(e.text("Labdate2"), QStringLiteral("出票日期：") + y + QStringLiteral("年") + m +
-                                     QStringLiteral("月") + d + QStringLiteral("日"));
+    QCOMPARE(e.text(ControlName::CapitalYearLabel), labYear);
+    QCOMPARE(e.text(ControlName::CapitalMonthLabel), labMonth);
+    QCOMPARE(e.text(ControlName::CapitalDayLabel), labDay);
+    QCOMPARE(e.text(ControlName::StubDateLabel), QStringLiteral("出票日期：") + y + QStringLiteral("年") + m +
+                                                     QStringLiteral("月") + d + QStringLiteral("日"));
 }
 
 void TestEntryBoxes::invalidYearOrMonthHoldsTheFocus_data()
@@ -335,24 +346,21 @@ void TestEntryBoxes::invalidYearOrMonthHoldsTheFocus_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("stubDate");
 
-    QTest::newRow("month 0, Tab") << "Text1(1)"
-                                  << "0" << int(Qt::Key_Tab) << "Labmonth"
-                                  << "出票日期：2026年0月5日";
-    QTest::newRow("month 13, Enter") << "Text1(1)"
-                                     << "13" << int(Qt::Key_Return) << "Labmonth"
+    QTest::newRow("month 0, Tab") << ControlName::MonthBox.toString() << "0" << int(Qt::Key_Tab)
+                                  << ControlName::CapitalMonthLabel.toString() << "出票日期：2026年0月5日";
+    QTest::newRow("month 13, Enter") << ControlName::MonthBox.toString() << "13" << int(Qt::Key_Return)
+                                     << ControlName::CapitalMonthLabel.toString()
                                      << "出票日期：2026年13月5日";
-    QTest::newRow("month empty, Down") << "Text1(1)"
-                                       << "" << int(Qt::Key_Down) << "Labmonth"
-                                       << "出票日期：2026年月5日";
-    QTest::newRow("year 0, Down") << "Text1(0)"
-                                  << "0" << int(Qt::Key_Down) << "Labyear"
-                                  << "出票日期：0年12月5日";
-    QTest::newRow("year empty, Enter") << "Text1(0)"
-                                       << "" << int(Qt::Key_Return) << "Labyear"
-                                       << "出票日期：年12月5日";
-    QTest::newRow("year beginning with a letter, Tab") << "Text1(0)"
-                                                       << "y2026" << int(Qt::Key_Tab) << "Labyear"
-                                                       << "出票日期：y2026年12月5日";
+    QTest::newRow("month empty, Down")
+        << ControlName::MonthBox.toString() << "" << int(Qt::Key_Down)
+        << ControlName::CapitalMonthLabel.toString() << "出票日期：2026年月5日";
+    QTest::newRow("year 0, Down") << ControlName::YearBox.toString() << "0" << int(Qt::Key_Down)
+                                  << ControlName::CapitalYearLabel.toString() << "出票日期：0年12月5日";
+    QTest::newRow("year empty, Enter") << ControlName::YearBox.toString() << "" << int(Qt::Key_Return)
+                                       << ControlName::CapitalYearLabel.toString() << "出票日期：年12月5日";
+    QTest::newRow("year beginning with a letter, Tab")
+        << ControlName::YearBox.toString() << "y2026" << int(Qt::Key_Tab)
+        << ControlName::CapitalYearLabel.toString() << "出票日期：y2026年12月5日";
 }
 
 void TestEntryBoxes::invalidYearOrMonthHoldsTheFocus()
@@ -369,7 +377,7 @@ void TestEntryBoxes::invalidYearOrMonthHoldsTheFocus()
 
     QCOMPARE(focusedName(), box);
     QCOMPARE(e.w.label(label)->text(), before);
-    QCOMPARE(e.text("Labdate2"), stubDate);
+    QCOMPARE(e.text(ControlName::StubDateLabel), stubDate);
     QVERIFY(e.prompter.messages.isEmpty());
     // Back in the box with its text selected, ready to be typed over.
     QCOMPARE(e.w.textBox(box)->selectedText(), typed);
@@ -388,18 +396,19 @@ void TestEntryBoxes::invalidDayEmptiesTheDayOnly()
     QFETCH(QString, typed);
 
     EntryWindow e;
-    e.typeInto("Text1(2)", typed, Qt::Key_Return);
-    QCOMPARE(e.text("Labday"), QString());
-    QCOMPARE(focusedName(), QStringLiteral("Text2(1)"));
-    QCOMPARE(e.text("Labdate2"), QStringLiteral("出票日期：2026年12月") + typed + QStringLiteral("日"));
-    QCOMPARE(e.text("Labmonth"), QStringLiteral("壹拾贰"));
+    e.typeInto(ControlName::DayBox, typed, Qt::Key_Return);
+    QCOMPARE(e.text(ControlName::CapitalDayLabel), QString());
+    QCOMPARE(focusedName(), ControlName::PayeeBox);
+    QCOMPARE(e.text(ControlName::StubDateLabel),
+             QStringLiteral("出票日期：2026年12月") + typed + QStringLiteral("日"));
+    QCOMPARE(e.text(ControlName::CapitalMonthLabel), QStringLiteral("壹拾贰"));
 }
 
 void TestEntryBoxes::twoInvalidBoxesNeverLoop()
 {
     EntryWindow e;
-    QLineEdit *year = e.box("Text1(0)");
-    QLineEdit *month = e.box("Text1(1)");
+    QLineEdit *year = e.box(ControlName::YearBox);
+    QLineEdit *month = e.box(ControlName::MonthBox);
     year->setText(QStringLiteral("0"));
     month->setText(QStringLiteral("13"));
     FocusCounter counter({year, month});
@@ -429,25 +438,26 @@ void TestEntryBoxes::twoInvalidBoxesNeverLoop()
     press(Qt::Key_Return);
     settle();
     QCOMPARE(focused(), month);
-    QCOMPARE(e.text("Labyear"), QStringLiteral("贰零贰柒"));
-    QCOMPARE(e.text("Labmonth"), QStringLiteral("壹拾贰"));
+    QCOMPARE(e.text(ControlName::CapitalYearLabel), QStringLiteral("贰零贰柒"));
+    QCOMPARE(e.text(ControlName::CapitalMonthLabel), QStringLiteral("壹拾贰"));
     QVERIFY(e.prompter.messages.isEmpty());
 }
 
 void TestEntryBoxes::arrowsFollowTheEntryPath()
 {
+    using namespace ControlName;
     EntryWindow e;
-    e.box("Text1(0)")->setFocus(Qt::TabFocusReason);
+    e.box(ControlName::YearBox)->setFocus(Qt::TabFocusReason);
     QStringList down{focusedName()};
     for (int i = 0; i < 7; ++i) {
         press(Qt::Key_Down);
         settle();
         down.append(focusedName());
     }
-    QCOMPARE(down, (QStringList{"Text1(0)", "Text1(1)", "Text1(2)", "Text2(1)", "Text3(0)", "Text4(0)",
-                                "Text4(1)", "CMDPRINT"}));
+    QCOMPARE(down,
+             namesOf({YearBox, MonthBox, DayBox, PayeeBox, AmountBox, PurposeBox, InfoBox, PrintButton}));
 
-    e.box("Text4(1)")->setFocus(Qt::TabFocusReason);
+    e.box(ControlName::InfoBox)->setFocus(Qt::TabFocusReason);
     QStringList up{focusedName()};
     for (int i = 0; i < 7; ++i) {
         press(Qt::Key_Up);
@@ -455,14 +465,14 @@ void TestEntryBoxes::arrowsFollowTheEntryPath()
         up.append(focusedName());
     }
     // Up in the year box does nothing.
-    QCOMPARE(up, (QStringList{"Text4(1)", "Text4(0)", "Text3(0)", "Text2(1)", "Text1(2)", "Text1(1)",
-                              "Text1(0)", "Text1(0)"}));
+    QCOMPARE(up, namesOf({InfoBox, PurposeBox, AmountBox, PayeeBox, DayBox, MonthBox, YearBox, YearBox}));
 }
 
 void TestEntryBoxes::enterFollowsTheEntryPath()
 {
+    using namespace ControlName;
     EntryWindow e;
-    e.box("Text1(0)")->setFocus(Qt::TabFocusReason);
+    e.box(ControlName::YearBox)->setFocus(Qt::TabFocusReason);
     QStringList path{focusedName()};
     for (const QString &typed :
          {QStringLiteral("2026"), QStringLiteral("5"), QStringLiteral("9"),
@@ -474,12 +484,12 @@ void TestEntryBoxes::enterFollowsTheEntryPath()
     }
     press(Qt::Key_Down);
     path.append(focusedName());
-    QCOMPARE(path, (QStringList{"Text1(0)", "Text1(1)", "Text1(2)", "Text2(1)", "Text3(0)", "Text4(0)",
-                                "Text4(1)", "CMDPRINT"}));
-    QCOMPARE(e.text("Labdate2"), QStringLiteral("出票日期：2026年5月9日"));
-    QCOMPARE(e.text("Labforman"), QStringLiteral("收款人：北京建设工程有限公司"));
-    QCOMPARE(e.text("Labdxje"), QStringLiteral("壹仟贰佰叁拾肆元伍角"));
-    QCOMPARE(e.text("Text4(0)"), QStringLiteral("办公用品"));
+    QCOMPARE(path,
+             namesOf({YearBox, MonthBox, DayBox, PayeeBox, AmountBox, PurposeBox, InfoBox, PrintButton}));
+    QCOMPARE(e.text(ControlName::StubDateLabel), QStringLiteral("出票日期：2026年5月9日"));
+    QCOMPARE(e.text(ControlName::PayeeLabel), QStringLiteral("收款人：北京建设工程有限公司"));
+    QCOMPARE(e.text(ControlName::CapitalAmountLabel), QStringLiteral("壹仟贰佰叁拾肆元伍角"));
+    QCOMPARE(e.text(ControlName::PurposeBox), QStringLiteral("办公用品"));
     QVERIFY(e.prompter.inputs.isEmpty());
     QVERIFY(e.prompter.messages.isEmpty());
 }
@@ -531,20 +541,20 @@ void TestEntryBoxes::amountMirror()
     QFETCH(QStringList, grid);
 
     EntryWindow e;
-    e.typeInto("Text3(0)", QStringLiteral("87.6")); // a previous cheque's amount
-    e.typeInto("Text3(0)", typed, Qt::Key_Return);
-    QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
-    QCOMPARE(e.text("Text3(0)"), box);
-    QCOMPARE(e.text("Labdxje"), capital);
-    QCOMPARE(e.text("Labxxje"), digits);
-    QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额：") + box);
+    e.typeInto(ControlName::AmountBox, QStringLiteral("87.6")); // a previous cheque's amount
+    e.typeInto(ControlName::AmountBox, typed, Qt::Key_Return);
+    QCOMPARE(focusedName(), ControlName::PurposeBox);
+    QCOMPARE(e.text(ControlName::AmountBox), box);
+    QCOMPARE(e.text(ControlName::CapitalAmountLabel), capital);
+    QCOMPARE(e.text(ControlName::AmountFiguresLabel), digits);
+    QCOMPARE(e.text(ControlName::StubAmountLabel), QStringLiteral("金  额：") + box);
     QCOMPARE(e.digitCells(), grid);
     QVERIFY(e.prompter.messages.isEmpty());
 
     // Leaving again changes nothing.
-    e.typeInto("Text3(0)", box, Qt::Key_Up);
-    QCOMPARE(focusedName(), QStringLiteral("Text2(1)"));
-    QCOMPARE(e.text("Text3(0)"), box);
+    e.typeInto(ControlName::AmountBox, box, Qt::Key_Up);
+    QCOMPARE(focusedName(), ControlName::PayeeBox);
+    QCOMPARE(e.text(ControlName::AmountBox), box);
     QCOMPARE(e.digitCells(), grid);
 }
 
@@ -553,16 +563,16 @@ void TestEntryBoxes::noAmountClearsEveryMirror()
     // No label keeps the previous cheque's amount once the box holds none.
     EntryWindow e;
     for (const QString &typed : {QStringLiteral("0"), QString(), QStringLiteral("\u3000")}) {
-        e.typeInto("Text3(0)", QStringLiteral("1234.5"));
-        QCOMPARE(e.text("Labdxje"), QStringLiteral("壹仟贰佰叁拾肆元伍角"));
-        e.typeInto("Text3(0)", typed, Qt::Key_Down);
-        QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
+        e.typeInto(ControlName::AmountBox, QStringLiteral("1234.5"));
+        QCOMPARE(e.text(ControlName::CapitalAmountLabel), QStringLiteral("壹仟贰佰叁拾肆元伍角"));
+        e.typeInto(ControlName::AmountBox, typed, Qt::Key_Down);
+        QCOMPARE(focusedName(), ControlName::PurposeBox);
         QCOMPARE(e.digitCells(), cells({}));
-        QCOMPARE(e.text("Labdxje"), QString());
-        QCOMPARE(e.text("Labxxje"), QString());
-        QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额："));
+        QCOMPARE(e.text(ControlName::CapitalAmountLabel), QString());
+        QCOMPARE(e.text(ControlName::AmountFiguresLabel), QString());
+        QCOMPARE(e.text(ControlName::StubAmountLabel), QStringLiteral("金  额："));
     }
-    QCOMPARE(e.text("Text3(0)"), QStringLiteral("\u3000"));
+    QCOMPARE(e.text(ControlName::AmountBox), QStringLiteral("\u3000"));
     QVERIFY(e.prompter.messages.isEmpty());
 }
 
@@ -582,9 +592,9 @@ void TestEntryBoxes::invalidAmountIsRefused()
     // mirror shows an amount, the user is told, and printing refuses with the same words.
     QFETCH(QString, typed);
     EntryWindow e;
-    e.typeInto("Text3(0)", QStringLiteral("1234.5"));
-    QLineEdit *amount = e.box("Text3(0)");
-    e.typeInto("Text3(0)", typed, Qt::Key_Return);
+    e.typeInto(ControlName::AmountBox, QStringLiteral("1234.5"));
+    QLineEdit *amount = e.box(ControlName::AmountBox);
+    e.typeInto(ControlName::AmountBox, typed, Qt::Key_Return);
     const QString message = QStringLiteral("金额无效：") + typed;
     QTRY_COMPARE(e.prompter.messages.size(), 1);
     QCOMPARE(e.prompter.messages[0].text, message);
@@ -592,11 +602,11 @@ void TestEntryBoxes::invalidAmountIsRefused()
     QCOMPARE(amount->text(), typed);
     QCOMPARE(amount->palette().color(QPalette::Base), QColor(255, 0, 0));
     QCOMPARE(e.digitCells(), cells({}));
-    QCOMPARE(e.text("Labdxje"), QString());
-    QCOMPARE(e.text("Labxxje"), QString());
-    QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额："));
+    QCOMPARE(e.text(ControlName::CapitalAmountLabel), QString());
+    QCOMPARE(e.text(ControlName::AmountFiguresLabel), QString());
+    QCOMPARE(e.text(ControlName::StubAmountLabel), QStringLiteral("金  额："));
 
-    QPushButton *print = e.w.button(QStringLiteral("CMDPRINT"));
+    QPushButton *print = e.w.printButton();
     QTest::mouseClick(print, Qt::LeftButton);
     QTRY_COMPARE(e.prompter.messages.size(), 3); // the leave, then the print
     QCOMPARE(e.prompter.messages[2].text, message);
@@ -607,37 +617,37 @@ void TestEntryBoxes::invalidAmountIsRefused()
     amount->selectAll();
     type(QStringLiteral("88"));
     press(Qt::Key_Return);
-    QTRY_COMPARE(focusedName(), QStringLiteral("Text4(0)"));
-    QCOMPARE(e.text("Labdxje"), QStringLiteral("捌拾捌元整"));
+    QTRY_COMPARE(focusedName(), ControlName::PurposeBox);
+    QCOMPARE(e.text(ControlName::CapitalAmountLabel), QStringLiteral("捌拾捌元整"));
     QCOMPARE(amount->palette().color(QPalette::Base), Blue);
 }
 
 void TestEntryBoxes::tooLongAmountIsRefusedOncePerLeave()
 {
     EntryWindow e;
-    e.typeInto("Text3(0)", QStringLiteral("100"));
-    e.typeInto("Text3(0)", QStringLiteral("1234567890"));
+    e.typeInto(ControlName::AmountBox, QStringLiteral("100"));
+    e.typeInto(ControlName::AmountBox, QStringLiteral("1234567890"));
 
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(focusedName(), ControlName::AmountBox);
     QCOMPARE(e.prompter.messages.size(), 1);
     QVERIFY(e.prompter.messages[0].text.contains(QStringLiteral("999999999.99")));
-    QCOMPARE(e.text("Text3(0)"), QStringLiteral("1234567890"));
-    QCOMPARE(e.text("Labdxje"), QString());
-    QCOMPARE(e.text("Labxxje2"), QStringLiteral("金  额：")); // not the previous 100.00
+    QCOMPARE(e.text(ControlName::AmountBox), QStringLiteral("1234567890"));
+    QCOMPARE(e.text(ControlName::CapitalAmountLabel), QString());
+    QCOMPARE(e.text(ControlName::StubAmountLabel), QStringLiteral("金  额：")); // not the previous 100.00
     QCOMPARE(e.digitCells(), cells({}));
 
     // Each further leave tells it once more.
     press(Qt::Key_Return);
     settle();
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(focusedName(), ControlName::AmountBox);
     QCOMPARE(e.prompter.messages.size(), 2);
 
     // A valid amount lets the focus go on.
     type(QStringLiteral("88"));
     press(Qt::Key_Return);
     settle();
-    QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
-    QCOMPARE(e.text("Labdxje"), QStringLiteral("捌拾捌元整"));
+    QCOMPARE(focusedName(), ControlName::PurposeBox);
+    QCOMPARE(e.text(ControlName::CapitalAmountLabel), QStringLiteral("捌拾捌元整"));
     QCOMPARE(e.prompter.messages.size(), 2);
 }
 
@@ -647,18 +657,14 @@ void TestEntryBoxes::voidDateNeverPrints_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("two-digit year") << "Text1(0)"
-                                    << "26"
+    QTest::newRow("two-digit year") << ControlName::YearBox.toString() << "26"
                                     << "出票日期的年无效：26";
-    QTest::newRow("month with 月") << "Text1(1)"
-                                   << "5月"
+    QTest::newRow("month with 月") << ControlName::MonthBox.toString() << "5月"
                                    << "出票日期的月无效：5月";
-    QTest::newRow("day 32") << "Text1(2)"
-                            << "32"
+    QTest::newRow("day 32") << ControlName::DayBox.toString() << "32"
                             << "出票日期的日无效：32";
-    QTest::newRow("day 31 in November") << "Text1(1)"
-                                                             << "11"
-                                                             << "";
+    QTest::newRow("day 31 in November") << ControlName::MonthBox.toString() << "11"
+                                        << "";
 }
 
 void TestEntryBoxes::voidDateNeverPrints()
@@ -672,14 +678,14 @@ void TestEntryBoxes::voidDateNeverPrints()
 
     EntryWindow e;
     Frminput::SetBoxText(e.w.gridCell(3, 1), QStringLiteral("100")); // a layout to print on
-    e.typeInto("Text3(0)", QStringLiteral("100"));
+    e.typeInto(ControlName::AmountBox, QStringLiteral("100"));
     QString expected = message;
     QString focusBox = box;
     if (message.isEmpty()) {
         // Day 31 in November: each box is valid on its own.
-        e.typeInto("Text1(2)", QStringLiteral("31"), Qt::Key_Return);
+        e.typeInto(ControlName::DayBox, QStringLiteral("31"), Qt::Key_Return);
         expected = QStringLiteral("出票日期的日无效：31（2026年11月只有30天）");
-        focusBox = QStringLiteral("Text1(2)");
+        focusBox = ControlName::DayBox.toString();
     }
     e.typeInto(qPrintable(box), typed, Qt::Key_Return);
     QVERIFY(e.prompter.messages.isEmpty()); // leaving the box says nothing
@@ -717,22 +723,22 @@ void TestEntryBoxes::purposeQuickCodes()
     QFETCH(QString, purpose);
 
     EntryWindow e;
-    e.typeInto("Text4(0)", code, Qt::Key(leaveWith));
-    QCOMPARE(e.text("Text4(0)"), purpose);
-    QCOMPARE(e.text("Labusefor"), QStringLiteral("用途：") + purpose);
-    QCOMPARE(e.text("Labuserfor2"), QStringLiteral("用  途：") + purpose);
-    QCOMPARE(focusedName(), QStringLiteral("Text4(1)"));
+    e.typeInto(ControlName::PurposeBox, code, Qt::Key(leaveWith));
+    QCOMPARE(e.text(ControlName::PurposeBox), purpose);
+    QCOMPARE(e.text(ControlName::PurposeLabel), QStringLiteral("用途：") + purpose);
+    QCOMPARE(e.text(ControlName::StubPurposeLabel), QStringLiteral("用  途：") + purpose);
+    QCOMPARE(focusedName(), ControlName::InfoBox);
 }
 
 void TestEntryBoxes::purposeHelp()
 {
     EntryWindow e;
-    e.typeInto("Text4(0)", QStringLiteral(".9"), Qt::Key_Down);
+    e.typeInto(ControlName::PurposeBox, QStringLiteral(".9"), Qt::Key_Down);
     QCOMPARE(e.prompter.messages.size(), 1);
     QCOMPARE(e.prompter.messages[0].text, QStringLiteral("用途快捷代码:1差旅费 2备用金 3货款"));
     QCOMPARE(e.prompter.messages[0].title, QString()); // the application's default title
-    QCOMPARE(e.text("Text4(0)"), QString());
-    QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
+    QCOMPARE(e.text(ControlName::PurposeBox), QString());
+    QCOMPARE(focusedName(), ControlName::PurposeBox);
 }
 
 void TestEntryBoxes::offsetCommands_data()
@@ -742,18 +748,16 @@ void TestEntryBoxes::offsetCommands_data()
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("*+ twice from 0") << "Txtright"
-                                     << "0" << QStringList{"*+", "*+"} << "2";
-    QTest::newRow("*- from 0") << "Txtright"
-                               << "0" << QStringList{"*-"} << "-1";
-    QTest::newRow(".- from 0") << "Txtdown"
-                               << "0" << QStringList{".-"} << "-1";
-    QTest::newRow(".+ from 2.5") << "Txtdown"
-                                 << "2.5" << QStringList{".+"} << "3.5";
-    QTest::newRow("*+ on an empty box counts it 0") << "Txtright"
-                                                    << "" << QStringList{"*+"} << "1";
-    QTest::newRow(".- on text counts it 0") << "Txtdown"
-                                            << "abc" << QStringList{".-"} << "-1";
+    QTest::newRow("*+ twice from 0") << ControlName::RightOffsetBox.toString() << "0"
+                                     << QStringList{"*+", "*+"} << "2";
+    QTest::newRow("*- from 0") << ControlName::RightOffsetBox.toString() << "0" << QStringList{"*-"} << "-1";
+    QTest::newRow(".- from 0") << ControlName::DownOffsetBox.toString() << "0" << QStringList{".-"} << "-1";
+    QTest::newRow(".+ from 2.5") << ControlName::DownOffsetBox.toString() << "2.5" << QStringList{".+"}
+                                 << "3.5";
+    QTest::newRow("*+ on an empty box counts it 0")
+        << ControlName::RightOffsetBox.toString() << "" << QStringList{"*+"} << "1";
+    QTest::newRow(".- on text counts it 0")
+        << ControlName::DownOffsetBox.toString() << "abc" << QStringList{".-"} << "-1";
 }
 
 void TestEntryBoxes::offsetCommands()
@@ -764,42 +768,42 @@ void TestEntryBoxes::offsetCommands()
     QFETCH(QString, result);
 
     EntryWindow e;
-    const QString other =
-        offsetBox == QStringLiteral("Txtright") ? QStringLiteral("Txtdown") : QStringLiteral("Txtright");
+    const QString other = offsetBox == ControlName::RightOffsetBox ? ControlName::DownOffsetBox.toString()
+                                                                   : ControlName::RightOffsetBox.toString();
     e.w.textBox(offsetBox)->setText(start);
     const QString otherBefore = e.w.textBox(other)->text();
     for (const QString &command : commands) {
-        e.typeInto("Text4(0)", command, Qt::Key_Return);
-        QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
-        QCOMPARE(e.text("Text4(0)"), QString());
+        e.typeInto(ControlName::PurposeBox, command, Qt::Key_Return);
+        QCOMPARE(focusedName(), ControlName::PurposeBox);
+        QCOMPARE(e.text(ControlName::PurposeBox), QString());
     }
     QCOMPARE(e.w.textBox(offsetBox)->text(), result);
     QCOMPARE(e.w.textBox(other)->text(), otherBefore);
-    QCOMPARE(e.text("Labusefor"), QStringLiteral("用途："));
+    QCOMPARE(e.text(ControlName::PurposeLabel), QStringLiteral("用途："));
 }
 
 void TestEntryBoxes::freeTextKeepsThePurposeLabels()
 {
     EntryWindow e;
-    e.typeInto("Text4(0)", QStringLiteral("3"));
+    e.typeInto(ControlName::PurposeBox, QStringLiteral("3"));
     for (const QString &typed :
          {QStringLiteral("办公用品"), QStringLiteral(" 1"), QStringLiteral("*+ "), QStringLiteral(".9.")}) {
-        e.typeInto("Text4(0)", typed, Qt::Key_Tab);
-        QCOMPARE(e.text("Text4(0)"), typed);
-        QCOMPARE(focusedName(), QStringLiteral("Text4(1)"));
-        QCOMPARE(e.text("Labusefor"), QStringLiteral("用途：货款"));
-        QCOMPARE(e.text("Labuserfor2"), QStringLiteral("用  途：货款"));
+        e.typeInto(ControlName::PurposeBox, typed, Qt::Key_Tab);
+        QCOMPARE(e.text(ControlName::PurposeBox), typed);
+        QCOMPARE(focusedName(), ControlName::InfoBox);
+        QCOMPARE(e.text(ControlName::PurposeLabel), QStringLiteral("用途：货款"));
+        QCOMPARE(e.text(ControlName::StubPurposeLabel), QStringLiteral("用  途：货款"));
     }
-    QCOMPARE(e.text("Txtright"), QStringLiteral("0"));
+    QCOMPARE(e.text(ControlName::RightOffsetBox), QStringLiteral("0"));
     QVERIFY(e.prompter.messages.isEmpty());
 }
 
 void TestEntryBoxes::purposeListTakenWithEnter()
 {
     EntryWindow e;
-    QListWidget *purposes = e.w.listBox(QStringLiteral("Listusefor"));
-    QPushButton *take = e.w.button(QStringLiteral("Cmdusefor"));
-    e.box("Text4(0)")->setFocus(Qt::TabFocusReason);
+    QListWidget *purposes = e.w.purposeList();
+    QPushButton *take = e.w.button(ControlName::TakePurposeButton);
+    e.box(ControlName::PurposeBox)->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     QVERIFY(purposes->isVisible());
     QVERIFY(take->isVisible());
@@ -808,87 +812,88 @@ void TestEntryBoxes::purposeListTakenWithEnter()
 
     press(Qt::Key_Down);
     press(Qt::Key_Down);
-    QCOMPARE(e.w.listBox(QStringLiteral("Listusefor2"))->currentRow(), 2);
-    FocusCounter passing({e.box("Text1(0)"), e.box("Text2(1)"), e.box("Text3(0)")});
+    QCOMPARE(e.w.listBox(ControlName::PurposeNumberList)->currentRow(), 2);
+    FocusCounter passing(
+        {e.box(ControlName::YearBox), e.box(ControlName::PayeeBox), e.box(ControlName::AmountBox)});
     press(Qt::Key_Return);
     QCOMPARE(passing.total(), 0); // the focus goes straight to the print button
-    QCOMPARE(e.text("Text4(0)"), QStringLiteral("货款"));
-    QCOMPARE(e.text("Labusefor"), QStringLiteral("用途：货款"));
-    QCOMPARE(e.text("Labuserfor2"), QStringLiteral("用  途：货款"));
+    QCOMPARE(e.text(ControlName::PurposeBox), QStringLiteral("货款"));
+    QCOMPARE(e.text(ControlName::PurposeLabel), QStringLiteral("用途：货款"));
+    QCOMPARE(e.text(ControlName::StubPurposeLabel), QStringLiteral("用  途：货款"));
     QVERIFY(purposes->isHidden());
     QVERIFY(take->isHidden());
     QVERIFY(!take->isDefault());
-    QCOMPARE(focusedName(), QStringLiteral("CMDPRINT"));
+    QCOMPARE(focusedName(), ControlName::PrintButton);
 }
 
 void TestEntryBoxes::purposeListTakenByDoubleClick()
 {
     EntryWindow e;
-    e.box("Text4(0)")->setFocus(Qt::TabFocusReason);
+    e.box(ControlName::PurposeBox)->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
-    QListWidget *purposes = e.w.listBox(QStringLiteral("Listusefor"));
+    QListWidget *purposes = e.w.purposeList();
     const QPoint second = purposes->visualItemRect(purposes->item(1)).center();
     QTest::mouseClick(purposes->viewport(), Qt::LeftButton, {}, second);
-    FocusCounter passing({e.box("Text1(0)")});
+    FocusCounter passing({e.box(ControlName::YearBox)});
     QTest::mouseDClick(purposes->viewport(), Qt::LeftButton, {}, second);
     QCOMPARE(passing.total(), 0);
-    QCOMPARE(e.text("Text4(0)"), QStringLiteral("备用金"));
-    QCOMPARE(e.text("Labuserfor2"), QStringLiteral("用  途：备用金"));
+    QCOMPARE(e.text(ControlName::PurposeBox), QStringLiteral("备用金"));
+    QCOMPARE(e.text(ControlName::StubPurposeLabel), QStringLiteral("用  途：备用金"));
     QVERIFY(purposes->isHidden());
-    QCOMPARE(focusedName(), QStringLiteral("CMDPRINT"));
+    QCOMPARE(focusedName(), ControlName::PrintButton);
 }
 
 void TestEntryBoxes::label7ShowsTheHelp()
 {
     EntryWindow e;
-    QTest::mouseClick(e.w.label(QStringLiteral("Label7")), Qt::LeftButton);
+    QTest::mouseClick(e.w.label(ControlName::PurposeCaptionLabel), Qt::LeftButton);
     QCOMPARE(e.prompter.messages.size(), 1);
     QCOMPARE(e.prompter.messages[0].text, QStringLiteral("用途快捷代码:1差旅费 2备用金 3货款"));
     QCOMPARE(e.prompter.messages[0].title, QString());
-    QTest::mouseClick(e.w.label(QStringLiteral("Label7")), Qt::RightButton);
+    QTest::mouseClick(e.w.label(ControlName::PurposeCaptionLabel), Qt::RightButton);
     QCOMPARE(e.prompter.messages.size(), 1);
 }
 
 void TestEntryBoxes::additionalInformationOnTheStub()
 {
     EntryWindow e;
-    e.typeInto("Text4(1)", QStringLiteral("合同号 A-17"), Qt::Key_Down);
-    QCOMPARE(e.text("Labinfoadd"), QStringLiteral("附加信息：合同号 A-17"));
-    QCOMPARE(focusedName(), QStringLiteral("CMDPRINT"));
-    e.typeInto("Text4(1)", QString(), Qt::Key_Up);
-    QCOMPARE(e.text("Labinfoadd"), QStringLiteral("附加信息："));
-    QCOMPARE(focusedName(), QStringLiteral("Text4(0)"));
+    e.typeInto(ControlName::InfoBox, QStringLiteral("合同号 A-17"), Qt::Key_Down);
+    QCOMPARE(e.text(ControlName::StubInfoLabel), QStringLiteral("附加信息：合同号 A-17"));
+    QCOMPARE(focusedName(), ControlName::PrintButton);
+    e.typeInto(ControlName::InfoBox, QString(), Qt::Key_Up);
+    QCOMPARE(e.text(ControlName::StubInfoLabel), QStringLiteral("附加信息："));
+    QCOMPARE(focusedName(), ControlName::PurposeBox);
 
     // Enter there does nothing of its own.
-    e.box("Text4(1)")->setFocus(Qt::TabFocusReason);
+    e.box(ControlName::InfoBox)->setFocus(Qt::TabFocusReason);
     type(QStringLiteral("x"));
     press(Qt::Key_Return);
     settle();
-    QCOMPARE(focusedName(), QStringLiteral("Text4(1)"));
-    QCOMPARE(e.text("Text4(1)"), QStringLiteral("x"));
+    QCOMPARE(focusedName(), ControlName::InfoBox);
+    QCOMPARE(e.text(ControlName::InfoBox), QStringLiteral("x"));
 }
 
 void TestEntryBoxes::onlyOneListAndOneDefaultAtATime()
 {
     EntryWindow e;
-    QListWidget *payees = e.w.listBox(QStringLiteral("Listman"));
-    QListWidget *purposes = e.w.listBox(QStringLiteral("Listusefor"));
-    QPushButton *takePayee = e.w.button(QStringLiteral("Cmdselectman"));
-    QPushButton *takePurpose = e.w.button(QStringLiteral("Cmdusefor"));
+    QListWidget *payees = e.w.payeeList();
+    QListWidget *purposes = e.w.purposeList();
+    QPushButton *takePayee = e.w.button(ControlName::TakePayeeButton);
+    QPushButton *takePurpose = e.w.button(ControlName::TakePurposeButton);
 
-    QCOMPARE(focusedName(), QStringLiteral("Text2(1)"));
+    QCOMPARE(focusedName(), ControlName::PayeeBox);
     press(Qt::Key_Return);
     QVERIFY(payees->isVisible() && purposes->isHidden());
     QVERIFY(takePayee->isDefault());
 
-    e.box("Text4(0)")->setFocus(Qt::TabFocusReason);
+    e.box(ControlName::PurposeBox)->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     QVERIFY(purposes->isVisible() && payees->isHidden());
     QVERIFY(takePurpose->isDefault());
     QVERIFY(!takePayee->isDefault());
     QCOMPARE(DefaultButton::of(&e.w).button(), takePurpose);
 
-    e.box("Text2(1)")->setFocus(Qt::TabFocusReason);
+    e.box(ControlName::PayeeBox)->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     QVERIFY(payees->isVisible() && purposes->isHidden());
     QVERIFY(takePayee->isDefault());
@@ -902,14 +907,10 @@ void TestEntryBoxes::abandonedListNeverOverwritesWhatWasTyped_data()
     QTest::addColumn<QString>("take");
     QTest::addColumn<QString>("typed");
 
-    QTest::newRow("payee list") << "Text2(1)"
-                                << "Listman"
-                                << "Cmdselectman"
-                                << "上海某某贸易公司";
-    QTest::newRow("purpose list") << "Text4(0)"
-                                  << "Listusefor"
-                                  << "Cmdusefor"
-                                  << "办公用品";
+    QTest::newRow("payee list") << ControlName::PayeeBox.toString() << ControlName::PayeeList.toString()
+                                << ControlName::TakePayeeButton.toString() << "上海某某贸易公司";
+    QTest::newRow("purpose list") << ControlName::PurposeBox.toString() << ControlName::PurposeList.toString()
+                                  << ControlName::TakePurposeButton.toString() << "办公用品";
 }
 
 void TestEntryBoxes::abandonedListNeverOverwritesWhatWasTyped()
@@ -926,11 +927,11 @@ void TestEntryBoxes::abandonedListNeverOverwritesWhatWasTyped()
     QLineEdit *from = e.w.textBox(box);
     QListWidget *picks = e.w.listBox(list);
     QPushButton *takeButton = e.w.button(take);
-    const QString purposeLabel = e.text("Labusefor");
-    const bool payee = box == QStringLiteral("Text2(1)");
+    const QString purposeLabel = e.text(ControlName::PurposeLabel);
+    const bool payee = box == ControlName::PayeeBox;
     if (!payee) {
-        e.typeInto("Text2(1)", QStringLiteral("上海某某贸易公司"), Qt::Key_Return);
-        e.typeInto("Text3(0)", QStringLiteral("500"), Qt::Key_Return);
+        e.typeInto(ControlName::PayeeBox, QStringLiteral("上海某某贸易公司"), Qt::Key_Return);
+        e.typeInto(ControlName::AmountBox, QStringLiteral("500"), Qt::Key_Return);
     }
     from->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
@@ -949,30 +950,30 @@ void TestEntryBoxes::abandonedListNeverOverwritesWhatWasTyped()
     type(typed);
     press(Qt::Key_Return);
     if (payee) {
-        QTRY_COMPARE(focusedName(), QStringLiteral("Text3(0)"));
+        QTRY_COMPARE(focusedName(), ControlName::AmountBox);
         type(QStringLiteral("500"));
         press(Qt::Key_Return);
-        QTRY_COMPARE(focusedName(), QStringLiteral("Text4(0)"));
+        QTRY_COMPARE(focusedName(), ControlName::PurposeBox);
         type(QStringLiteral("2"));
         press(Qt::Key_Return);
     }
-    QTRY_COMPARE(focusedName(), QStringLiteral("Text4(1)"));
+    QTRY_COMPARE(focusedName(), ControlName::InfoBox);
     type(QStringLiteral("x"));
     press(Qt::Key_Return);
     settle();
 
-    QCOMPARE(focusedName(), QStringLiteral("Text4(1)"));
-    QCOMPARE(e.text("Text2(1)"), QStringLiteral("上海某某贸易公司"));
-    QCOMPARE(e.text("Labforman"), QStringLiteral("收款人：上海某某贸易公司"));
-    QCOMPARE(e.text("Labforman2"), QStringLiteral("收款人：上海某某贸易公司"));
-    QCOMPARE(e.text("Text3(0)"), QStringLiteral("500.00"));
+    QCOMPARE(focusedName(), ControlName::InfoBox);
+    QCOMPARE(e.text(ControlName::PayeeBox), QStringLiteral("上海某某贸易公司"));
+    QCOMPARE(e.text(ControlName::PayeeLabel), QStringLiteral("收款人：上海某某贸易公司"));
+    QCOMPARE(e.text(ControlName::StubPayeeLabel), QStringLiteral("收款人：上海某某贸易公司"));
+    QCOMPARE(e.text(ControlName::AmountBox), QStringLiteral("500.00"));
     if (payee) {
-        QCOMPARE(e.text("Text4(0)"), QStringLiteral("备用金"));
+        QCOMPARE(e.text(ControlName::PurposeBox), QStringLiteral("备用金"));
     } else {
-        QCOMPARE(e.text("Text4(0)"), typed);
-        QCOMPARE(e.text("Labusefor"), purposeLabel); // free text leaves the purpose labels
+        QCOMPARE(e.text(ControlName::PurposeBox), typed);
+        QCOMPARE(e.text(ControlName::PurposeLabel), purposeLabel); // free text leaves the purpose labels
     }
-    QCOMPARE(e.text("Text4(1)"), QStringLiteral("x"));
+    QCOMPARE(e.text(ControlName::InfoBox), QStringLiteral("x"));
     QVERIFY(picks->isHidden());
     QVERIFY(takeButton->isHidden());
 }
@@ -982,30 +983,30 @@ void TestEntryBoxes::openingAListHidesTheOtherTakeButton()
     // "<<" must not stay beside the payee list: a click on it would take a purpose from a list
     // that is not shown.
     EntryWindow e(QStringLiteral("北京建设工程有限公司,"));
-    QPushButton *takePurpose = e.w.button(QStringLiteral("Cmdusefor"));
-    QPushButton *takePayee = e.w.button(QStringLiteral("Cmdselectman"));
-    e.box("Text4(0)")->setFocus(Qt::TabFocusReason);
+    QPushButton *takePurpose = e.w.button(ControlName::TakePurposeButton);
+    QPushButton *takePayee = e.w.button(ControlName::TakePayeeButton);
+    e.box(ControlName::PurposeBox)->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     QTRY_VERIFY(takePurpose->isVisible());
 
-    QTest::mouseClick(e.box("Text2(1)"), Qt::LeftButton);
-    QTRY_COMPARE(focusedName(), QStringLiteral("Text2(1)"));
+    QTest::mouseClick(e.box(ControlName::PayeeBox), Qt::LeftButton);
+    QTRY_COMPARE(focusedName(), ControlName::PayeeBox);
     press(Qt::Key_Return);
-    QTRY_VERIFY(e.w.listBox(QStringLiteral("Listman"))->isVisible());
+    QTRY_VERIFY(e.w.payeeList()->isVisible());
     QVERIFY(takePayee->isVisible());
     QVERIFY(takePurpose->isHidden());
-    QVERIFY(e.w.listBox(QStringLiteral("Listusefor"))->isHidden());
+    QVERIFY(e.w.purposeList()->isHidden());
     QCOMPARE(DefaultButton::of(&e.w).button(), takePayee);
 
     // And the other way round.
-    QTest::mouseClick(e.box("Text4(0)"), Qt::LeftButton);
-    QTRY_COMPARE(focusedName(), QStringLiteral("Text4(0)"));
+    QTest::mouseClick(e.box(ControlName::PurposeBox), Qt::LeftButton);
+    QTRY_COMPARE(focusedName(), ControlName::PurposeBox);
     QVERIFY(takePayee->isHidden());
     press(Qt::Key_Return);
     QTRY_VERIFY(takePurpose->isVisible());
     QVERIFY(takePayee->isHidden());
-    QVERIFY(e.w.listBox(QStringLiteral("Listman"))->isHidden());
-    QCOMPARE(e.text("Text2(1)"), QString());
+    QVERIFY(e.w.payeeList()->isHidden());
+    QCOMPARE(e.text(ControlName::PayeeBox), QString());
 }
 
 void TestEntryBoxes::escapeClosesTheList_data()
@@ -1015,18 +1016,18 @@ void TestEntryBoxes::escapeClosesTheList_data()
     QTest::addColumn<QString>("take");
     QTest::addColumn<int>("downs");
 
-    QTest::newRow("payee list, first name") << "Text2(1)"
-                                            << "Listman"
-                                            << "Cmdselectman" << 0;
-    QTest::newRow("payee list, second name") << "Text2(1)"
-                                             << "Listman"
-                                             << "Cmdselectman" << 1;
-    QTest::newRow("purpose list, first purpose") << "Text4(0)"
-                                                 << "Listusefor"
-                                                 << "Cmdusefor" << 0;
-    QTest::newRow("purpose list, third purpose") << "Text4(0)"
-                                                 << "Listusefor"
-                                                 << "Cmdusefor" << 2;
+    QTest::newRow("payee list, first name")
+        << ControlName::PayeeBox.toString() << ControlName::PayeeList.toString()
+        << ControlName::TakePayeeButton.toString() << 0;
+    QTest::newRow("payee list, second name")
+        << ControlName::PayeeBox.toString() << ControlName::PayeeList.toString()
+        << ControlName::TakePayeeButton.toString() << 1;
+    QTest::newRow("purpose list, first purpose")
+        << ControlName::PurposeBox.toString() << ControlName::PurposeList.toString()
+        << ControlName::TakePurposeButton.toString() << 0;
+    QTest::newRow("purpose list, third purpose")
+        << ControlName::PurposeBox.toString() << ControlName::PurposeList.toString()
+        << ControlName::TakePurposeButton.toString() << 2;
 }
 
 void TestEntryBoxes::escapeClosesTheList()
@@ -1040,7 +1041,7 @@ void TestEntryBoxes::escapeClosesTheList()
     QLineEdit *from = e.w.textBox(box);
     QListWidget *picks = e.w.listBox(list);
     QPushButton *takeButton = e.w.button(take);
-    const QString purposeLabel = e.text("Labusefor");
+    const QString purposeLabel = e.text(ControlName::PurposeLabel);
     from->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     QTRY_COMPARE(focused(), picks);
@@ -1053,8 +1054,8 @@ void TestEntryBoxes::escapeClosesTheList()
     QVERIFY(takeButton->isHidden());
     QVERIFY(!takeButton->isDefault());
     QCOMPARE(from->text(), QString());
-    QCOMPARE(e.text("Labforman"), QStringLiteral("收款人："));
-    QCOMPARE(e.text("Labusefor"), purposeLabel);
+    QCOMPARE(e.text(ControlName::PayeeLabel), QStringLiteral("收款人："));
+    QCOMPARE(e.text(ControlName::PurposeLabel), purposeLabel);
 
     // Enter opens the list again, and takes what is picked there.
     press(Qt::Key_Return);
@@ -1069,22 +1070,22 @@ void TestEntryBoxes::enterPressesTheFocusedButton()
     // As in a dialog, a focused button takes Enter itself. Once the focus has left the payee
     // list there is no default button any more: Enter where no control uses it does nothing.
     EntryWindow e(QStringLiteral("北京建设工程有限公司,"));
-    e.box("Text2(1)")->setFocus(Qt::TabFocusReason);
+    e.box(ControlName::PayeeBox)->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return); // the payee list opens; Cmdselectman is the default
-    QPushButton *other = e.w.button(QStringLiteral("Cmdselectp"));
+    QPushButton *other = e.w.selectPrinterButton();
     other->disconnect(); // only the key's effect is looked at here, not the printer choice
     QSignalSpy pressed(other, &QPushButton::clicked);
     other->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     QCOMPARE(pressed.size(), 1);
-    QVERIFY(e.w.listBox(QStringLiteral("Listman"))->isHidden());
-    QVERIFY(!e.w.button(QStringLiteral("Cmdselectman"))->isDefault());
+    QVERIFY(e.w.payeeList()->isHidden());
+    QVERIFY(!e.w.button(ControlName::TakePayeeButton)->isDefault());
 
-    e.w.control(QStringLiteral("Check1"))->setFocus(Qt::TabFocusReason);
+    e.w.control(ControlName::ParametersCheck)->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     settle();
-    QCOMPARE(focusedName(), QStringLiteral("Check1"));
-    QCOMPARE(e.text("Text2(1)"), QString());
+    QCOMPARE(focusedName(), ControlName::ParametersCheck);
+    QCOMPARE(e.text(ControlName::PayeeBox), QString());
     QCOMPARE(pressed.size(), 1);
 }
 

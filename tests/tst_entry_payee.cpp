@@ -70,13 +70,13 @@ struct PayeeWindow : WindowHarness
     {
         window.reset();
         startShown();
-        window->checkBox(QStringLiteral("Chkisinlistman"))->setChecked(offer);
+        window->checkBox(ControlName::StorePayeeCheck)->setChecked(offer);
     }
     Frminput &w() const { return *window; }
-    QLineEdit *payee() const { return window->textBox(QStringLiteral("Text2(1)")); }
-    QListWidget *names() const { return window->listBox(QStringLiteral("Listman")); }
-    QListWidget *numbers() const { return window->listBox(QStringLiteral("Listman2")); }
-    QString label(const char *name) const { return window->label(QString::fromLatin1(name))->text(); }
+    QLineEdit *payee() const { return window->payeeBox(); }
+    QListWidget *names() const { return window->payeeList(); }
+    QListWidget *numbers() const { return window->listBox(ControlName::PayeeNumberList); }
+    QString label(QAnyStringView name) const { return window->label(name)->text(); }
 
     // Types a payee into the emptied payee box and confirms it with Enter.
     void enterPayee(const QString &name)
@@ -187,17 +187,17 @@ void TestEntryPayee::leavingMirrorsThePayee()
     QCOMPARE(focused(), p.payee());
     type(QStringLiteral("上海某某贸易公司"));
     press(Qt::Key_Tab);
-    QCOMPARE(p.w().label(QStringLiteral("Labforman"))->text(), QStringLiteral("收款人：上海某某贸易公司"));
-    QCOMPARE(p.w().label(QStringLiteral("Labforman2"))->text(), QStringLiteral("收款人：上海某某贸易公司"));
+    QCOMPARE(p.w().label(ControlName::PayeeLabel)->text(), QStringLiteral("收款人：上海某某贸易公司"));
+    QCOMPARE(p.w().label(ControlName::StubPayeeLabel)->text(), QStringLiteral("收款人：上海某某贸易公司"));
 
     // Emptied and left: the labels keep their heads only.
     p.payee()->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Delete); // the whole name is selected on getting the focus
     QCOMPARE(p.payee()->text(), QString());
     press(Qt::Key_Down);
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
-    QCOMPARE(p.w().label(QStringLiteral("Labforman"))->text(), QStringLiteral("收款人："));
-    QCOMPARE(p.w().label(QStringLiteral("Labforman2"))->text(), QStringLiteral("收款人："));
+    QCOMPARE(focusedName(), ControlName::AmountBox);
+    QCOMPARE(p.w().label(ControlName::PayeeLabel)->text(), QStringLiteral("收款人："));
+    QCOMPARE(p.w().label(ControlName::StubPayeeLabel)->text(), QStringLiteral("收款人："));
 }
 
 void TestEntryPayee::offerAnswers_data()
@@ -228,7 +228,7 @@ void TestEntryPayee::offerAnswers()
     QCOMPARE(p.prompter.inputs[0].prompt, QStringLiteral("将加入词库吗"));
     QCOMPARE(p.prompter.inputs[0].title, QStringLiteral("提示:"));
     QCOMPARE(p.prompter.inputs[0].defaultText, QStringLiteral("1"));
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(focusedName(), ControlName::AmountBox);
     QVERIFY(p.prompter.messages.isEmpty());
 
     if (added) {
@@ -265,12 +265,12 @@ void TestEntryPayee::nothingIsOffered()
 
     QVERIFY(p.prompter.inputs.isEmpty());
     QVERIFY(p.prompter.messages.isEmpty());
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(focusedName(), ControlName::AmountBox);
     QCOMPARE(fileBytes(p.settingsPath()), before);
     QCOMPARE(p.names()->count(), 2);
     // The payee itself is kept and mirrored.
     QCOMPARE(p.payee()->text(), payee);
-    QCOMPARE(p.w().label(QStringLiteral("Labforman2"))->text(), QStringLiteral("收款人：") + payee);
+    QCOMPARE(p.w().label(ControlName::StubPayeeLabel)->text(), QStringLiteral("收款人：") + payee);
 }
 
 void TestEntryPayee::laterAdditionsKeepEarlierNames()
@@ -309,7 +309,7 @@ void TestEntryPayee::hundredNamesSurviveARestart()
     QCOMPARE(p.prompter.inputs.size(), PayeeDictionary::MaxNames);
     QCOMPARE(fileBytes(p.settingsPath()), before);
     QCOMPARE(p.names()->count(), PayeeDictionary::MaxNames);
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(focusedName(), ControlName::AmountBox);
 }
 
 void TestEntryPayee::failedWriteIsReportedAndTheListStays_data()
@@ -345,7 +345,7 @@ void TestEntryPayee::failedWriteIsReportedAndTheListStays()
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(entries(p.names()), QStringList{"甲公司"});
     QCOMPARE(entries(p.numbers()), QStringList{"1"});
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(focusedName(), ControlName::AmountBox);
 
     // Offered again next time: the name never reached the dictionary.
     p.enterPayee(payee);
@@ -367,29 +367,29 @@ void TestEntryPayee::offerThroughAModalBoxStillMirrorsThePayee()
     w.runStartup();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.checkBox(QStringLiteral("Chkisinlistman"))->setChecked(true);
+    w.checkBox(ControlName::StorePayeeCheck)->setChecked(true);
 
-    QLineEdit *payee = w.textBox(QStringLiteral("Text2(1)"));
+    QLineEdit *payee = w.payeeBox();
     QCOMPARE(focused(), payee);
     type(QStringLiteral("北京建设工程有限公司"));
     press(Qt::Key_Return);
     QCOMPARE(prompter.prompts, QStringList{"将加入词库吗"});
-    QCOMPARE(w.listBox(QStringLiteral("Listman"))->count(), 1);
+    QCOMPARE(w.payeeList()->count(), 1);
 
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
-    QCOMPARE(w.label(QStringLiteral("Labforman"))->text(), QStringLiteral("收款人：北京建设工程有限公司"));
-    QCOMPARE(w.label(QStringLiteral("Labforman2"))->text(), QStringLiteral("收款人：北京建设工程有限公司"));
-    QCOMPARE(w.textBox(QStringLiteral("Text3(0)"))->palette().color(QPalette::Base), QColor(0, 0, 255));
+    QCOMPARE(focusedName(), ControlName::AmountBox);
+    QCOMPARE(w.label(ControlName::PayeeLabel)->text(), QStringLiteral("收款人：北京建设工程有限公司"));
+    QCOMPARE(w.label(ControlName::StubPayeeLabel)->text(), QStringLiteral("收款人：北京建设工程有限公司"));
+    QCOMPARE(w.amountBox()->palette().color(QPalette::Base), QColor(0, 0, 255));
     QVERIFY(prompter.messages.isEmpty());
 }
 
 void TestEntryPayee::enterInAnEmptyBoxOpensTheList()
 {
     PayeeWindow p(QStringLiteral("甲公司,乙公司,丙公司,"));
-    QPushButton *take = p.w().button(QStringLiteral("Cmdselectman"));
-    QListWidget *purposes = p.w().listBox(QStringLiteral("Listusefor"));
+    QPushButton *take = p.w().button(ControlName::TakePayeeButton);
+    QListWidget *purposes = p.w().purposeList();
     purposes->show(); // as the purpose list leaves it when it is open
 
     QCOMPARE(focused(), p.payee());
@@ -409,14 +409,15 @@ void TestEntryPayee::enterInAnEmptyBoxOpensTheList()
                          [&passedBy](QWidget *, QWidget *now) { passedBy.append(now->objectName()); });
     press(Qt::Key_Return); // the list does not use Enter: the default button takes the name
     QObject::disconnect(watch);
-    QCOMPARE(passedBy, QStringList{"Text3(0)"}); // the focus goes straight to the amount
+    QCOMPARE(passedBy,
+             QStringList{ControlName::AmountBox.toString()}); // the focus goes straight to the amount
     QCOMPARE(p.payee()->text(), QStringLiteral("乙公司"));
-    QCOMPARE(p.w().label(QStringLiteral("Labforman"))->text(), QStringLiteral("收款人：乙公司"));
-    QCOMPARE(p.w().label(QStringLiteral("Labforman2"))->text(), QStringLiteral("收款人：乙公司"));
+    QCOMPARE(p.w().label(ControlName::PayeeLabel)->text(), QStringLiteral("收款人：乙公司"));
+    QCOMPARE(p.w().label(ControlName::StubPayeeLabel)->text(), QStringLiteral("收款人：乙公司"));
     QVERIFY(p.names()->isHidden());
     QVERIFY(take->isHidden());
     QVERIFY(!take->isDefault());
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(focusedName(), ControlName::AmountBox);
     QVERIFY(p.prompter.inputs.isEmpty()); // a name taken from the list is not offered
 
     // The next opening keeps the previous choice.
@@ -436,11 +437,11 @@ void TestEntryPayee::listTakesTheNameByDoubleClick()
     QCOMPARE(p.numbers()->currentRow(), 2);
     QTest::mouseDClick(names->viewport(), Qt::LeftButton, {}, third.center());
     QCOMPARE(p.payee()->text(), QStringLiteral("丙公司"));
-    QCOMPARE(p.label("Labforman"), QStringLiteral("收款人：丙公司"));
+    QCOMPARE(p.label(ControlName::PayeeLabel), QStringLiteral("收款人：丙公司"));
     QVERIFY(names->isHidden());
-    QVERIFY(p.w().button(QStringLiteral("Cmdselectman"))->isHidden());
-    QVERIFY(!p.w().button(QStringLiteral("Cmdselectman"))->isDefault());
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QVERIFY(p.w().button(ControlName::TakePayeeButton)->isHidden());
+    QVERIFY(!p.w().button(ControlName::TakePayeeButton)->isDefault());
+    QCOMPARE(focusedName(), ControlName::AmountBox);
 }
 
 void TestEntryPayee::emptyDictionaryGivesAnEmptyPayee()
@@ -459,8 +460,8 @@ void TestEntryPayee::emptyDictionaryGivesAnEmptyPayee()
     p.names()->clearSelection();
     press(Qt::Key_Return); // nothing selected: an empty payee
     QCOMPARE(p.payee()->text(), QString());
-    QCOMPARE(p.label("Labforman2"), QStringLiteral("收款人："));
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(p.label(ControlName::StubPayeeLabel), QStringLiteral("收款人："));
+    QCOMPARE(focusedName(), ControlName::AmountBox);
 }
 
 void TestEntryPayee::numberListFollowsAndLeads()
@@ -477,19 +478,19 @@ void TestEntryPayee::arrowsAndEnterOfTheText2Boxes()
 {
     PayeeWindow p;
     press(Qt::Key_Up);
-    QCOMPARE(focusedName(), QStringLiteral("Text1(2)"));
+    QCOMPARE(focusedName(), ControlName::DayBox);
     p.payee()->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Down);
-    QCOMPARE(focusedName(), QStringLiteral("Text3(0)"));
+    QCOMPARE(focusedName(), ControlName::AmountBox);
 
     // The payer-bank and account boxes of the simple mode.
-    p.w().checkBox(QStringLiteral("ChkSimple"))->click();
-    for (const char *name : {"Text2(0)", "Text2(2)"}) {
+    p.w().checkBox(ControlName::SimpleModeCheck)->click();
+    for (QStringView name : {ControlName::PayerBankBox, ControlName::AccountBox}) {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Up}) {
-            p.w().textBox(QString::fromLatin1(name))->setFocus(Qt::TabFocusReason);
+            p.w().textBox(name)->setFocus(Qt::TabFocusReason);
             press(key);
             QCOMPARE(focusedName(),
-                     key == Qt::Key_Up ? QStringLiteral("Text1(2)") : QStringLiteral("Text3(0)"));
+                     key == Qt::Key_Up ? ControlName::DayBox.toString() : ControlName::AmountBox.toString());
         }
     }
     QVERIFY(p.prompter.inputs.isEmpty());

@@ -9,6 +9,7 @@
 #include "support/KeyInput.h"
 #include "support/RecordingSurface.h"
 #include "support/WindowHarness.h"
+#include "window/FrminputForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +29,9 @@ namespace {
 
 // The date boxes come last: an invalid year or month keeps the focus in its box until it holds
 // an acceptable value, so each is given a valid date again after its turn.
-const char *const EntryBoxes[] = {"Text2(1)", "Text3(0)", "Text4(0)", "Text4(1)", "Text1(2)", "Text1(1)", "Text1(0)"};
+const QStringView EntryBoxes[] = {ControlName::PayeeBox, ControlName::AmountBox, ControlName::PurposeBox,
+                                  ControlName::InfoBox,  ControlName::DayBox,    ControlName::MonthBox,
+                                  ControlName::YearBox};
 
 } // namespace
 
@@ -78,13 +81,13 @@ void TestHostileInput::everyBoxAndCell()
     Frminput &w = h.startShown();
     const QByteArray stored = test::ReadFileBytes(h.settingsPath());
 
-    const auto text = [&w](const char *name) { return w.textBox(QString::fromLatin1(name))->text(); };
-    const auto caption = [&w](const char *name) { return w.label(QString::fromLatin1(name))->text(); };
+    const auto text = [&w](QAnyStringView name) { return w.textBox(name)->text(); };
+    const auto caption = [&w](QAnyStringView name) { return w.label(name)->text(); };
 
     // Every entry box: typed (as a paste, within the box's length limit), Enter pressed, and left.
     FocusCounter focus; // every widget
-    for (const char *name : EntryBoxes) {
-        QLineEdit *box = w.textBox(QString::fromLatin1(name));
+    for (QStringView name : EntryBoxes) {
+        QLineEdit *box = w.textBox(name);
         focus.counts.clear();
         box->setFocus();
         settle();
@@ -92,39 +95,43 @@ void TestHostileInput::everyBoxAndCell()
         box->insert(input);
         QTest::keyClick(box, Qt::Key_Return);
         settle();
-        w.button(QStringLiteral("CMDPRINT"))->setFocus(); // leaves whatever box held the focus
+        w.printButton()->setFocus(); // leaves whatever box held the focus
         QTest::qWait(50);
         // A refused value may hold the focus in its box, but never bounces between boxes (a
         // ping-pong runs to hundreds of focus changes within the wait, which is bounded on purpose:
         // no event tells that a ping-pong has not started).
         QVERIFY2(focus.total() < 30, qPrintable(QStringLiteral("%1: focus moved %2 times").arg(name).arg(focus.total())));
         // The mirrors say what the box holds.
-        const QByteArrayView n(name);
-        if (n == "Text2(1)") {
-            QCOMPARE(caption("Labforman"), QStringLiteral("收款人：") + text("Text2(1)"));
-            QCOMPARE(caption("Labforman2"), QStringLiteral("收款人：") + text("Text2(1)"));
-        } else if (n == "Text4(1)") {
-            QCOMPARE(caption("Labinfoadd"), QStringLiteral("附加信息：") + text("Text4(1)"));
-        } else if (n == "Text3(0)") {
+        if (name == ControlName::PayeeBox) {
+            QCOMPARE(caption(ControlName::PayeeLabel),
+                     QStringLiteral("收款人：") + text(ControlName::PayeeBox));
+            QCOMPARE(caption(ControlName::StubPayeeLabel),
+                     QStringLiteral("收款人：") + text(ControlName::PayeeBox));
+        } else if (name == ControlName::InfoBox) {
+            QCOMPARE(caption(ControlName::StubInfoLabel),
+                     QStringLiteral("附加信息：") + text(ControlName::InfoBox));
+        } else if (name == ControlName::AmountBox) {
             QString cells;
             for (int i = 0; i < 11; ++i)
-                cells += w.label(QStringLiteral("Labsmallnum2(%1)").arg(i))->text();
+                cells += w.label(ElementName(ControlName::DigitLabels, i))->text();
             if (!cells.isEmpty()) { // an accepted amount: box, capitals and digits agree
-                QCOMPARE(caption("Labdxje"), AmountToCapital(text("Text3(0)"), false));
-                QString digits = text("Text3(0)");
+                QCOMPARE(caption(ControlName::CapitalAmountLabel),
+                         AmountToCapital(text(ControlName::AmountBox), false));
+                QString digits = text(ControlName::AmountBox);
                 digits.remove(u'.');
                 std::reverse(digits.begin(), digits.end());
                 QVERIFY(cells.startsWith(digits));
             }
-        } else if (n.startsWith("Text1")) {
-            QCOMPARE(caption("Labdate2"), QStringLiteral("出票日期：") + text("Text1(0)") + QStringLiteral("年")
-                                              + text("Text1(1)") + QStringLiteral("月") + text("Text1(2)")
-                                              + QStringLiteral("日"));
+        } else if (name.startsWith(ControlName::DateBoxes)) {
+            QCOMPARE(caption(ControlName::StubDateLabel),
+                     QStringLiteral("出票日期：") + text(ControlName::YearBox) + QStringLiteral("年") +
+                         text(ControlName::MonthBox) + QStringLiteral("月") + text(ControlName::DayBox) +
+                         QStringLiteral("日"));
         }
         // A refused amount, year or month keeps the focus until it holds an acceptable value.
-        if (n == "Text3(0)" || n.startsWith("Text1")) {
-            Frminput::SetBoxText(box, QString::number(n == "Text1(0)" ? 2026 : 5));
-            w.button(QStringLiteral("CMDPRINT"))->setFocus();
+        if (name == ControlName::AmountBox || name.startsWith(ControlName::DateBoxes)) {
+            Frminput::SetBoxText(box, QString::number(name == ControlName::YearBox ? 2026 : 5));
+            w.printButton()->setFocus();
             settle();
         }
         h.prompter.messages.clear();
@@ -134,9 +141,9 @@ void TestHostileInput::everyBoxAndCell()
     for (int r = 1; r <= FieldCount; ++r)
         for (int k = 1; k <= ParamCount; ++k)
             Frminput::SetBoxText(w.gridCell(r, k), input);
-    Frminput::SetBoxText(w.textBox(QStringLiteral("Txtright")), input);
-    Frminput::SetBoxText(w.textBox(QStringLiteral("Txtdown")), input);
-    w.button(QStringLiteral("CMDPRINT"))->click();
+    Frminput::SetBoxText(w.rightOffsetBox(), input);
+    Frminput::SetBoxText(w.downOffsetBox(), input);
+    w.printButton()->click();
     QApplication::processEvents();
 
     // Nothing was written, since nothing was asked for.
@@ -144,7 +151,7 @@ void TestHostileInput::everyBoxAndCell()
 
     // A save either stores every cell so that it reads back, or refuses and writes nothing.
     h.prompter.messages.clear();
-    w.button(QStringLiteral("Cmdsave"))->click();
+    w.button(ControlName::SaveButton)->click();
     QCOMPARE(h.prompter.messages.size(), 1);
     if (h.prompter.messages[0].text == QStringLiteral("保存成功!")) {
         w.typeButton(0)->click();
@@ -160,8 +167,8 @@ void TestHostileInput::everyBoxAndCell()
 
     // A dictionary addition either keeps the earlier name and adds this one, or is refused or
     // not offered and writes nothing.
-    w.checkBox(QStringLiteral("Chkisinlistman"))->setChecked(true);
-    QLineEdit *payee = w.textBox(QStringLiteral("Text2(1)"));
+    w.checkBox(ControlName::StorePayeeCheck)->setChecked(true);
+    QLineEdit *payee = w.payeeBox();
     payee->setFocus();
     settle();
     payee->selectAll();

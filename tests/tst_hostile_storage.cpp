@@ -83,8 +83,8 @@ void TestHostileStorage::readOnlyFolderWithSettingsFile()
     QCOMPARE(w.gridCell(2, 3)->text(), QStringLiteral("招商银行北京分行"));
 
     w.gridCell(1, 1)->setText(QStringLiteral("151"));
-    w.button(QStringLiteral("Cmdsave"))->click();
-    w.button(QStringLiteral("Cmddefaultload"))->click();
+    w.button(ControlName::SaveButton)->click();
+    w.button(ControlName::SetDefaultButton)->click();
     setWritable(h.dir.path(), true);
     QCOMPARE(h.prompter.messages.size(), 2);
     for (const auto &m : h.prompter.messages)
@@ -129,7 +129,7 @@ void TestHostileStorage::fullDisk()
         for (int k = 1; k <= ParamCount; ++k)
             w.gridCell(r, k)->setText(QString(20, u'长'));
     const int before = prompter.messages.size();
-    w.button(QStringLiteral("Cmdsave"))->click();
+    w.button(ControlName::SaveButton)->click();
     QCOMPARE(prompter.messages.size(), before + 1);
     QCOMPARE(prompter.messages.last().icon, MessageIcon::Critical);
     QVERIFY2(prompter.messages.last().text.startsWith(QStringLiteral("保存失败：")), qPrintable(prompter.messages.last().text));
@@ -183,12 +183,18 @@ void TestHostileStorage::noPrintWithoutLayout_data()
     QTest::addColumn<QString>("typedGrid"); // every position cell set to this, unless null
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("no settings file, print") << false << 0 << QString() << "CMDPRINT" << true;
-    QTest::newRow("no settings file, preview") << false << 0 << QString() << "Cmdpreprint" << true;
-    QTest::newRow("pair never laid out") << true << 3 << QString() << "CMDPRINT" << true;
-    QTest::newRow("every position typed as 0") << true << 8 << "0" << "CMDPRINT" << true;
-    QTest::newRow("every position cleared") << true << 8 << "" << "Cmdpreprint" << true;
-    QTest::newRow("laid-out pair prints") << true << 8 << QString() << "CMDPRINT" << false;
+    QTest::newRow("no settings file, print")
+        << false << 0 << QString() << ControlName::PrintButton.toString() << true;
+    QTest::newRow("no settings file, preview")
+        << false << 0 << QString() << ControlName::PreviewButton.toString() << true;
+    QTest::newRow("pair never laid out")
+        << true << 3 << QString() << ControlName::PrintButton.toString() << true;
+    QTest::newRow("every position typed as 0")
+        << true << 8 << "0" << ControlName::PrintButton.toString() << true;
+    QTest::newRow("every position cleared")
+        << true << 8 << "" << ControlName::PreviewButton.toString() << true;
+    QTest::newRow("laid-out pair prints")
+        << true << 8 << QString() << ControlName::PrintButton.toString() << false;
 }
 
 void TestHostileStorage::noPrintWithoutLayout()
@@ -210,7 +216,7 @@ void TestHostileStorage::noPrintWithoutLayout()
             w.gridCell(r, 2)->setText(typedGrid);
         }
     }
-    w.textBox(QStringLiteral("Text3(0)"))->setText(QStringLiteral("500"));
+    w.amountBox()->setText(QStringLiteral("500"));
     h.prompter.messages.clear();
     w.button(button)->click();
     const QString expected = BankNames()[bank] + QStringLiteral("的转帐支票还没有版式");

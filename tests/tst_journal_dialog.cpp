@@ -286,22 +286,22 @@ void TestJournalDialog::reprintFillsTheWindow()
     QVERIFY(w.typeButton(1)->isChecked());
     QCOMPARE(w.layoutStore().BankIndex, 3);
     QCOMPARE(w.layoutStore().ChequeType, 1);
-    QCOMPARE(w.textBox(QStringLiteral("Text1(0)"))->text(), QStringLiteral("2026"));
-    QCOMPARE(w.textBox(QStringLiteral("Text1(1)"))->text(), QStringLiteral("11"));
-    QCOMPARE(w.textBox(QStringLiteral("Text1(2)"))->text(), QStringLiteral("30"));
-    QCOMPARE(w.textBox(QStringLiteral("Text2(1)"))->text(), r.payee);
-    QCOMPARE(w.textBox(QStringLiteral("Text3(0)"))->text(), QStringLiteral("1234.50"));
-    QCOMPARE(w.textBox(QStringLiteral("Text4(0)"))->text(), QStringLiteral("货款"));
-    QCOMPARE(w.textBox(QStringLiteral("Text4(1)"))->text(), r.additionalInfo);
+    QCOMPARE(w.dateBox(0)->text(), QStringLiteral("2026"));
+    QCOMPARE(w.dateBox(1)->text(), QStringLiteral("11"));
+    QCOMPARE(w.dateBox(2)->text(), QStringLiteral("30"));
+    QCOMPARE(w.payeeBox()->text(), r.payee);
+    QCOMPARE(w.amountBox()->text(), QStringLiteral("1234.50"));
+    QCOMPARE(w.purposeBox()->text(), QStringLiteral("货款"));
+    QCOMPARE(w.infoBox()->text(), r.additionalInfo);
 
     // The drawing shows the record's cheque: the capitals, the digit cells (checked against the
     // amount box by the print guard below), the payee and the stub lines.
-    QVERIFY(!w.label(QStringLiteral("Labdxje"))->text().isEmpty());
-    QCOMPARE(w.label(ElementName(u"Labsmallnum2", 0))->text(), QStringLiteral("0"));
-    QCOMPARE(w.label(ElementName(u"Labsmallnum2", 1))->text(), QStringLiteral("5"));
-    QCOMPARE(w.label(QStringLiteral("Labyear"))->text(), YearToCapital(QStringLiteral("2026")));
-    QVERIFY(w.label(QStringLiteral("Labforman"))->text().contains(r.payee));
-    QVERIFY(w.label(QStringLiteral("Labinfoadd"))->text().contains(r.additionalInfo));
+    QVERIFY(!w.capitalAmountLabel()->text().isEmpty());
+    QCOMPARE(w.label(ElementName(ControlName::DigitLabels, 0))->text(), QStringLiteral("0"));
+    QCOMPARE(w.label(ElementName(ControlName::DigitLabels, 1))->text(), QStringLiteral("5"));
+    QCOMPARE(w.label(ControlName::CapitalYearLabel)->text(), YearToCapital(QStringLiteral("2026")));
+    QVERIFY(w.label(ControlName::PayeeLabel)->text().contains(r.payee));
+    QVERIFY(w.label(ControlName::StubInfoLabel)->text().contains(r.additionalInfo));
     // ... so the print guard lets it through.
     QCOMPARE(AmountConsistencyProblem(TakeChequeSnapshot(w)), QString());
     QVERIFY(h.printers.openCount == 0); // nothing printed
@@ -311,7 +311,7 @@ void TestJournalDialog::journalButtonOpensTheDialog()
 {
     WindowHarness h;
     Frminput &w = h.startShown();
-    QPushButton *button = w.button(QStringLiteral("Cmdjournal"));
+    QPushButton *button = w.button(ControlName::JournalButton);
     QVERIFY(button);
     QCOMPARE(button->text(), QStringLiteral("打印记录"));
     QVERIFY(button->isVisible());

@@ -88,10 +88,10 @@ void TestJournalPrint::acceptedPrintWritesOneRecord()
     h.printers.jobAnswer = SpoolerJobState{SpoolerJobState::Completed, {}};
     Frminput &w = h.startShown();
     h.typeCheque();
-    w.textBox(QStringLiteral("Txtright"))->setText(QStringLiteral("1.5"));
-    w.textBox(QStringLiteral("Txtdown"))->setText(QStringLiteral("-2"));
+    w.rightOffsetBox()->setText(QStringLiteral("1.5"));
+    w.downOffsetBox()->setText(QStringLiteral("-2"));
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-    w.button(QStringLiteral("CMDPRINT"))->click();
+    w.printButton()->click();
     QCOMPARE(h.finishedJobs, 1);
     QVERIFY(h.prompter.messages.isEmpty());
 
@@ -105,14 +105,14 @@ void TestJournalPrint::acceptedPrintWritesOneRecord()
     QCOMPARE(r.chequeType, 1);
     QCOMPARE(r.chequeTypeName, ChequeTypeNames().at(1));
     QCOMPARE(r.issueDate, (std::array<QString, 3>{QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("5")}));
-    QCOMPARE(r.issueDateCapital, w.label(QStringLiteral("Labyear"))->text() + u'年' +
-                                     w.label(QStringLiteral("Labmonth"))->text() + u'月' +
-                                     w.label(QStringLiteral("Labday"))->text() + u'日');
+    QCOMPARE(r.issueDateCapital, w.label(ControlName::CapitalYearLabel)->text() + u'年' +
+                                     w.label(ControlName::CapitalMonthLabel)->text() + u'月' +
+                                     w.label(ControlName::CapitalDayLabel)->text() + u'日');
     QVERIFY(r.issueDateCapital.startsWith(QStringLiteral("贰零贰陆年")));
     QCOMPARE(r.payee, QStringLiteral("上海某某贸易有限公司"));
     QCOMPARE(r.amount, QStringLiteral("1234.50"));
     QCOMPARE(r.amountFen, 123450);
-    QCOMPARE(r.capitalAmount, w.label(QStringLiteral("Labdxje"))->text());
+    QCOMPARE(r.capitalAmount, w.capitalAmountLabel()->text());
     QVERIFY(!r.capitalAmount.isEmpty());
     QCOMPARE(r.purpose, QStringLiteral("货款"));
     QCOMPARE(r.additionalInfo, QStringLiteral("合同 118 号"));
@@ -129,9 +129,9 @@ void TestJournalPrint::acceptedPrintWritesOneRecord()
     h.jobId = 322;
     h.prompter.answers = {QStringLiteral("1")};
     h.prompter.yesNoAnswers = {true}; // the same cheque again
-    w.button(QStringLiteral("Cmdselectp"))->click();
-    w.listBox(QStringLiteral("List1"))->setCurrentRow(1);
-    w.button(QStringLiteral("Cmdselectp"))->click();
+    w.selectPrinterButton()->click();
+    w.printerList()->setCurrentRow(1);
+    w.selectPrinterButton()->click();
     QCOMPARE(h.finishedJobs, 2);
     const QList<JournalRecord> two = h.records();
     QCOMPARE(two.size(), 2);
@@ -160,12 +160,12 @@ void TestJournalPrint::noRecordWithoutAcceptedJob()
     h.typeCheque(how == QStringLiteral("zero") ? QStringLiteral("0") : QStringLiteral("1234.50"));
     if (how == QStringLiteral("cancelled")) {
         h.prompter.answers = {QStringLiteral("0")};
-        w.button(QStringLiteral("Cmdselectp"))->click();
-        w.listBox(QStringLiteral("List1"))->setCurrentRow(1);
-        w.button(QStringLiteral("Cmdselectp"))->click();
+        w.selectPrinterButton()->click();
+        w.printerList()->setCurrentRow(1);
+        w.selectPrinterButton()->click();
         QCOMPARE(h.prompter.inputs.size(), 1);
     } else {
-        w.button(QStringLiteral("CMDPRINT"))->click();
+        w.printButton()->click();
     }
     QCOMPARE(h.finishedJobs, 0);
     QCOMPARE(h.records().size(), 0);
@@ -180,7 +180,7 @@ void TestJournalPrint::unwritableJournalIsToldAfterThePrint()
     QVERIFY(QDir().mkpath(h.journalPath()));
     Frminput &w = h.startShown();
     h.typeCheque();
-    w.button(QStringLiteral("CMDPRINT"))->click();
+    w.printButton()->click();
     QCOMPARE(h.finishedJobs, 1);
     QCOMPARE(h.prompter.messages.size(), 1);
     QVERIFY2(h.prompter.messages[0].text.startsWith(QStringLiteral("打印记录未能保存：")),
@@ -190,7 +190,7 @@ void TestJournalPrint::unwritableJournalIsToldAfterThePrint()
 
     // The window goes on printing, and tells each failure.
     h.prompter.yesNoAnswers = {true}; // the same cheque again
-    w.button(QStringLiteral("CMDPRINT"))->click();
+    w.printButton()->click();
     QCOMPARE(h.finishedJobs, 2);
     QCOMPARE(h.prompter.messages.size(), 2);
 }
@@ -215,7 +215,7 @@ void TestJournalPrint::damagedJournalIsSetAsideAtStartup()
 
     // The new journal takes the next print.
     h.typeCheque();
-    h.window->button(QStringLiteral("CMDPRINT"))->click();
+    h.window->printButton()->click();
     QCOMPARE(h.records().size(), 1);
     QCOMPARE(h.prompter.messages.size(), 1);
 }

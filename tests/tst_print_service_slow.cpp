@@ -48,13 +48,13 @@ void TestPrintServiceSlow::windowAppearsWhileTheServiceIsSilent()
 
     // On the screen while the service still has not answered: nothing waited on it.
     QCOMPARE(printers.listing(), PrinterListing::Pending);
-    QLabel *printer = window->label(QStringLiteral("Labdefaultp"));
+    QLabel *printer = window->label(ControlName::DefaultPrinterLabel);
     QCOMPARE(printer->text(), QStringLiteral("正在查找打印机…"));
     QVERIFY(prompter.messages.isEmpty());
 
     QTRY_COMPARE_WITH_TIMEOUT(printers.listing(), PrinterListing::NoAnswer, 10000);
     QCOMPARE(printer->text(), QStringLiteral("打印服务没有应答，未能查到打印机"));
-    QCOMPARE(window->listBox(QStringLiteral("List1"))->count(), 0);
+    QCOMPARE(window->printerList()->count(), 0);
     QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.value(0).text));
     // A question after the service was given up does not wait again.
     QElapsedTimer asked;

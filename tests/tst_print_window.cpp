@@ -52,30 +52,30 @@ struct Job
 // Puts a cheque into the window's controls as the user and the entry fields leave them.
 void fillWindow(Frminput &w, const ChequeSnapshot &c)
 {
-    const auto box = [&w](const QString &name, const QString &text) {
+    const auto box = [&w](QAnyStringView name, const QString &text) {
         Frminput::SetBoxText(w.textBox(name), text);
     };
-    const auto caption = [&w](const QString &name, const QString &text) { w.label(name)->setText(text); };
-    box(QStringLiteral("Text3(0)"), c.amount);
+    const auto caption = [&w](QAnyStringView name, const QString &text) { w.label(name)->setText(text); };
+    box(ControlName::AmountBox, c.amount);
     for (int i = 0; i < 3; ++i)
-        box(ElementName(u"Text1", i), c.dateFigures[i]);
-    caption(QStringLiteral("Labyear"), c.capitalYear);
-    caption(QStringLiteral("Labmonth"), c.capitalMonth);
-    caption(QStringLiteral("Labday"), c.capitalDay);
-    caption(QStringLiteral("Labdate2"), StubDateText(c.dateFigures[0], c.dateFigures[1], c.dateFigures[2]));
-    box(QStringLiteral("Text2(0)"), c.payerBank);
-    box(QStringLiteral("Text2(1)"), c.payee);
-    box(QStringLiteral("Text2(2)"), c.drawerAccount);
-    caption(QStringLiteral("Labdxje"), c.capitalAmount);
+        box(ElementName(ControlName::DateBoxes, i), c.dateFigures[i]);
+    caption(ControlName::CapitalYearLabel, c.capitalYear);
+    caption(ControlName::CapitalMonthLabel, c.capitalMonth);
+    caption(ControlName::CapitalDayLabel, c.capitalDay);
+    caption(ControlName::StubDateLabel, StubDateText(c.dateFigures[0], c.dateFigures[1], c.dateFigures[2]));
+    box(ControlName::PayerBankBox, c.payerBank);
+    box(ControlName::PayeeBox, c.payee);
+    box(ControlName::AccountBox, c.drawerAccount);
+    caption(ControlName::CapitalAmountLabel, c.capitalAmount);
     for (int i = 0; i < DigitCellCount; ++i)
-        caption(ElementName(u"Labsmallnum2", i), c.digits[i]);
-    box(QStringLiteral("Text4(0)"), c.purpose);
+        caption(ElementName(ControlName::DigitLabels, i), c.digits[i]);
+    box(ControlName::PurposeBox, c.purpose);
     for (int r = 1; r <= FieldCount; ++r) {
         for (int k = 1; k <= ParamCount; ++k)
             Frminput::SetBoxText(w.gridCell(r, k), c.grid[r - 1][k - 1]);
     }
-    box(QStringLiteral("Txtright"), c.offsetRight);
-    box(QStringLiteral("Txtdown"), c.offsetDown);
+    box(ControlName::RightOffsetBox, c.offsetRight);
+    box(ControlName::DownOffsetBox, c.offsetDown);
 }
 
 // What the engine does on a surface for `cheque`: the log a print of it must leave.
@@ -130,12 +130,12 @@ struct Harness : WindowHarness
     }
 
     // A click as the user makes it: the button takes the focus first.
-    void click(const char *name)
+    void click(QAnyStringView name)
     {
-        QTest::mouseClick(window->button(QString::fromLatin1(name)), Qt::LeftButton);
+        QTest::mouseClick(window->button(name), Qt::LeftButton);
     }
 
-    QListWidget *printerList() const { return window->listBox(QStringLiteral("List1")); }
+    QListWidget *printerList() const { return window->printerList(); }
     QRect entryRect(int row) const { return printerList()->visualItemRect(printerList()->item(row)); }
     void clickEntry(int row)
     {
@@ -153,10 +153,10 @@ struct Harness : WindowHarness
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
     }
 
-    bool shown(const char *name) const { return !window->control(QString::fromLatin1(name))->isHidden(); }
-    bool focusIn(const char *name) const
+    bool shown(QAnyStringView name) const { return !window->control(name)->isHidden(); }
+    bool focusIn(QAnyStringView name) const
     {
-        return QApplication::focusWidget() == window->control(QString::fromLatin1(name));
+        return QApplication::focusWidget() == window->control(name);
     }
 
     // Printers that received a finished job, in order.
@@ -228,25 +228,25 @@ void TestPrintWindow::amountNotPositivePrintsNothing()
     cheque.digits = {};
     fillWindow(w, cheque);
 
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.printers.openCount, 0);
     // Not silent: the user is told why nothing printed.
     QCOMPARE(h.prompter.messages.size(), 1);
     QCOMPARE(h.prompter.messages[0].text, AmountBoxProblem(amount));
-    QVERIFY(h.focusIn("Text3(0)"));
+    QVERIFY(h.focusIn(ControlName::AmountBox));
 
     // The same guard after a confirmed printer choice; the list closes all the same.
-    h.click("Cmdselectp");
+    h.click(ControlName::SelectPrinterButton);
     h.clickEntry(1);
-    h.click("Cmdselectp");
+    h.click(ControlName::SelectPrinterButton);
     QCOMPARE(h.prompter.inputs.size(), 1);
     QCOMPARE(h.printers.openCount, 0);
     // A refused text also tells its problem when the click takes the focus out of the amount box.
     QVERIFY(h.prompter.messages.size() >= 2);
     for (const auto &message : std::as_const(h.prompter.messages))
         QCOMPARE(message.text, AmountBoxProblem(amount));
-    QVERIFY(h.focusIn("Text3(0)"));
-    QVERIFY(!h.shown("Frame3"));
+    QVERIFY(h.focusIn(ControlName::AmountBox));
+    QVERIFY(!h.shown(ControlName::PrinterPanel));
 }
 
 void TestPrintWindow::noSecondClickWhilePrinting()
@@ -260,16 +260,16 @@ void TestPrintWindow::noSecondClickWhilePrinting()
     h.duringPrint = [&h, &nested] {
         if (nested++ > 0)
             return;
-        h.click("CMDPRINT");
-        h.click("Cmdselectp");
+        h.click(ControlName::PrintButton);
+        h.click(ControlName::SelectPrinterButton);
         h.doubleClickEntry(1);
     };
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn(), QStringList{OfficePrinter});
     QCOMPARE(h.jobs.size(), size_t(1));
     QVERIFY(h.prompter.questions.isEmpty());
-    QVERIFY(w.button(QStringLiteral("CMDPRINT"))->isEnabled());
-    QVERIFY(w.button(QStringLiteral("Cmdselectp"))->isEnabled());
+    QVERIFY(w.printButton()->isEnabled());
+    QVERIFY(w.selectPrinterButton()->isEnabled());
 }
 
 void TestPrintWindow::sameChequeAgainAsksFirst_data()
@@ -282,9 +282,11 @@ void TestPrintWindow::sameChequeAgainAsksFirst_data()
 
     QTest::newRow("same cheque, default 否") << "" << "" << QList<bool>{} << true << 1;
     QTest::newRow("same cheque, 是") << "" << "" << QList<bool>{true} << true << 2;
-    QTest::newRow("other payee") << "Text2(1)" << "北京另一家公司" << QList<bool>{} << false << 2;
-    QTest::newRow("other purpose") << "Text4(0)" << "差旅费" << QList<bool>{} << false << 2;
-    QTest::newRow("other day") << "Text1(2)" << "16" << QList<bool>{} << false << 2;
+    QTest::newRow("other payee") << ControlName::PayeeBox.toString() << "北京另一家公司" << QList<bool>{}
+                                 << false << 2;
+    QTest::newRow("other purpose") << ControlName::PurposeBox.toString() << "差旅费" << QList<bool>{} << false
+                                   << 2;
+    QTest::newRow("other day") << ControlName::DayBox.toString() << "16" << QList<bool>{} << false << 2;
 }
 
 void TestPrintWindow::sameChequeAgainAsksFirst()
@@ -298,9 +300,9 @@ void TestPrintWindow::sameChequeAgainAsksFirst()
     Harness h;
     Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn().size(), 1);
-    if (box == QStringLiteral("Text1(2)")) {
+    if (box == ControlName::DayBox) {
         // Another day: the capital day and the stub date change with it.
         ChequeSnapshot other = sampleCheque();
         other.dateFigures[2] = text;
@@ -310,7 +312,7 @@ void TestPrintWindow::sameChequeAgainAsksFirst()
         Frminput::SetBoxText(w.textBox(box), text);
     }
     h.prompter.yesNoAnswers = answers;
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn().size(), printed);
     QCOMPARE(h.prompter.questions.size(), asked ? 1 : 0);
     if (asked) {
@@ -324,7 +326,7 @@ void TestPrintWindow::standardCapitalsPrintWhenTicked()
 {
     Harness h;
     Frminput &w = h.startShown();
-    QTest::mouseClick(w.checkBox(QStringLiteral("Chkstandardcapital")), Qt::LeftButton);
+    QTest::mouseClick(w.checkBox(ControlName::StandardCapitalCheck), Qt::LeftButton);
     QCOMPARE(w.capitalForm(), CapitalForm::Standard);
     ChequeSnapshot cheque = sampleCheque();
     cheque.amount = QStringLiteral("16409.02");
@@ -336,11 +338,11 @@ void TestPrintWindow::standardCapitalsPrintWhenTicked()
     // Capitals of the customary forms no longer print: first the amount, then the date.
     cheque.capitalAmount = QStringLiteral("壹万陆仟肆佰零玖元贰分");
     fillWindow(w, cheque);
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     cheque.capitalAmount = QStringLiteral("壹万陆仟肆佰零玖元零贰分");
     cheque.capitalDay = QStringLiteral("贰拾");
     fillWindow(w, cheque);
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn(), QStringList());
     QCOMPARE(h.prompter.messages.size(), 2);
     QVERIFY(h.prompter.messages[0].text.startsWith(QStringLiteral("大写金额")));
@@ -349,7 +351,7 @@ void TestPrintWindow::standardCapitalsPrintWhenTicked()
     // The standard forms print, where the cheque carries them.
     cheque.capitalDay = QStringLiteral("零贰拾");
     fillWindow(w, cheque);
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn(), QStringList{OfficePrinter});
     cheque.capitalForm = CapitalForm::Standard;
     QCOMPARE(h.jobs.back().log, engineLog(cheque));
@@ -368,8 +370,8 @@ void TestPrintWindow::calibrationSheetOnlyInThePreview()
     Harness h;
     Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
-    QTest::mouseClick(w.checkBox(QStringLiteral("Check1")), Qt::LeftButton); // the parameter panel
-    QPushButton *calibrate = w.button(QStringLiteral("Cmdcalibrate"));
+    QTest::mouseClick(w.checkBox(ControlName::ParametersCheck), Qt::LeftButton); // the parameter panel
+    QPushButton *calibrate = w.button(ControlName::CalibrateButton);
     QVERIFY(calibrate->isVisible());
     QCOMPARE(calibrate->text(), QStringLiteral("校准页"));
 
@@ -407,19 +409,18 @@ void TestPrintWindow::printFromThePreviews_data()
     QTest::addColumn<QString>("printer");     // where the job goes; "" for no job
     QTest::addColumn<bool>("sheet");
 
-    QTest::newRow("预览, 打印") << "Cmdpreprint"
-                                << "printAction" << QStringList{} << OfficePrinter << false;
-    QTest::newRow("预览, another printer")
-        << "Cmdpreprint"
-        << "choosePrinterAction" << QStringList{"2"} << AccountsPrinter << false;
-    QTest::newRow("校准页, 打印") << "Cmdcalibrate"
-                                  << "printAction" << QStringList{} << OfficePrinter << true;
+    QTest::newRow("预览, 打印") << ControlName::PreviewButton.toString() << "printAction" << QStringList{}
+                                << OfficePrinter << false;
+    QTest::newRow("预览, another printer") << ControlName::PreviewButton.toString() << "choosePrinterAction"
+                                           << QStringList{"2"} << AccountsPrinter << false;
+    QTest::newRow("校准页, 打印") << ControlName::CalibrateButton.toString() << "printAction" << QStringList{}
+                                  << OfficePrinter << true;
     QTest::newRow("校准页, another printer")
-        << "Cmdcalibrate"
-        << "choosePrinterAction" << QStringList{"2"} << AccountsPrinter << true;
+        << ControlName::CalibrateButton.toString() << "choosePrinterAction" << QStringList{"2"}
+        << AccountsPrinter << true;
     QTest::newRow("校准页, printer question cancelled")
-        << "Cmdcalibrate"
-        << "choosePrinterAction" << QStringList{""} << QString() << true;
+        << ControlName::CalibrateButton.toString() << "choosePrinterAction" << QStringList{""} << QString()
+        << true;
 }
 
 void TestPrintWindow::printFromThePreviews()
@@ -485,7 +486,7 @@ void TestPrintWindow::printsTheControlsAsTheyStand()
     QCOMPARE(TakeChequeSnapshot(w).grid, sampleCheque().grid);
 
     // The stored layout is empty: every position comes from the grid and the offset boxes.
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn(), QStringList{OfficePrinter});
     QCOMPARE(h.jobs.back().log, engineLog(sampleCheque()));
     const QList<PlacedText> first = placementOf(h.jobs.back().log);
@@ -500,9 +501,9 @@ void TestPrintWindow::printsTheControlsAsTheyStand()
 
     // An edited cell and a nudged offset print at once, unsaved.
     Frminput::SetBoxText(w.gridCell(3, 1), QStringLiteral("120"));
-    Frminput::SetBoxText(w.textBox(QStringLiteral("Txtright")), QStringLiteral("3"));
+    Frminput::SetBoxText(w.rightOffsetBox(), QStringLiteral("3"));
     h.prompter.yesNoAnswers = {true}; // the same cheque again: the user says 是
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.prompter.questions.size(), 1);
     ChequeSnapshot edited = sampleCheque();
     edited.cell(PrintField::Payee, 1) = QStringLiteral("120");
@@ -520,9 +521,10 @@ void TestPrintWindow::mirrorsThatDisagreeStopThePrint_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
-    QTest::newRow("digit cell") << QStringLiteral("Labsmallnum2(3)") << QStringLiteral("9");
-    QTest::newRow("yuan sign gone") << QStringLiteral("Labsmallnum2(6)") << QString();
-    QTest::newRow("capital amount") << QStringLiteral("Labdxje") << QStringLiteral("壹仟贰佰叁拾肆元整");
+    QTest::newRow("digit cell") << ElementName(ControlName::DigitLabels, 3) << QStringLiteral("9");
+    QTest::newRow("yuan sign gone") << ElementName(ControlName::DigitLabels, 6) << QString();
+    QTest::newRow("capital amount") << ControlName::CapitalAmountLabel.toString()
+                                    << QStringLiteral("壹仟贰佰叁拾肆元整");
 }
 
 void TestPrintWindow::mirrorsThatDisagreeStopThePrint()
@@ -534,11 +536,11 @@ void TestPrintWindow::mirrorsThatDisagreeStopThePrint()
     fillWindow(w, sampleCheque());
     w.label(control)->setText(text);
 
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.printers.openCount, 0);
     QCOMPARE(h.prompter.messages.size(), 1);
     QCOMPARE(h.prompter.messages[0].title, QStringLiteral("提示:"));
-    QVERIFY(h.focusIn("Text3(0)"));
+    QVERIFY(h.focusIn(ControlName::AmountBox));
 }
 
 void TestPrintWindow::printerFailureIsReported_data()
@@ -564,14 +566,14 @@ void TestPrintWindow::printerFailureIsReported()
     fillWindow(w, sampleCheque());
     const auto before = h.prompter.messages.size(); // start-up reports a missing default printer
 
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn(), QStringList());
     QCOMPARE(h.prompter.messages.size(), before + 1);
     QCOMPARE(h.prompter.messages.last().text.contains(message), true);
     QCOMPARE(h.prompter.messages.last().title, QStringLiteral("提示:"));
 
     // The window goes on: the next print is tried and told again.
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.prompter.messages.size(), before + 2);
     QVERIFY(w.isVisible());
 }
@@ -581,13 +583,13 @@ void TestPrintWindow::firstChoiceClickOpensTheList()
     Harness h;
     Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
-    w.checkBox(QStringLiteral("Check1"))->setChecked(true);
-    QVERIFY(h.shown("Frame1"));
+    w.checkBox(ControlName::ParametersCheck)->setChecked(true);
+    QVERIFY(h.shown(ControlName::ParameterPanel));
 
-    h.click("Cmdselectp");
-    QVERIFY(h.shown("Frame3"));
-    QVERIFY(!h.shown("Frame1"));
-    QVERIFY(h.focusIn("List1"));
+    h.click(ControlName::SelectPrinterButton);
+    QVERIFY(h.shown(ControlName::PrinterPanel));
+    QVERIFY(!h.shown(ControlName::ParameterPanel));
+    QVERIFY(h.focusIn(ControlName::PrinterList));
     QVERIFY(h.prompter.inputs.isEmpty());
     QVERIFY(h.prompter.messages.isEmpty());
     QCOMPARE(h.printers.openCount, 0);
@@ -599,9 +601,9 @@ void TestPrintWindow::chosenPrinterConfirmedPrintsThere()
     Harness h;
     Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
-    h.click("Cmdselectp");
+    h.click(ControlName::SelectPrinterButton);
     h.clickEntry(1);
-    h.click("Cmdselectp"); // the answer stays the pre-filled "1"
+    h.click(ControlName::SelectPrinterButton); // the answer stays the pre-filled "1"
 
     QCOMPARE(h.prompter.inputs.size(), 1);
     QCOMPARE(h.prompter.inputs[0].prompt,
@@ -610,13 +612,13 @@ void TestPrintWindow::chosenPrinterConfirmedPrintsThere()
     QCOMPARE(h.prompter.inputs[0].defaultText, QStringLiteral("1"));
     QCOMPARE(h.printedOn(), QStringList{AccountsPrinter});
     QCOMPARE(h.jobs.back().log, engineLog(sampleCheque()));
-    QVERIFY(!h.shown("Frame3"));
-    QVERIFY(!h.shown("Frame1"));
+    QVERIFY(!h.shown(ControlName::PrinterPanel));
+    QVERIFY(!h.shown(ControlName::ParameterPanel));
 
     h.prompter.yesNoAnswers = {true}; // the same cheque again: the user says 是
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn(), (QStringList{AccountsPrinter, AccountsPrinter}));
-    QCOMPARE(w.label(QStringLiteral("Labdefaultp"))->text(), OfficePrinter);
+    QCOMPARE(w.label(ControlName::DefaultPrinterLabel)->text(), OfficePrinter);
     QVERIFY(h.prompter.messages.isEmpty());
 }
 
@@ -636,17 +638,17 @@ void TestPrintWindow::chosenPrinterNotConfirmed()
     Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     h.prompter.answers = {answer};
-    h.click("Cmdselectp");
+    h.click(ControlName::SelectPrinterButton);
     h.clickEntry(1);
-    h.click("Cmdselectp");
+    h.click(ControlName::SelectPrinterButton);
 
     QCOMPARE(h.prompter.inputs.size(), 1);
     QCOMPARE(h.printers.openCount, 0);
-    QVERIFY(h.shown("Frame3"));
+    QVERIFY(h.shown(ControlName::PrinterPanel));
     // The printer was switched before the question and stays switched.
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn(), QStringList{AccountsPrinter});
-    QCOMPARE(w.label(QStringLiteral("Labdefaultp"))->text(), OfficePrinter);
+    QCOMPARE(w.label(ControlName::DefaultPrinterLabel)->text(), OfficePrinter);
     QVERIFY(h.prompter.messages.isEmpty());
 }
 
@@ -677,13 +679,13 @@ void TestPrintWindow::doubleClickOnPrinter()
         cheque.digits = {};
     fillWindow(w, cheque);
     h.prompter.answers = {answer};
-    h.click("Cmdselectp");
+    h.click(ControlName::SelectPrinterButton);
     h.doubleClickEntry(1);
 
     QCOMPARE(h.prompter.inputs.size(), 1);
     QCOMPARE(h.printedOn(), printedOn);
-    QVERIFY(!h.shown("Frame3"));
-    QCOMPARE(h.focusIn("Text3(0)"), focusOnAmount);
+    QVERIFY(!h.shown(ControlName::PrinterPanel));
+    QCOMPARE(h.focusIn(ControlName::AmountBox), focusOnAmount);
     QCOMPARE(h.printers.currentPrinterName(), AccountsPrinter);
     QCOMPARE(h.prompter.messages.size(), amount == QStringLiteral("0") ? 1 : 0); // no amount: told why
 }
@@ -693,14 +695,14 @@ void TestPrintWindow::doubleClickBelowTheEntriesClosesTheList()
     Harness h;
     Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
-    h.click("Cmdselectp");
+    h.click(ControlName::SelectPrinterButton);
     h.clickEntry(1); // the press below the entries clears this selection
     h.doubleClickEntry(-1);
 
     QVERIFY(h.printerList()->selectedItems().isEmpty());
     QVERIFY(h.prompter.inputs.isEmpty());
     QCOMPARE(h.printers.openCount, 0);
-    QVERIFY(!h.shown("Frame3"));
+    QVERIFY(!h.shown(ControlName::PrinterPanel));
     QCOMPARE(h.printers.currentPrinterName(), OfficePrinter);
 }
 
@@ -709,17 +711,17 @@ void TestPrintWindow::vanishedPrinterIsReported()
     Harness h;
     Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
-    h.click("Cmdselectp");
+    h.click(ControlName::SelectPrinterButton);
     h.clickEntry(1);
     h.printers.failMakeCurrent = true;
-    h.click("Cmdselectp");
+    h.click(ControlName::SelectPrinterButton);
 
     QCOMPARE(h.prompter.messages.size(), 1);
     QVERIFY2(h.prompter.messages[0].text.contains(AccountsPrinter), qPrintable(h.prompter.messages[0].text));
     QVERIFY(h.prompter.inputs.isEmpty());
     QCOMPARE(h.printers.openCount, 0);
-    QVERIFY(h.shown("Frame3"));
-    h.click("CMDPRINT");
+    QVERIFY(h.shown(ControlName::PrinterPanel));
+    h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn(), QStringList{OfficePrinter});
     QVERIFY(w.isVisible());
 }
@@ -731,7 +733,7 @@ void TestPrintWindow::previewShowsTheControlsAsTheyStand()
     Frminput &w = h.startShown();
     fillWindow(w, sampleCheque());
     Frminput::SetBoxText(w.gridCell(7, 2), QStringLiteral("42"));
-    h.click("CMDPRINT");
+    h.click(ControlName::PrintButton);
     const QList<PlacedText> printed = placementOf(h.jobs.back().log);
 
     QTemporaryDir dir;

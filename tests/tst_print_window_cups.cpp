@@ -40,7 +40,7 @@ private slots:
 
 private:
     void typeCheque();
-    void click(const char *name);
+    void click(QAnyStringView name);
     void printSheetFromPreview(const char *action);
     void chooseInList(const QString &queue);
     void checkPage(const QString &queue, const QString &pdf, const QList<PlacedText> &expected);
@@ -68,13 +68,13 @@ void TestPrintWindowCups::initTestCase()
     m_window->runStartup();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QTRY_COMPARE(m_window->label(QStringLiteral("Labdefaultp"))->text(), m_cups.queueA);
+    QTRY_COMPARE(m_window->label(ControlName::DefaultPrinterLabel)->text(), m_cups.queueA);
     QVERIFY(m_prompter.messages.isEmpty());
 }
 
-void TestPrintWindowCups::click(const char *name)
+void TestPrintWindowCups::click(QAnyStringView name)
 {
-    QTest::mouseClick(m_window->button(QString::fromLatin1(name)), Qt::LeftButton);
+    QTest::mouseClick(m_window->button(name), Qt::LeftButton);
 }
 
 // The cheque of the printing tests: payee, amount and purpose typed where the user types them; the
@@ -85,8 +85,8 @@ void TestPrintWindowCups::typeCheque()
     const ChequeSnapshot sample = sampleCheque();
     Frminput &w = *m_window;
     // Figures are typed key by key; Chinese arrives from the input method.
-    const auto type = [&w](const char *name, const QString &text) {
-        QLineEdit *box = w.textBox(QString::fromLatin1(name));
+    const auto type = [&w](QAnyStringView name, const QString &text) {
+        QLineEdit *box = w.textBox(name);
         box->setFocus();
         box->selectAll();
         if (text.contains(QRegularExpression(QStringLiteral("[^\\x20-\\x7e]")))) {
@@ -98,25 +98,25 @@ void TestPrintWindowCups::typeCheque()
         }
         QCOMPARE(box->text(), text);
     };
-    type("Text2(1)", sample.payee);
-    type("Text3(0)", sample.amount);
-    type("Text4(0)", sample.purpose);
-    Frminput::SetBoxText(w.textBox(QStringLiteral("Text2(0)")), sample.payerBank);
-    Frminput::SetBoxText(w.textBox(QStringLiteral("Text2(2)")), sample.drawerAccount);
-    w.label(QStringLiteral("Labdxje"))->setText(sample.capitalAmount);
+    type(ControlName::PayeeBox, sample.payee);
+    type(ControlName::AmountBox, sample.amount);
+    type(ControlName::PurposeBox, sample.purpose);
+    Frminput::SetBoxText(w.textBox(ControlName::PayerBankBox), sample.payerBank);
+    Frminput::SetBoxText(w.textBox(ControlName::AccountBox), sample.drawerAccount);
+    w.capitalAmountLabel()->setText(sample.capitalAmount);
     for (int i = 0; i < DigitCellCount; ++i)
-        w.label(ElementName(u"Labsmallnum2", i))->setText(sample.digits[i]);
+        w.label(ElementName(ControlName::DigitLabels, i))->setText(sample.digits[i]);
     for (int r = 1; r <= FieldCount; ++r) {
         for (int k = 1; k <= ParamCount; ++k)
             Frminput::SetBoxText(w.gridCell(r, k), sample.grid[r - 1][k - 1]);
     }
-    Frminput::SetBoxText(w.textBox(QStringLiteral("Txtright")), sample.offsetRight);
-    Frminput::SetBoxText(w.textBox(QStringLiteral("Txtdown")), sample.offsetDown);
+    Frminput::SetBoxText(w.rightOffsetBox(), sample.offsetRight);
+    Frminput::SetBoxText(w.downOffsetBox(), sample.offsetDown);
 }
 
 void TestPrintWindowCups::chooseInList(const QString &queue)
 {
-    QListWidget *list = m_window->listBox(QStringLiteral("List1"));
+    QListWidget *list = m_window->printerList();
     const QList<QListWidgetItem *> found = list->findItems(queue, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
@@ -152,7 +152,7 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
     // "默认机打印↓": the default queue.
     QStringList beforeA = PdfFiles(m_cups.outA);
     QStringList beforeB = PdfFiles(m_cups.outB);
-    click("CMDPRINT");
+    click(ControlName::PrintButton);
     QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
     const QString first = m_cups.waitForNewPdf(m_cups.outA, beforeA);
     QVERIFY2(!first.isEmpty(), "no output from the default queue");
@@ -163,14 +163,14 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
     // The same cheque again: the user says 是 to this print and the next.
     m_prompter.yesNoAnswers = {true, true};
     beforeA = PdfFiles(m_cups.outA);
-    click("Cmdselectp");
-    QVERIFY(m_window->control(QStringLiteral("Frame3"))->isVisible());
+    click(ControlName::SelectPrinterButton);
+    QVERIFY(m_window->control(ControlName::PrinterPanel)->isVisible());
     chooseInList(m_cups.queueB);
-    click("Cmdselectp");
+    click(ControlName::SelectPrinterButton);
     QCOMPARE(m_prompter.inputs.size(), 1);
     QCOMPARE(m_prompter.inputs[0].prompt,
              QStringLiteral("你选择打印机是:%1,确认在此打印机上马上打印不？").arg(m_cups.queueB));
-    QVERIFY(m_window->control(QStringLiteral("Frame3"))->isHidden());
+    QVERIFY(m_window->control(ControlName::PrinterPanel)->isHidden());
     QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
     const QString second = m_cups.waitForNewPdf(m_cups.outB, beforeB);
     QVERIFY2(!second.isEmpty(), "no output from the chosen queue");
@@ -178,10 +178,10 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
 
     // The choice stays: the next "默认机打印↓" goes to the second queue too.
     beforeB = PdfFiles(m_cups.outB);
-    click("CMDPRINT");
+    click(ControlName::PrintButton);
     QVERIFY(!m_cups.waitForNewPdf(m_cups.outB, beforeB).isEmpty());
     QCOMPARE(PdfFiles(m_cups.outA), beforeA);
-    QCOMPARE(m_window->label(QStringLiteral("Labdefaultp"))->text(), m_cups.queueA);
+    QCOMPARE(m_window->label(ControlName::DefaultPrinterLabel)->text(), m_cups.queueA);
 
     // Choosing the first queue again and answering Cancel prints nothing anywhere. The list
     // still holds the second queue selected, so the first click asks about that one at once.
@@ -189,13 +189,13 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
     const int jobsA = JobsEver(m_cups.queueA), jobsB = JobsEver(m_cups.queueB);
     QVERIFY(jobsA >= 1 && jobsB >= 2);
     m_prompter.answers = {QString(), QString()};
-    click("Cmdselectp");
+    click(ControlName::SelectPrinterButton);
     QCOMPARE(m_prompter.inputs.size(), 2);
     chooseInList(m_cups.queueA);
-    click("Cmdselectp");
+    click(ControlName::SelectPrinterButton);
     QCOMPARE(m_prompter.inputs.size(), 3);
     QVERIFY(m_prompter.inputs[2].prompt.contains(m_cups.queueA));
-    QVERIFY(m_window->control(QStringLiteral("Frame3"))->isVisible());
+    QVERIFY(m_window->control(ControlName::PrinterPanel)->isVisible());
     QCOMPARE(JobsEver(m_cups.queueA), jobsA);
     QCOMPARE(JobsEver(m_cups.queueB), jobsB);
     QCOMPARE(PdfFiles(m_cups.outA), beforeA);
@@ -203,7 +203,7 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
 
     // ...but the printer was switched before the question: the next print lands in the first queue.
     m_prompter.yesNoAnswers = {true};
-    click("CMDPRINT");
+    click(ControlName::PrintButton);
     QVERIFY(!m_cups.waitForNewPdf(m_cups.outA, beforeA).isEmpty());
     QCOMPARE(PdfFiles(m_cups.outB), beforeB);
     QVERIFY(m_prompter.messages.isEmpty());
@@ -237,7 +237,7 @@ void TestPrintWindowCups::printSheetFromPreview(const char *action)
             }
         }
     });
-    click("Cmdcalibrate");
+    click(ControlName::CalibrateButton);
     QVERIFY(triggered);
 }
 

@@ -47,7 +47,7 @@ QStringList storedNames(const QString &path)
 // Types a payee into the real window and confirms the offer to store it.
 void addPayee(Frminput &w, const QString &name)
 {
-    QLineEdit *payee = w.textBox(QStringLiteral("Text2(1)"));
+    QLineEdit *payee = w.payeeBox();
     payee->setFocus();
     payee->clear();
     test::type(name);
@@ -117,7 +117,7 @@ void TestSharedSettings::payeeAdditionKeepsWhatAnotherProgramStored()
     WindowHarness h;
     QVERIFY(WriteIniValue(h.settingsPath(), PayeeDictionary::Section(), PayeeDictionary::Key(), atStart));
     Frminput &w = h.startShown();
-    w.checkBox(QStringLiteral("Chkisinlistman"))->setChecked(true);
+    w.checkBox(ControlName::StorePayeeCheck)->setChecked(true);
     QVERIFY(WriteIniValue(h.settingsPath(), PayeeDictionary::Section(), PayeeDictionary::Key(), storedMeanwhile));
 
     addPayee(w, typed);
@@ -125,8 +125,8 @@ void TestSharedSettings::payeeAdditionKeepsWhatAnotherProgramStored()
     QVERIFY(h.prompter.messages.isEmpty());
     const QStringList names = PayeeDictionary::Parse(expected);
     QCOMPARE(storedNames(h.settingsPath()), names);
-    QCOMPARE(listEntries(w.listBox(QStringLiteral("Listman"))), names);
-    QCOMPARE(listEntries(w.listBox(QStringLiteral("Listman2"))), PayeeDictionary::Numbers(names.size()));
+    QCOMPARE(listEntries(w.payeeList()), names);
+    QCOMPARE(listEntries(w.listBox(ControlName::PayeeNumberList)), PayeeDictionary::Numbers(names.size()));
 }
 
 void TestSharedSettings::twoProcessesLoseNothing()
@@ -174,7 +174,7 @@ void TestSharedSettings::lockHeldElsewhereWritesNothing()
 {
     WindowHarness h;
     Frminput &w = h.startShown();
-    w.checkBox(QStringLiteral("Chkisinlistman"))->setChecked(true);
+    w.checkBox(ControlName::StorePayeeCheck)->setChecked(true);
     w.gridCell(1, 1)->setText(QStringLiteral("9"));
     const QByteArray before = test::ReadFileBytes(h.settingsPath());
     QProcess holder;
@@ -184,9 +184,9 @@ void TestSharedSettings::lockHeldElsewhereWritesNothing()
 
     QElapsedTimer waited;
     waited.start();
-    w.button(QStringLiteral("Cmdsave"))->click();
+    w.button(ControlName::SaveButton)->click();
     addPayee(w, QStringLiteral("丙"));
-    w.button(QStringLiteral("Cmddefaultload"))->click();
+    w.button(ControlName::SetDefaultButton)->click();
     QVERIFY(waited.elapsed() < 25000);
     holder.kill();
     holder.waitForFinished();
@@ -197,7 +197,7 @@ void TestSharedSettings::lockHeldElsewhereWritesNothing()
         QVERIFY2(m.text.contains(QStringLiteral("另一个程序")), qPrintable(m.text));
     }
     QCOMPARE(test::ReadFileBytes(h.settingsPath()), before);
-    QCOMPARE(w.listBox(QStringLiteral("Listman"))->count(), 0);
+    QCOMPARE(w.payeeList()->count(), 0);
 }
 
 void TestSharedSettings::lockOfAKilledProgramIsTakenOver()

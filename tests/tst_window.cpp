@@ -83,23 +83,23 @@ QStringList storedGridValues(const QString &tag, const QString &bankName, const 
     return values;
 }
 
-QString text(const Frminput &w, const char *name)
+QString text(const Frminput &w, QAnyStringView name)
 {
-    if (QLabel *l = w.label(QString::fromUtf8(name)))
+    if (QLabel *l = w.label(name))
         return l->text();
-    if (QLineEdit *e = w.textBox(QString::fromUtf8(name)))
+    if (QLineEdit *e = w.textBox(name))
         return e->text();
-    return QStringLiteral("<no control %1>").arg(QString::fromUtf8(name));
+    return QStringLiteral("<no control %1>").arg(name.toString());
 }
 
-bool shown(const Frminput &w, const char *name)
+bool shown(const Frminput &w, QAnyStringView name)
 {
-    return !w.control(QString::fromUtf8(name))->isHidden();
+    return !w.control(name)->isHidden();
 }
 
-QRect geometryOf(const Frminput &w, const char *name)
+QRect geometryOf(const Frminput &w, QAnyStringView name)
 {
-    return w.control(QString::fromUtf8(name))->geometry();
+    return w.control(name)->geometry();
 }
 
 } // namespace
@@ -143,35 +143,36 @@ void TestWindow::startupInEmptyFolder()
     QVERIFY(w.typeButton(0)->isChecked());
     QCOMPARE(w.layoutStore().BankIndex, 0);
     QCOMPARE(w.layoutStore().ChequeType, 0);
-    QCOMPARE(text(w, "Labbank"), QStringLiteral("中国工商银行"));
-    QCOMPARE(text(w, "Labbankleft"), QStringLiteral("中国工商银行支票存根"));
-    QCOMPARE(text(w, "Labtype"), QStringLiteral("现金支票"));
-    QCOMPARE(w.button(QStringLiteral("Cmddefaultload"))->toolTip(),
+    QCOMPARE(text(w, ControlName::BankTitleLabel), QStringLiteral("中国工商银行"));
+    QCOMPARE(text(w, ControlName::StubTitleLabel), QStringLiteral("中国工商银行支票存根"));
+    QCOMPARE(text(w, ControlName::ChequeTypeTitleLabel), QStringLiteral("现金支票"));
+    QCOMPARE(w.button(ControlName::SetDefaultButton)->toolTip(),
              QStringLiteral("设置中国工商银行为默认银行"));
 
     QCOMPARE(gridValues(w), QStringList(FieldCount * ParamCount, QString()));
-    QCOMPARE(text(w, "Txtright"), QStringLiteral("0"));
-    QCOMPARE(text(w, "Txtdown"), QStringLiteral("0"));
-    QCOMPARE(text(w, "Labsubbank"), QStringLiteral("付款行名称："));
-    QCOMPARE(text(w, "Labsubbankno"), QStringLiteral("出票人账号："));
+    QCOMPARE(text(w, ControlName::RightOffsetBox), QStringLiteral("0"));
+    QCOMPARE(text(w, ControlName::DownOffsetBox), QStringLiteral("0"));
+    QCOMPARE(text(w, ControlName::PayerBankLabel), QStringLiteral("付款行名称："));
+    QCOMPARE(text(w, ControlName::DrawerAccountLabel), QStringLiteral("出票人账号："));
 
-    QCOMPARE(text(w, "Text1(0)"), QStringLiteral("2026"));
-    QCOMPARE(text(w, "Text1(1)"), QStringLiteral("12"));
-    QCOMPARE(text(w, "Text1(2)"), QStringLiteral("5"));
-    QCOMPARE(text(w, "Labdate2"), QStringLiteral("出票日期：2026年12月5日"));
-    QCOMPARE(text(w, "Labyear"), QStringLiteral("贰零贰陆"));
-    QCOMPARE(text(w, "Labmonth"), QStringLiteral("壹拾贰"));
-    QCOMPARE(text(w, "Labday"), QStringLiteral("零伍"));
+    QCOMPARE(text(w, ControlName::YearBox), QStringLiteral("2026"));
+    QCOMPARE(text(w, ControlName::MonthBox), QStringLiteral("12"));
+    QCOMPARE(text(w, ControlName::DayBox), QStringLiteral("5"));
+    QCOMPARE(text(w, ControlName::StubDateLabel), QStringLiteral("出票日期：2026年12月5日"));
+    QCOMPARE(text(w, ControlName::CapitalYearLabel), QStringLiteral("贰零贰陆"));
+    QCOMPARE(text(w, ControlName::CapitalMonthLabel), QStringLiteral("壹拾贰"));
+    QCOMPARE(text(w, ControlName::CapitalDayLabel), QStringLiteral("零伍"));
 
-    QCOMPARE(text(w, "Labdefaultp"), QStringLiteral("办公室激光"));
-    QListWidget *printers = w.listBox(QStringLiteral("List1"));
+    QCOMPARE(text(w, ControlName::DefaultPrinterLabel), QStringLiteral("办公室激光"));
+    QListWidget *printers = w.printerList();
     QCOMPARE(printers->count(), 2);
     QCOMPARE(printers->item(0)->text(), QStringLiteral("办公室激光"));
     QCOMPARE(printers->item(1)->text(), QStringLiteral("PDF"));
-    QCOMPARE(geometryOf(w, "Frame3").topLeft(), geometryOf(w, "Frame1").topLeft());
+    QCOMPARE(geometryOf(w, ControlName::PrinterPanel).topLeft(),
+             geometryOf(w, ControlName::ParameterPanel).topLeft());
 
-    QListWidget *purposes = w.listBox(QStringLiteral("Listusefor"));
-    QListWidget *numbers = w.listBox(QStringLiteral("Listusefor2"));
+    QListWidget *purposes = w.purposeList();
+    QListWidget *numbers = w.listBox(ControlName::PurposeNumberList);
     QCOMPARE(purposes->count(), 3);
     QCOMPARE(purposes->item(0)->text(), QStringLiteral("差旅费"));
     QCOMPARE(purposes->item(1)->text(), QStringLiteral("备用金"));
@@ -179,16 +180,17 @@ void TestWindow::startupInEmptyFolder()
     QCOMPARE(numbers->count(), 3);
     QCOMPARE(numbers->item(2)->text(), QStringLiteral("3"));
 
-    for (const char *name :
-         {"Frame4", "FraWritein", "Labortantitle", "Line29", "Line30", "Labdefaultp", "LabDesignCompany"})
-        QVERIFY2(shown(w, name), name);
-    for (const char *name : {"Frame1", "Frame3", "Frabank", "Frabanktype", "Frasmall"})
-        QVERIFY2(!shown(w, name), name);
+    using namespace ControlName;
+    for (QStringView name :
+         {DrawingPanel, InputPanel, TitleLabel, TitleTopLine, TitleSideLine, DefaultPrinterLabel, FooterLabel})
+        QVERIFY2(shown(w, name), qPrintable(name.toString()));
+    for (QStringView name : {ParameterPanel, PrinterPanel, BankPanel, ChequeTypePanel, FineTunePanel})
+        QVERIFY2(!shown(w, name), qPrintable(name.toString()));
 
     // The caret stands in the payee box when the window is first shown.
-    QCOMPARE(QApplication::focusWidget(), w.control(QStringLiteral("Text2(1)")));
+    QCOMPARE(QApplication::focusWidget(), w.control(ControlName::PayeeBox));
     // Recorded as the last step, with the panels where start-up left them.
-    QCOMPARE(w.panelPositions().paramNormal, geometryOf(w, "Frame1").topLeft());
+    QCOMPARE(w.panelPositions().paramNormal, geometryOf(w, ControlName::ParameterPanel).topLeft());
 }
 
 void TestWindow::startupShowsTheDefaultPairLayout_data()
@@ -223,23 +225,23 @@ void TestWindow::startupShowsTheDefaultPairLayout()
     QVERIFY(h.prompter.messages.isEmpty());
     QVERIFY(w.bankButton(bank)->isChecked());
     QVERIFY(w.typeButton(type)->isChecked());
-    QCOMPARE(text(w, "Labbank"), bankName);
-    QCOMPARE(text(w, "Labbankleft"), bankName + QStringLiteral("支票存根"));
-    QCOMPARE(text(w, "Labtype"), ChequeTypeNames()[type]);
-    QCOMPARE(w.button(QStringLiteral("Cmddefaultload"))->toolTip(),
+    QCOMPARE(text(w, ControlName::BankTitleLabel), bankName);
+    QCOMPARE(text(w, ControlName::StubTitleLabel), bankName + QStringLiteral("支票存根"));
+    QCOMPARE(text(w, ControlName::ChequeTypeTitleLabel), ChequeTypeNames()[type]);
+    QCOMPARE(w.button(ControlName::SetDefaultButton)->toolTip(),
              QStringLiteral("设置") + bankName + QStringLiteral("为默认银行"));
 
     QCOMPARE(gridValues(w),
              storedGridValues(QStringLiteral(" 12 "), payerBank, QStringLiteral("11001028600053012345")));
-    QCOMPARE(text(w, "Txtright"), QStringLiteral("-3"));
-    QCOMPARE(text(w, "Txtdown"), QStringLiteral("7"));
-    QCOMPARE(text(w, "Labsubbank"), QStringLiteral("付款行名称：") + payerBank);
-    QCOMPARE(text(w, "Labsubbankno"), QStringLiteral("出票人账号：11001028600053012345"));
+    QCOMPARE(text(w, ControlName::RightOffsetBox), QStringLiteral("-3"));
+    QCOMPARE(text(w, ControlName::DownOffsetBox), QStringLiteral("7"));
+    QCOMPARE(text(w, ControlName::PayerBankLabel), QStringLiteral("付款行名称：") + payerBank);
+    QCOMPARE(text(w, ControlName::DrawerAccountLabel), QStringLiteral("出票人账号：11001028600053012345"));
     // The payer-bank box takes the whole name although typing there stops at 12 characters.
-    QCOMPARE(text(w, "Text2(0)"), payerBank);
-    QCOMPARE(text(w, "Text2(2)"), QStringLiteral("11001028600053012345"));
+    QCOMPARE(text(w, ControlName::PayerBankBox), payerBank);
+    QCOMPARE(text(w, ControlName::AccountBox), QStringLiteral("11001028600053012345"));
     // Long values show their beginning.
-    QCOMPARE(w.textBox(QStringLiteral("Text2(0)"))->cursorPosition(), 0);
+    QCOMPARE(w.textBox(ControlName::PayerBankBox)->cursorPosition(), 0);
     QCOMPARE(w.gridCell(4, 3)->cursorPosition(), 0);
 }
 
@@ -253,7 +255,7 @@ void TestWindow::payerBankBoxKeepsItsTypingLimit()
                                    QStringLiteral("中国农业银行股份有限公司北京分行"), QStringLiteral("2"),
                                    QStringLiteral("t")});
     Frminput &w = h.start();
-    QLineEdit *box = w.textBox(QStringLiteral("Text2(0)"));
+    QLineEdit *box = w.textBox(ControlName::PayerBankBox);
     QCOMPARE(box->maxLength(), 12);
 
     // A long one is kept whole; after it, a short one brings the limit back.
@@ -282,7 +284,7 @@ void TestWindow::startupDefaultOutsideTheButtons()
     QCOMPARE(h.prompter.messages[0].icon, MessageIcon::Critical);
     QVERIFY(w.bankButton(0)->isChecked());
     QCOMPARE(w.layoutStore().BankIndex, 0);
-    QCOMPARE(text(w, "Labbank"), QStringLiteral("中国工商银行"));
+    QCOMPARE(text(w, ControlName::BankTitleLabel), QStringLiteral("中国工商银行"));
     QCOMPARE(gridValues(w),
              storedGridValues(QStringLiteral("first"), QStringLiteral("工行"), QStringLiteral("1")));
 }
@@ -326,15 +328,15 @@ void TestWindow::failingStepsAreReportedAndStartupCompletes()
 
     // The failed actions leave their design values, except the printer label, which says that
     // there is no default printer; every later step still ran.
-    QCOMPARE(text(w, "Labdefaultp"),
+    QCOMPARE(text(w, ControlName::DefaultPrinterLabel),
              defaultPrinter ? QStringLiteral("办公室激光") : QStringLiteral("系统没有默认打印机"));
-    QCOMPARE(text(w, "Labdate2"), dateValid ? QStringLiteral("出票日期：2026年12月5日")
-                                            : QStringLiteral("出票日期：2009年10月15日"));
-    QCOMPARE(text(w, "Text1(0)"), dateValid ? QStringLiteral("2026") : QStringLiteral("2009"));
-    QCOMPARE(text(w, "Txtright"), QStringLiteral("4"));
-    QCOMPARE(w.listBox(QStringLiteral("List1"))->count(), 2);
-    QCOMPARE(w.listBox(QStringLiteral("Listusefor"))->count(), 3);
-    QCOMPARE(w.panelPositions().inputNormal, geometryOf(w, "FraWritein").topLeft());
+    QCOMPARE(text(w, ControlName::StubDateLabel), dateValid ? QStringLiteral("出票日期：2026年12月5日")
+                                                            : QStringLiteral("出票日期：2009年10月15日"));
+    QCOMPARE(text(w, ControlName::YearBox), dateValid ? QStringLiteral("2026") : QStringLiteral("2009"));
+    QCOMPARE(text(w, ControlName::RightOffsetBox), QStringLiteral("4"));
+    QCOMPARE(w.printerList()->count(), 2);
+    QCOMPARE(w.purposeList()->count(), 3);
+    QCOMPARE(w.panelPositions().inputNormal, geometryOf(w, ControlName::InputPanel).topLeft());
     QCOMPARE(w.windowTitle(), QStringLiteral("岚禾软件 实用工具 vozaroz Ver:") + QLatin1StringView(VersionText));
 }
 
@@ -352,26 +354,26 @@ void TestWindow::choosingBankAndType()
 
     // A type choice never touches the bank titles or the default button's tooltip.
     w.typeButton(1)->click();
-    QCOMPARE(text(w, "Labtype"), QStringLiteral("转帐支票"));
-    QCOMPARE(text(w, "Labbank"), QStringLiteral("中国工商银行"));
-    QCOMPARE(text(w, "Labbankleft"), QStringLiteral("中国工商银行支票存根"));
-    QCOMPARE(w.button(QStringLiteral("Cmddefaultload"))->toolTip(),
+    QCOMPARE(text(w, ControlName::ChequeTypeTitleLabel), QStringLiteral("转帐支票"));
+    QCOMPARE(text(w, ControlName::BankTitleLabel), QStringLiteral("中国工商银行"));
+    QCOMPARE(text(w, ControlName::StubTitleLabel), QStringLiteral("中国工商银行支票存根"));
+    QCOMPARE(w.button(ControlName::SetDefaultButton)->toolTip(),
              QStringLiteral("设置中国工商银行为默认银行"));
     QCOMPARE(gridValues(w), QStringList(FieldCount * ParamCount, QString())); // 0/1 was never saved
 
     w.bankButton(8)->click();
     QVERIFY(w.bankButton(8)->isChecked());
     QVERIFY(!w.bankButton(0)->isChecked());
-    QCOMPARE(text(w, "Labbank"), QStringLiteral("招商银行"));
-    QCOMPARE(text(w, "Labtype"), QStringLiteral("转帐支票"));
-    QCOMPARE(text(w, "Labbankleft"), QStringLiteral("招商银行支票存根"));
-    QCOMPARE(w.button(QStringLiteral("Cmddefaultload"))->toolTip(), QStringLiteral("设置招商银行为默认银行"));
+    QCOMPARE(text(w, ControlName::BankTitleLabel), QStringLiteral("招商银行"));
+    QCOMPARE(text(w, ControlName::ChequeTypeTitleLabel), QStringLiteral("转帐支票"));
+    QCOMPARE(text(w, ControlName::StubTitleLabel), QStringLiteral("招商银行支票存根"));
+    QCOMPARE(w.button(ControlName::SetDefaultButton)->toolTip(), QStringLiteral("设置招商银行为默认银行"));
     QCOMPARE(gridValues(w),
              storedGridValues(QStringLiteral("8/1"), QStringLiteral("招行深圳分行"), QStringLiteral("755")));
-    QCOMPARE(text(w, "Txtright"), QStringLiteral("12"));
-    QCOMPARE(text(w, "Txtdown"), QStringLiteral("-4"));
-    QCOMPARE(text(w, "Labsubbank"), QStringLiteral("付款行名称：招行深圳分行"));
-    QCOMPARE(text(w, "Text2(0)"), QStringLiteral("招行深圳分行"));
+    QCOMPARE(text(w, ControlName::RightOffsetBox), QStringLiteral("12"));
+    QCOMPARE(text(w, ControlName::DownOffsetBox), QStringLiteral("-4"));
+    QCOMPARE(text(w, ControlName::PayerBankLabel), QStringLiteral("付款行名称：招行深圳分行"));
+    QCOMPARE(text(w, ControlName::PayerBankBox), QStringLiteral("招行深圳分行"));
 
     // An edit in the grid answered with 不保存 is dropped when another pair is shown; coming back
     // shows the stored value.
@@ -429,11 +431,11 @@ void TestWindow::failedLoadKeepsTheGrid()
     QCOMPARE(h.prompter.messages.size(), 1);
     QCOMPARE(h.prompter.messages[0].title, QStringLiteral("系统配置文件有错误"));
     // The titles and the bank already name the new choice; the grid keeps the previous pair.
-    QCOMPARE(text(w, "Labbank"), QStringLiteral("中国邮政储蓄"));
+    QCOMPARE(text(w, ControlName::BankTitleLabel), QStringLiteral("中国邮政储蓄"));
     QCOMPARE(w.layoutStore().BankIndex, 4);
     QCOMPARE(gridValues(w), before);
-    QCOMPARE(text(w, "Txtright"), QStringLiteral("1"));
-    QCOMPARE(text(w, "Labsubbank"), QStringLiteral("付款行名称：工行"));
+    QCOMPARE(text(w, ControlName::RightOffsetBox), QStringLiteral("1"));
+    QCOMPARE(text(w, ControlName::PayerBankLabel), QStringLiteral("付款行名称：工行"));
 
     w.bankButton(0)->click();
     QCOMPARE(h.prompter.messages.size(), 1);
@@ -444,16 +446,18 @@ void TestWindow::bankPanelsSwitch()
 {
     Harness h;
     Frminput &w = h.start();
-    QCheckBox *open = w.checkBox(QStringLiteral("Chkopen"));
+    QCheckBox *open = w.checkBox(ControlName::BanksCheck);
 
     open->click();
-    QVERIFY(shown(w, "Frabank") && shown(w, "Frabanktype"));
-    QVERIFY(!shown(w, "Labortantitle") && !shown(w, "Line29") && !shown(w, "Line30"));
+    QVERIFY(shown(w, ControlName::BankPanel) && shown(w, ControlName::ChequeTypePanel));
+    QVERIFY(!shown(w, ControlName::TitleLabel) && !shown(w, ControlName::TitleTopLine) &&
+            !shown(w, ControlName::TitleSideLine));
     w.bankButton(2)->click();
 
     open->click();
-    QVERIFY(!shown(w, "Frabank") && !shown(w, "Frabanktype"));
-    QVERIFY(shown(w, "Labortantitle") && shown(w, "Line29") && shown(w, "Line30"));
+    QVERIFY(!shown(w, ControlName::BankPanel) && !shown(w, ControlName::ChequeTypePanel));
+    QVERIFY(shown(w, ControlName::TitleLabel) && shown(w, ControlName::TitleTopLine) &&
+            shown(w, ControlName::TitleSideLine));
     QVERIFY(w.bankButton(2)->isChecked());
     QCOMPARE(w.layoutStore().BankIndex, 2);
 }
@@ -462,16 +466,18 @@ void TestWindow::parameterSwitchReplacesThePrinterList()
 {
     Harness h;
     Frminput &w = h.start();
-    w.control(QStringLiteral("Frame3"))->show(); // as the printer choice leaves it
-    QCheckBox *param = w.checkBox(QStringLiteral("Check1"));
+    w.control(ControlName::PrinterPanel)->show(); // as the printer choice leaves it
+    QCheckBox *param = w.checkBox(ControlName::ParametersCheck);
 
     param->click();
-    QVERIFY(!shown(w, "Frame3"));
-    QVERIFY(shown(w, "Frame1") && shown(w, "Frasmall"));
-    QCOMPARE(geometryOf(w, "Frame1").topLeft(), geometryOf(w, "Frame3").topLeft());
+    QVERIFY(!shown(w, ControlName::PrinterPanel));
+    QVERIFY(shown(w, ControlName::ParameterPanel) && shown(w, ControlName::FineTunePanel));
+    QCOMPARE(geometryOf(w, ControlName::ParameterPanel).topLeft(),
+             geometryOf(w, ControlName::PrinterPanel).topLeft());
 
     param->click();
-    QVERIFY(!shown(w, "Frame1") && !shown(w, "Frasmall") && !shown(w, "Frame3"));
+    QVERIFY(!shown(w, ControlName::ParameterPanel) && !shown(w, ControlName::FineTunePanel) &&
+            !shown(w, ControlName::PrinterPanel));
 }
 
 void TestWindow::simpleModeRestoresEveryPanel_data()
@@ -492,47 +498,50 @@ void TestWindow::simpleModeRestoresEveryPanel()
     Harness h;
     Frminput &w = h.startShown();
     if (parameters)
-        w.checkBox(QStringLiteral("Check1"))->click();
+        w.checkBox(ControlName::ParametersCheck)->click();
     if (banks)
-        w.checkBox(QStringLiteral("Chkopen"))->click();
-    QLineEdit *payee = w.textBox(QStringLiteral("Text2(1)"));
+        w.checkBox(ControlName::BanksCheck)->click();
+    QLineEdit *payee = w.payeeBox();
     payee->setText(QStringLiteral("北京某某公司"));
-    w.textBox(QStringLiteral("Text3(0)"))->setFocus();
+    w.amountBox()->setFocus();
 
-    const char *const panels[] = {"Frame4",      "FraWritein",  "Frame1",          "Frame3",
-                                  "Frabank",     "Frabanktype", "Frasmall",        "Labortantitle",
-                                  "Labdefaultp", "Line29",      "LabDesignCompany"};
+    using namespace ControlName;
+    const QStringView panels[] = {DrawingPanel,        InputPanel,      ParameterPanel, PrinterPanel,
+                                  BankPanel,           ChequeTypePanel, FineTunePanel,  TitleLabel,
+                                  DefaultPrinterLabel, TitleTopLine,    FooterLabel};
+    const QStringView simpleModeOnly[] = {PayerBankCaptionLabel, AccountCaptionLabel, PayerBankBox,
+                                          AccountBox};
     QHash<QString, QRect> geometry;
     QHash<QString, bool> visible;
-    for (const char *name : panels) {
-        geometry.insert(QString::fromLatin1(name), geometryOf(w, name));
-        visible.insert(QString::fromLatin1(name), shown(w, name));
+    for (QStringView name : panels) {
+        geometry.insert(name.toString(), geometryOf(w, name));
+        visible.insert(name.toString(), shown(w, name));
     }
 
-    QCheckBox *simple = w.checkBox(QStringLiteral("ChkSimple"));
+    QCheckBox *simple = w.checkBox(ControlName::SimpleModeCheck);
     simple->click();
-    QVERIFY(!shown(w, "Frame4"));
-    for (const char *name : {"Label1", "Label28", "Text2(0)", "Text2(2)"})
-        QVERIFY2(shown(w, name), name);
+    QVERIFY(!shown(w, ControlName::DrawingPanel));
+    for (QStringView name : simpleModeOnly)
+        QVERIFY2(shown(w, name), qPrintable(name.toString()));
     // 10 twips from the edges; the fine-tune panel 50 twips below the input panel's height; the
     // parameter panel at the title line.
-    QCOMPARE(geometryOf(w, "FraWritein"), QRect(1, 1, 381, 225));
-    QCOMPARE(geometryOf(w, "Frasmall").topLeft(), QPoint(1, 228));
-    QCOMPARE(geometryOf(w, "Frame1").topLeft(), QPoint(1, 276));
-    QCOMPARE(shown(w, "Frame1"), parameters);
-    QCOMPARE(shown(w, "Frabank"), banks);
+    QCOMPARE(geometryOf(w, ControlName::InputPanel), QRect(1, 1, 381, 225));
+    QCOMPARE(geometryOf(w, ControlName::FineTunePanel).topLeft(), QPoint(1, 228));
+    QCOMPARE(geometryOf(w, ControlName::ParameterPanel).topLeft(), QPoint(1, 276));
+    QCOMPARE(shown(w, ControlName::ParameterPanel), parameters);
+    QCOMPARE(shown(w, ControlName::BankPanel), banks);
     QCOMPARE(QApplication::focusWidget(), payee);
     QCOMPARE(payee->cursorPosition(), 6);
 
-    w.textBox(QStringLiteral("Text3(0)"))->setFocus();
+    w.amountBox()->setFocus();
     payee->setCursorPosition(0);
     simple->click();
-    for (const char *name : panels) {
-        QCOMPARE(geometryOf(w, name), geometry.value(QString::fromLatin1(name)));
-        QCOMPARE(shown(w, name), visible.value(QString::fromLatin1(name)));
+    for (QStringView name : panels) {
+        QCOMPARE(geometryOf(w, name), geometry.value(name.toString()));
+        QCOMPARE(shown(w, name), visible.value(name.toString()));
     }
-    for (const char *name : {"Label1", "Label28", "Text2(0)", "Text2(2)"})
-        QVERIFY2(!shown(w, name), name);
+    for (QStringView name : simpleModeOnly)
+        QVERIFY2(!shown(w, name), qPrintable(name.toString()));
     QCOMPARE(QApplication::focusWidget(), payee);
     QCOMPARE(payee->cursorPosition(), 6);
 }
@@ -562,7 +571,7 @@ void TestWindow::f2OpensTheParameterGuide()
         picture.write("\xFF\xD8\xFF\xE0");
     }
     Frminput &w = h.startShown();
-    QLineEdit *payee = w.textBox(QStringLiteral("Text2(1)"));
+    QLineEdit *payee = w.payeeBox();
     QCOMPARE(QApplication::focusWidget(), payee);
 
     // The key goes on to the controls: the payee box ignores F2, so its panel sees it next.
@@ -576,7 +585,7 @@ void TestWindow::f2OpensTheParameterGuide()
             return false;
         }
     } seen;
-    w.control(QStringLiteral("FraWritein"))->installEventFilter(&seen);
+    w.control(ControlName::InputPanel)->installEventFilter(&seen);
 
     QTest::keyClick(payee, Qt::Key(key));
     QCOMPARE(h.opened, opens ? QStringList{h.dir.filePath(file)} : QStringList{});
@@ -588,29 +597,29 @@ void TestWindow::tabFollowsTheEntryPath()
 {
     Harness h;
     Frminput &w = h.startShown();
-    w.textBox(QStringLiteral("Text1(0)"))->setFocus();
+    w.dateBox(0)->setFocus();
     QStringList path{QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         path.append(QApplication::focusWidget()->objectName());
     }
-    QCOMPARE(path,
-             (QStringList{QStringLiteral("Text1(0)"), QStringLiteral("Text1(1)"), QStringLiteral("Text1(2)"),
-                          QStringLiteral("Text2(1)"), QStringLiteral("Text3(0)"), QStringLiteral("Text4(0)"),
-                          QStringLiteral("Text4(1)"), QStringLiteral("CMDPRINT")}));
+    QCOMPARE(path, (QStringList{ControlName::YearBox.toString(), ControlName::MonthBox.toString(),
+                                ControlName::DayBox.toString(), ControlName::PayeeBox.toString(),
+                                ControlName::AmountBox.toString(), ControlName::PurposeBox.toString(),
+                                ControlName::InfoBox.toString(), ControlName::PrintButton.toString()}));
 }
 
 void TestWindow::footerStaysCentred()
 {
     Harness h;
     Frminput &w = h.startShown();
-    QLabel *footer = w.label(QStringLiteral("LabDesignCompany"));
-    const QRect input = geometryOf(w, "FraWritein");
+    QLabel *footer = w.label(ControlName::FooterLabel);
+    const QRect input = geometryOf(w, ControlName::InputPanel);
 
     for (int width : {1200, 992, 1500}) {
         w.resize(width, w.height());
         QCOMPARE(footer->x(), (w.width() - footer->width()) / 2);
-        QCOMPARE(geometryOf(w, "FraWritein"), input);
+        QCOMPARE(geometryOf(w, ControlName::InputPanel), input);
     }
 }
 

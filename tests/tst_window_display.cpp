@@ -26,8 +26,8 @@ const QString WithAmpersand = QStringLiteral("HB_a&b=c");
 // Opens the printer list with a click on "选择机打印"; the list then has the focus.
 QListWidget *openPrinterList(Frminput &w)
 {
-    QTest::mouseClick(w.button(QStringLiteral("Cmdselectp")), Qt::LeftButton);
-    return w.listBox(QStringLiteral("List1"));
+    QTest::mouseClick(w.selectPrinterButton(), Qt::LeftButton);
+    return w.printerList();
 }
 
 // The text a label shows, as the accessibility layer reads it (shortcut marks taken out).
@@ -67,13 +67,13 @@ void TestWindowDisplay::escapeClosesThePrinterList()
     WindowHarness h;
     Frminput &w = h.startShown();
     QListWidget *list = openPrinterList(w);
-    QTRY_VERIFY(w.control(QStringLiteral("Frame3"))->isVisible());
+    QTRY_VERIFY(w.control(ControlName::PrinterPanel)->isVisible());
     QTRY_COMPARE(test::focused(), list);
     test::press(Qt::Key_Down);
 
     test::press(Qt::Key_Escape);
-    QTRY_VERIFY(!w.control(QStringLiteral("Frame3"))->isVisible());
-    QTRY_COMPARE(test::focusedName(), QStringLiteral("Cmdselectp"));
+    QTRY_VERIFY(!w.control(ControlName::PrinterPanel)->isVisible());
+    QTRY_COMPARE(test::focusedName(), ControlName::SelectPrinterButton);
     QVERIFY(h.prompter.inputs.isEmpty());
     QVERIFY(h.prompter.messages.isEmpty());
 }
@@ -90,7 +90,7 @@ void TestWindowDisplay::enterTakesAPrinterAndASecondEnterAsks()
     QCOMPARE(list->currentRow(), 1);
 
     test::press(Qt::Key_Return);
-    QTRY_COMPARE(test::focusedName(), QStringLiteral("Cmdselectp"));
+    QTRY_COMPARE(test::focusedName(), ControlName::SelectPrinterButton);
     QCOMPARE(list->selectedItems().size(), 1);
     QCOMPARE(list->selectedItems().first()->text(), WithAmpersand);
     QVERIFY(h.prompter.inputs.isEmpty());
@@ -108,16 +108,16 @@ void TestWindowDisplay::focusedPrintButtonShowsItsFrame()
     // A purpose taken from its list with Enter puts the focus on the print button.
     WindowHarness h;
     Frminput &w = h.startShown();
-    QTest::mouseClick(w.textBox(QStringLiteral("Text4(0)")), Qt::LeftButton);
-    QTRY_COMPARE(test::focusedName(), QStringLiteral("Text4(0)"));
+    QTest::mouseClick(w.purposeBox(), Qt::LeftButton);
+    QTRY_COMPARE(test::focusedName(), ControlName::PurposeBox);
     test::press(Qt::Key_Return); // opens the purpose list
-    QTRY_COMPARE(test::focusedName(), QStringLiteral("Listusefor"));
+    QTRY_COMPARE(test::focusedName(), ControlName::PurposeList);
     test::press(Qt::Key_Return); // takes its first purpose
-    QPushButton *print = w.button(QStringLiteral("CMDPRINT"));
+    QPushButton *print = w.printButton();
     QTRY_COMPARE(test::focused(), print);
     const QImage focusedLook = print->grab().toImage();
 
-    QTest::mouseClick(w.textBox(QStringLiteral("Text2(1)")), Qt::LeftButton);
+    QTest::mouseClick(w.payeeBox(), Qt::LeftButton);
     QTRY_VERIFY(!print->hasFocus());
     QVERIFY2(print->grab().toImage() != focusedLook, "the focused print button looks like an unfocused one");
 }
@@ -207,13 +207,13 @@ void TestWindowDisplay::stubPayeeLabelShowsTheWholeName()
     QFETCH(bool, smaller);
     WindowHarness h;
     Frminput &w = h.startShown();
-    QLabel *stub = w.label(QStringLiteral("Labforman2"));
+    QLabel *stub = w.label(ControlName::StubPayeeLabel);
     const int designSize = stub->font().pixelSize();
     QHash<QLabel *, QRect> places;
     for (QLabel *label : w.findChildren<QLabel *>())
         places.insert(label, label->geometry());
 
-    QTest::mouseClick(w.textBox(QStringLiteral("Text2(1)")), Qt::LeftButton);
+    QTest::mouseClick(w.payeeBox(), Qt::LeftButton);
     test::type(payee);
     test::press(Qt::Key_Tab);
     const QString shown = QStringLiteral("收款人：") + payee;

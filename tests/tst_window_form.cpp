@@ -8,12 +8,15 @@
 #include "window/Panel.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRawFont>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +39,37 @@ QString captionOf(const QWidget *w)
     return {};
 }
 
+// The constants of ControlNames.h with the names they stand for, as the header writes them.
+QList<std::pair<QString, QString>> controlNames()
+{
+    QFile header(QStringLiteral(CONTROL_NAMES_HEADER));
+    if (!header.open(QIODevice::ReadOnly))
+        return {};
+    QList<std::pair<QString, QString>> names;
+    static const QRegularExpression constant(
+        QStringLiteral("inline constexpr QStringView (\\w+) = u\"([^\"]+)\";"));
+    for (const QString &line : QString::fromUtf8(header.readAll()).split(u'\n')) {
+        if (const QRegularExpressionMatch m = constant.match(line); m.hasMatch())
+            names.append({m.captured(1), m.captured(2)});
+    }
+    return names;
+}
+
+// The control type that the last word of a constant's name says (a plural for an array).
+const char *typeNamed(const QString &constant)
+{
+    static const std::pair<const char *, const char *> words[] = {
+        {"Panel", "vozaroz::Panel"}, {"Label", "QLabel"},       {"Box", "QLineEdit"},
+        {"Boxes", "QLineEdit"},      {"Button", "QPushButton"}, {"Check", "QCheckBox"},
+        {"Option", "QRadioButton"},  {"List", "QListWidget"},   {"Line", "QWidget"}};
+    for (const auto &[word, type] : words) {
+        const QLatin1StringView w(word);
+        if (constant.endsWith(w) || (w != QLatin1StringView("Box") && constant.endsWith(w + u's')))
+            return type;
+    }
+    return nullptr;
+}
+
 QRect twips(int left, int top, int width, int height)
 {
     return {left / 15, top / 15, width / 15, height / 15};
@@ -50,8 +84,10 @@ class TestWindowForm : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
-    void controls_data();
-    void controls();
+    void captionsAndVisibilityAtStart_data();
+    void captionsAndVisibilityAtStart();
+    void everyNameIsAControlOfItsType();
+    void everyControlHasOneNameInTheHeader();
     void designPlaces_data();
     void designPlaces();
     void entryLimits_data();
@@ -82,161 +118,204 @@ void TestWindowForm::cleanup()
     m_window.reset();
 }
 
-void TestWindowForm::controls_data()
+void TestWindowForm::captionsAndVisibilityAtStart_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("shown");
 
-    const auto row = [](const char *name, const char *type, const char *caption, bool shown) {
-        QTest::newRow(name) << QString::fromUtf8(name) << QString::fromLatin1(type)
-                            << QString::fromUtf8(caption) << shown;
+    using namespace ControlName;
+    const auto row = [](QStringView name, const char *caption, bool shown) {
+        QTest::newRow(qPrintable(name.toString())) << name.toString() << QString::fromUtf8(caption) << shown;
     };
     // Panels.
-    row("Frame4", "vozaroz::Panel", "", true);
-    row("FraWritein", "vozaroz::Panel", "输入框", true);
-    row("Frame1", "vozaroz::Panel", "参数[F2参考参数]>>>", false);
-    row("Frame3", "vozaroz::Panel", "打印机列表", false);
-    row("Frabank", "vozaroz::Panel", "支票所属银行", false);
-    row("Frabanktype", "vozaroz::Panel", "支票类型", false);
-    row("Frasmall", "vozaroz::Panel", "打印整体微调", false);
-    row("Labortantitle", "QLabel", "岚禾软件 简单方便", true);
-    row("Labdefaultp", "QLabel", "Labdefaultp", true);
-    row("LabDesignCompany", "QLabel", "岚禾软件 设计制作", true);
+    row(DrawingPanel, "", true);
+    row(InputPanel, "输入框", true);
+    row(ParameterPanel, "参数[F2参考参数]>>>", false);
+    row(PrinterPanel, "打印机列表", false);
+    row(BankPanel, "支票所属银行", false);
+    row(ChequeTypePanel, "支票类型", false);
+    row(FineTunePanel, "打印整体微调", false);
+    row(TitleLabel, "岚禾软件 简单方便", true);
+    row(DefaultPrinterLabel, "Labdefaultp", true);
+    row(FooterLabel, "岚禾软件 设计制作", true);
     // Input panel.
-    row("Label3", "QLabel", "出票日期：", true);
-    row("Text1(0)", "QLineEdit", "2009", true);
-    row("Label4", "QLabel", "年", true);
-    row("Text1(1)", "QLineEdit", "10", true);
-    row("Label5", "QLabel", "月", true);
-    row("Text1(2)", "QLineEdit", "15", true);
-    row("Label6", "QLabel", "日", true);
-    for (const char *name : {"Text5(0)", "Text5(1)", "Text5(2)", "Text6(0)", "Text6(1)", "Text6(2)",
-                             "Text3(1)", "Text3(2)", "Text4(2)"})
-        row(name, "QLineEdit", "", false);
-    row("Label27", "QLabel", "收 款 人：", true);
-    row("Text2(1)", "QLineEdit", "", true);
-    row("Cmdselectman", "QPushButton", "↑<", false);
-    row("Listman", "QListWidget", "", false);
-    row("Chkisinlistman", "QCheckBox", "存新收款人入词库", true);
-    row("Label2", "QLabel", "金    额：", true);
-    row("Text3(0)", "QLineEdit", "", true);
-    row("Label7", "QLabel", ">>用  途：", true);
-    row("Text4(0)", "QLineEdit", "", true);
-    row("Cmdusefor", "QPushButton", "<<", false);
-    row("Listusefor", "QListWidget", "", false);
-    row("Label9", "QLabel", "附加信息：", true);
-    row("Text4(1)", "QLineEdit", "", true);
-    row("Label1", "QLabel", "付款行名：", false);
-    row("Text2(0)", "QLineEdit", "", false);
-    row("Label28", "QLabel", "账号：", false);
-    row("Text2(2)", "QLineEdit", "", false);
-    row("Cmddefaultload", "QPushButton", "设默认银行", true);
-    row("Cmdjournal", "QPushButton", "打印记录", true);
-    row("Chkopen", "QCheckBox", "选银行", true);
-    row("ChkSimple", "QCheckBox", "切换", true);
-    row("CMDPRINT", "QPushButton", "默认机打印↓", true);
-    row("Cmdselectp", "QPushButton", "选择机打印", true);
-    row("Check1", "QCheckBox", "参数", true);
+    row(DateCaptionLabel, "出票日期：", true);
+    row(YearBox, "2009", true);
+    row(YearUnitLabel, "年", true);
+    row(MonthBox, "10", true);
+    row(MonthUnitLabel, "月", true);
+    row(DayBox, "15", true);
+    row(DayUnitLabel, "日", true);
+    for (QStringView name : {SpareA0Box, SpareA1Box, SpareA2Box, SpareB0Box, SpareB1Box, SpareB2Box,
+                             SpareAmount1Box, SpareAmount2Box, PurposeSpareBox})
+        row(name, "", false);
+    row(PayeeCaptionLabel, "收 款 人：", true);
+    row(PayeeBox, "", true);
+    row(TakePayeeButton, "↑<", false);
+    row(PayeeList, "", false);
+    row(StorePayeeCheck, "存新收款人入词库", true);
+    row(AmountCaptionLabel, "金    额：", true);
+    row(AmountBox, "", true);
+    row(PurposeCaptionLabel, ">>用  途：", true);
+    row(PurposeBox, "", true);
+    row(TakePurposeButton, "<<", false);
+    row(PurposeList, "", false);
+    row(InfoCaptionLabel, "附加信息：", true);
+    row(InfoBox, "", true);
+    row(PayerBankCaptionLabel, "付款行名：", false);
+    row(PayerBankBox, "", false);
+    row(AccountCaptionLabel, "账号：", false);
+    row(AccountBox, "", false);
+    row(SetDefaultButton, "设默认银行", true);
+    row(JournalButton, "打印记录", true);
+    row(BanksCheck, "选银行", true);
+    row(SimpleModeCheck, "切换", true);
+    row(PrintButton, "默认机打印↓", true);
+    row(SelectPrinterButton, "选择机打印", true);
+    row(ParametersCheck, "参数", true);
     // Parameter, printer and fine-tune panels.
-    row("Txtleft", "QLineEdit", "左边距", true);
-    row("Txttop", "QLineEdit", "上距", true);
-    row("Text7", "QLineEdit", "间距", true);
-    row("Text8", "QLineEdit", "内容", true);
-    row("Text9", "QLineEdit", "字号", true);
-    row("Text10", "QLineEdit", "印否", true);
-    row("Label8", "QLabel", "支  票  存  根 ", true);
-    row("Line31", "QWidget", "", true);
-    row("Line2", "QWidget", "", true);
-    row("Cmdpreprint", "QPushButton", "预览", true);
-    row("List1", "QListWidget", "", true);
-    row("Txtright", "QLineEdit", "0", true);
-    row("Txtdown", "QLineEdit", "0", true);
-    row("Cmdleft", "QPushButton", "向左", true);
-    row("Cmdright", "QPushButton", "向右", true);
-    row("Cmdup", "QPushButton", "向上", true);
-    row("Cmddown", "QPushButton", "向下", true);
-    row("Cmdsave", "QPushButton", "微调和参数保存", true);
+    row(LeftHeadBox, "左边距", true);
+    row(TopHeadBox, "上距", true);
+    row(SpacingHeadBox, "间距", true);
+    row(ContentHeadBox, "内容", true);
+    row(SizeHeadBox, "字号", true);
+    row(PrintHeadBox, "印否", true);
+    row(StubRowsLabel, "支  票  存  根 ", true);
+    row(StubRowsTopLine, "", true);
+    row(StubRowsSideLine, "", true);
+    row(PreviewButton, "预览", true);
+    row(PrinterList, "", true);
+    row(RightOffsetBox, "0", true);
+    row(DownOffsetBox, "0", true);
+    row(LeftButton, "向左", true);
+    row(RightButton, "向右", true);
+    row(UpButton, "向上", true);
+    row(DownButton, "向下", true);
+    row(SaveButton, "微调和参数保存", true);
     // The cheque drawing.
-    row("Labbankleft", "QLabel", "支票存根", true);
-    row("Label20", "QLabel", "№", true);
-    row("Labinfoadd", "QLabel", "附加信息：", true);
-    row("Labdate2", "QLabel", "出票日期      年   月   日 ", true);
-    row("Labforman2", "QLabel", "收款人：", true);
-    row("Labxxje2", "QLabel", "金  额：", true);
-    row("Labuserfor2", "QLabel", "用  途：", true);
-    row("Label26", "QLabel", "单位主管     会计", true);
-    row("Labbank", "QLabel", "银行", true);
-    row("Labtype", "QLabel", "支票", true);
-    row("Labno", "QLabel", "№", true);
-    row("Labdate", "QLabel", "出票日期（大写）", true);
-    row("Labyear", "QLabel", "YYYY", true);
-    row("Label14", "QLabel", "年", true);
-    row("Labmonth", "QLabel", "MM", true);
-    row("Label15", "QLabel", "月", true);
-    row("Labday", "QLabel", "DD", true);
-    row("Label16", "QLabel", "日", true);
-    row("Labsubbank", "QLabel", "付款行名称：", true);
-    row("Labsubbankno", "QLabel", "出票人账号：", true);
-    row("Labforman", "QLabel", "收款人：", true);
-    row("Labdayslimited", "QLabel", "本支票限期十天", true);
-    row("Frame6", "vozaroz::Panel", "", true);
-    row("Labdxjetitle", "QLabel", "人民币 (大写)", true);
-    row("Labdxje", "QLabel", "", true);
-    row("Frame2", "vozaroz::Panel", "", true);
-    row("Labusefor", "QLabel", "用途：", true);
-    row("Label10", "QLabel", "上列款项从我账户支付", true);
-    row("Label11", "QLabel", "出票人盖章", true);
-    row("Label12", "QLabel", "复核", true);
-    row("Label13", "QLabel", "记账", true);
-    row("Labxxje", "QLabel", "", false);
-    row("Frame7", "vozaroz::Panel", "", true);
-    row("Listman2", "QListWidget", "", false);
-    row("Listusefor2", "QListWidget", "", false);
-    row("Line3", "QWidget", "", true);
-    row("Line1", "QWidget", "", true);
-    row("Line29", "QWidget", "", true);
-    row("Line30", "QWidget", "", true);
+    row(StubTitleLabel, "支票存根", true);
+    row(StubNumberLabel, "№", true);
+    row(StubInfoLabel, "附加信息：", true);
+    row(StubDateLabel, "出票日期      年   月   日 ", true);
+    row(StubPayeeLabel, "收款人：", true);
+    row(StubAmountLabel, "金  额：", true);
+    row(StubPurposeLabel, "用  途：", true);
+    row(StubSignaturesLabel, "单位主管     会计", true);
+    row(BankTitleLabel, "银行", true);
+    row(ChequeTypeTitleLabel, "支票", true);
+    row(BodyNumberLabel, "№", true);
+    row(CapitalDateCaptionLabel, "出票日期（大写）", true);
+    row(CapitalYearLabel, "YYYY", true);
+    row(CapitalYearUnitLabel, "年", true);
+    row(CapitalMonthLabel, "MM", true);
+    row(CapitalMonthUnitLabel, "月", true);
+    row(CapitalDayLabel, "DD", true);
+    row(CapitalDayUnitLabel, "日", true);
+    row(PayerBankLabel, "付款行名称：", true);
+    row(DrawerAccountLabel, "出票人账号：", true);
+    row(PayeeLabel, "收款人：", true);
+    row(TenDaysLabel, "本支票限期十天", true);
+    row(AmountPanel, "", true);
+    row(CapitalAmountCaptionLabel, "人民币 (大写)", true);
+    row(CapitalAmountLabel, "", true);
+    row(DigitGridPanel, "", true);
+    row(PurposeLabel, "用途：", true);
+    row(PayFromAccountLabel, "上列款项从我账户支付", true);
+    row(DrawerSealLabel, "出票人盖章", true);
+    row(CheckedByLabel, "复核", true);
+    row(BookedByLabel, "记账", true);
+    row(AmountFiguresLabel, "", false);
+    row(BodyBoxPanel, "", true);
+    row(PayeeNumberList, "", false);
+    row(PurposeNumberList, "", false);
+    row(StubLine, "", true);
+    row(FooterLine, "", true);
+    row(TitleTopLine, "", true);
+    row(TitleSideLine, "", true);
     // The grid's row captions.
     const char *const rowCaptions[] = {
         "大写日期:", "付款行名称:", "收款人:",   "出票人账号:", "人民币大写:", "人民币小写:",
         "用途:",     "附加信息:",   "出票日期:", "收款人:",     "金额:",       "用途:"};
-    for (int r = 1; r <= GridRowCount; ++r) {
-        const QByteArray name = GridCellName(r, 0).toLatin1();
-        QTest::newRow(name.constData()) << GridCellName(r, 0) << QStringLiteral("QLineEdit")
-                                        << QString::fromUtf8(rowCaptions[r - 1]) << true;
-    }
+    const auto element = [&row](QStringView array, int i, const char *caption) {
+        row(ElementName(array, i), caption, true);
+    };
+    for (int r = 1; r <= GridRowCount; ++r)
+        row(GridCellName(r, 0), rowCaptions[r - 1], true);
     const char *const heads[] = {"分", "角", "元", "十", "百", "千", "万", "十", "百", "千", "亿"};
-    for (int i = 0; i <= 10; ++i) {
-        const QByteArray name = ElementName(u"Labsmallnum", i).toLatin1();
-        QTest::newRow(name.constData())
-            << QString::fromLatin1(name) << QStringLiteral("QLabel") << QString::fromUtf8(heads[i]) << true;
-    }
-    for (int i = 0; i < 16; ++i) {
-        const QByteArray name = ElementName(u"Optionbank", i).toLatin1();
-        QTest::newRow(name.constData())
-            << QString::fromLatin1(name) << QStringLiteral("QRadioButton") << BankNames()[i] << true;
-    }
-    QTest::newRow("Optionctype(0)") << QStringLiteral("Optionctype(0)") << QStringLiteral("QRadioButton")
-                                    << QStringLiteral("现金支票") << true;
-    QTest::newRow("Optionctype(1)") << QStringLiteral("Optionctype(1)") << QStringLiteral("QRadioButton")
-                                    << QStringLiteral("转帐支票") << true;
+    for (int i = 0; i <= 10; ++i)
+        element(DigitHeadLabels, i, heads[i]);
+    // The banks in index order, the index that the settings file stores.
+    const char *const banks[] = {"中国工商银行", "中国农业银行",   "中国银行",         "中国建设银行",
+                                 "中国邮政储蓄", "中国农村信用社", "中国民生银行",     "广东发展银行",
+                                 "招商银行",     "交通银行",       "上海浦东发展银行", "华厦银行",
+                                 "兴业银行",     "恒丰银行",       "中信实业银行",     "中国光大银行"};
+    for (int i = 0; i < BankCount; ++i)
+        element(BankOptions, i, banks[i]);
+    element(ChequeTypeOptions, 0, "现金支票");
+    element(ChequeTypeOptions, 1, "转帐支票");
 }
 
-void TestWindowForm::controls()
+void TestWindowForm::captionsAndVisibilityAtStart()
 {
     QFETCH(QString, name);
-    QFETCH(QString, type);
     QFETCH(QString, caption);
     QFETCH(bool, shown);
 
     QWidget *w = m_window->control(name);
     QVERIFY(w);
-    QCOMPARE(w->objectName(), name);
-    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), type);
     QCOMPARE(captionOf(w), caption);
     QCOMPARE(!w->isHidden(), shown);
+}
+
+void TestWindowForm::everyNameIsAControlOfItsType()
+{
+    // Each name of ControlNames.h, read from the header itself so that a name added there is
+    // checked too: one constant per control, a control of the window under that name (an array:
+    // its first element), of the type that the name's last word says.
+    const QList<std::pair<QString, QString>> names = controlNames();
+    QVERIFY(names.size() > 100);
+    QSet<QString> named;
+    for (const auto &[constant, name] : names) {
+        QVERIFY2(!named.contains(name), qPrintable(name + QStringLiteral(" has a second constant ") + constant));
+        named.insert(name);
+        QWidget *w = m_window->control(name);
+        if (!w && !name.contains(u'('))
+            w = m_window->control(ElementName(name, 0));
+        if (!w && !name.contains(u'('))
+            w = m_window->control(ElementName(name + u'1', 0)); // the grid rows Txtset1 …
+        QVERIFY2(w, qPrintable(constant + QStringLiteral(": no control ") + name));
+        const char *type = typeNamed(constant);
+        QVERIFY2(type, qPrintable(constant + QStringLiteral(": its last word names no control type")));
+        QVERIFY2(qstrcmp(type, "QWidget") == 0 ? qstrcmp(w->metaObject()->className(), "QWidget") == 0
+                                               : w->inherits(type),
+                 qPrintable(constant + QStringLiteral(" is a ") +
+                            QLatin1StringView(w->metaObject()->className())));
+    }
+}
+
+void TestWindowForm::everyControlHasOneNameInTheHeader()
+{
+    // Every control of the window is found under its own name, no two share one, and every name
+    // is one of ControlNames.h or an element of one of its arrays.
+    QSet<QString> names;
+    for (const auto &entry : controlNames())
+        names.insert(entry.second);
+    QSet<QString> seen;
+    for (QWidget *w : m_window->findChildren<QWidget *>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1StringView("qt_")))
+            continue;
+        QVERIFY2(!seen.contains(name), qPrintable(name + QStringLiteral(" is used twice")));
+        seen.insert(name);
+        QCOMPARE(m_window->control(name), w);
+        QString array = name.left(name.indexOf(u'(')); // the whole name when it is no element
+        if (array.startsWith(ControlName::GridRowBoxes))
+            array = ControlName::GridRowBoxes.toString();
+        QVERIFY2(names.contains(name) || names.contains(array),
+                 qPrintable(name + QStringLiteral(" has no name in ControlNames.h")));
+    }
+    QCOMPARE(seen.size(), m_window->controls().size());
 }
 
 void TestWindowForm::designPlaces_data()
@@ -245,23 +324,24 @@ void TestWindowForm::designPlaces_data()
     QTest::addColumn<QRect>("place");
 
     QTest::newRow("client area") << QString() << twips(0, 0, 14880, 8370);
-    QTest::newRow("Frame4") << QStringLiteral("Frame4") << twips(60, -60, 14775, 3795);
-    QTest::newRow("FraWritein") << QStringLiteral("FraWritein") << twips(3120, 3780, 5715, 3375);
-    QTest::newRow("Frame1") << QStringLiteral("Frame1") << twips(8880, 3780, 5835, 4095);
-    QTest::newRow("Frabank") << QStringLiteral("Frabank") << twips(60, 3780, 2955, 3135);
-    QTest::newRow("Frabanktype") << QStringLiteral("Frabanktype") << twips(60, 6960, 2955, 615);
-    QTest::newRow("Frasmall") << QStringLiteral("Frasmall") << twips(3120, 7200, 5715, 675);
-    QTest::newRow("Labortantitle") << QStringLiteral("Labortantitle") << twips(1260, 4440, 1695, 435);
-    QTest::newRow("Labdefaultp") << QStringLiteral("Labdefaultp") << twips(3120, 7200, 5655, 495);
-    QTest::newRow("Line29") << QStringLiteral("Line29") << QRect(4, 276, 197, 1);
-    QTest::newRow("Line30") << QStringLiteral("Line30") << QRect(200, 276, 1, 57);
-    QTest::newRow("Line1") << QStringLiteral("Line1") << QRect(4, 528, 985, 1);
-    QTest::newRow("Line3") << QStringLiteral("Line3") << QRect(196, 0, 1, 254);
-    QTest::newRow("Labinfoadd") << QStringLiteral("Labinfoadd") << twips(180, 960, 2715, 1575);
-    QTest::newRow("Labdayslimited") << QStringLiteral("Labdayslimited") << twips(3240, 1380, 315, 1335);
-    QTest::newRow("Frame6") << QStringLiteral("Frame6") << twips(3900, 1200, 10215, 1035);
-    QTest::newRow("Frame2") << QStringLiteral("Frame2") << twips(5640, 120, 3615, 875);
-    QTest::newRow("Frame7") << QStringLiteral("Frame7") << twips(9780, 2280, 4335, 555);
+    QTest::newRow("Frame4") << ControlName::DrawingPanel.toString() << twips(60, -60, 14775, 3795);
+    QTest::newRow("FraWritein") << ControlName::InputPanel.toString() << twips(3120, 3780, 5715, 3375);
+    QTest::newRow("Frame1") << ControlName::ParameterPanel.toString() << twips(8880, 3780, 5835, 4095);
+    QTest::newRow("Frabank") << ControlName::BankPanel.toString() << twips(60, 3780, 2955, 3135);
+    QTest::newRow("Frabanktype") << ControlName::ChequeTypePanel.toString() << twips(60, 6960, 2955, 615);
+    QTest::newRow("Frasmall") << ControlName::FineTunePanel.toString() << twips(3120, 7200, 5715, 675);
+    QTest::newRow("Labortantitle") << ControlName::TitleLabel.toString() << twips(1260, 4440, 1695, 435);
+    QTest::newRow("Labdefaultp") << ControlName::DefaultPrinterLabel.toString()
+                                 << twips(3120, 7200, 5655, 495);
+    QTest::newRow("Line29") << ControlName::TitleTopLine.toString() << QRect(4, 276, 197, 1);
+    QTest::newRow("Line30") << ControlName::TitleSideLine.toString() << QRect(200, 276, 1, 57);
+    QTest::newRow("Line1") << ControlName::FooterLine.toString() << QRect(4, 528, 985, 1);
+    QTest::newRow("Line3") << ControlName::StubLine.toString() << QRect(196, 0, 1, 254);
+    QTest::newRow("Labinfoadd") << ControlName::StubInfoLabel.toString() << twips(180, 960, 2715, 1575);
+    QTest::newRow("Labdayslimited") << ControlName::TenDaysLabel.toString() << twips(3240, 1380, 315, 1335);
+    QTest::newRow("Frame6") << ControlName::AmountPanel.toString() << twips(3900, 1200, 10215, 1035);
+    QTest::newRow("Frame2") << ControlName::DigitGridPanel.toString() << twips(5640, 120, 3615, 875);
+    QTest::newRow("Frame7") << ControlName::BodyBoxPanel.toString() << twips(9780, 2280, 4335, 555);
 }
 
 void TestWindowForm::designPlaces()
@@ -280,14 +360,14 @@ void TestWindowForm::entryLimits_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("maxLength");
 
-    QTest::newRow("year") << QStringLiteral("Text1(0)") << 8;
-    QTest::newRow("month") << QStringLiteral("Text1(1)") << 2;
-    QTest::newRow("day") << QStringLiteral("Text1(2)") << 2;
-    QTest::newRow("payer bank") << QStringLiteral("Text2(0)") << 12;
-    QTest::newRow("amount") << QStringLiteral("Text3(0)") << 12;
-    QTest::newRow("purpose") << QStringLiteral("Text4(0)") << 20;
-    QTest::newRow("additional information") << QStringLiteral("Text4(1)") << 100;
-    QTest::newRow("Text4(2)") << QStringLiteral("Text4(2)") << 2;
+    QTest::newRow("year") << ControlName::YearBox.toString() << 8;
+    QTest::newRow("month") << ControlName::MonthBox.toString() << 2;
+    QTest::newRow("day") << ControlName::DayBox.toString() << 2;
+    QTest::newRow("payer bank") << ControlName::PayerBankBox.toString() << 12;
+    QTest::newRow("amount") << ControlName::AmountBox.toString() << 12;
+    QTest::newRow("purpose") << ControlName::PurposeBox.toString() << 20;
+    QTest::newRow("additional information") << ControlName::InfoBox.toString() << 100;
+    QTest::newRow("Text4(2)") << ControlName::PurposeSpareBox.toString() << 2;
 }
 
 void TestWindowForm::entryLimits()
@@ -315,7 +395,7 @@ void TestWindowForm::bankButtonsInTwoColumns()
         QVERIFY(left.right() < right.left());
         if (i > 0)
             QVERIFY(left.top() > m_window->bankButton(i - 1)->geometry().bottom());
-        QVERIFY(m_window->panel(QStringLiteral("Frabank"))->rect().contains(right));
+        QVERIFY(m_window->panel(ControlName::BankPanel)->rect().contains(right));
     }
     // The design-time selection, and the transfer button right of the cash one.
     QVERIFY(m_window->bankButton(3)->isChecked());
@@ -327,49 +407,54 @@ void TestWindowForm::digitCellsUnderTheirHeads()
 {
     // Place 10 (亿) leftmost to place 0 (分) rightmost, every digit cell under its own head.
     for (int i = 0; i <= 10; ++i) {
-        const QRect head = m_window->label(ElementName(u"Labsmallnum", i))->geometry();
-        const QRect digit = m_window->label(ElementName(u"Labsmallnum2", i))->geometry();
+        const QRect head = m_window->label(ElementName(ControlName::DigitHeadLabels, i))->geometry();
+        const QRect digit = m_window->label(ElementName(ControlName::DigitLabels, i))->geometry();
         QVERIFY(digit.top() > head.bottom());
         QVERIFY2(qAbs(digit.center().x() - head.center().x()) <= 4, qPrintable(QString::number(i)));
         if (i < 10)
-            QVERIFY(m_window->label(ElementName(u"Labsmallnum", i + 1))->geometry().right() < head.left());
+            QVERIFY(m_window->label(ElementName(ControlName::DigitHeadLabels, i + 1))->geometry().right() <
+                    head.left());
     }
-    QCOMPARE(m_window->label(QStringLiteral("Labsmallnum(10)"))->x(), 120 / 15);
+    QCOMPARE(m_window->label(ElementName(ControlName::DigitHeadLabels, 10))->x(), 120 / 15);
 }
 
 void TestWindowForm::gridCellsUnderTheirHeads()
 {
-    const auto span = [this](const QString &name) {
+    using namespace ControlName;
+    const auto span = [this](QAnyStringView name) {
         const QRect r = m_window->control(name)->geometry();
         return std::pair(r.left(), r.right());
     };
-    const auto under = [&](int row, int cell, std::initializer_list<const char *> heads) {
+    const auto under = [&](int row, int cell, std::initializer_list<QStringView> heads) {
         const auto [left, right] = span(GridCellName(row, cell));
-        const auto first = span(QString::fromLatin1(*heads.begin()));
-        const auto last = span(QString::fromLatin1(*(heads.end() - 1)));
+        const auto first = span(*heads.begin());
+        const auto last = span(*(heads.end() - 1));
         return left >= first.first && right <= last.second;
     };
     for (int row : {1, 9}) {
-        QVERIFY(under(row, 1, {"Txtleft"}) && under(row, 3, {"Txtleft"}) && under(row, 5, {"Txtleft"}));
+        QVERIFY(under(row, 1, {LeftHeadBox}) && under(row, 3, {LeftHeadBox}) && under(row, 5, {LeftHeadBox}));
         QVERIFY(m_window->gridCell(row, 1)->x() < m_window->gridCell(row, 3)->x());
         QVERIFY(m_window->gridCell(row, 3)->x() < m_window->gridCell(row, 5)->x());
-        QVERIFY(under(row, 2, {"Txttop"}) && under(row, 4, {"Text9"}));
+        QVERIFY(under(row, 2, {TopHeadBox}) && under(row, 4, {SizeHeadBox}));
     }
     for (int row : {2, 3, 4}) {
-        QVERIFY(under(row, 1, {"Txtleft"}) && under(row, 2, {"Txttop"}) && under(row, 3, {"Text7", "Text8"}));
-        QVERIFY(m_window->gridCell(row, 3)->width() > m_window->control(QStringLiteral("Text8"))->width());
-        QVERIFY(under(row, 4, {"Text9"}) && under(row, 5, {"Text10"}));
+        QVERIFY(under(row, 1, {LeftHeadBox}) && under(row, 2, {TopHeadBox}) &&
+                under(row, 3, {SpacingHeadBox, ContentHeadBox}));
+        QVERIFY(m_window->gridCell(row, 3)->width() > m_window->control(ContentHeadBox)->width());
+        QVERIFY(under(row, 4, {SizeHeadBox}) && under(row, 5, {PrintHeadBox}));
     }
     for (int row : {5, 7, 10, 11, 12})
-        QVERIFY(under(row, 3, {"Text8"}) && under(row, 4, {"Text9"}) && under(row, 5, {"Text10"}));
+        QVERIFY(under(row, 3, {ContentHeadBox}) && under(row, 4, {SizeHeadBox}) &&
+                under(row, 5, {PrintHeadBox}));
     for (int row : {6, 8})
-        QVERIFY(under(row, 3, {"Text7"}) && under(row, 4, {"Text9"}) && under(row, 5, {"Text10"}));
+        QVERIFY(under(row, 3, {SpacingHeadBox}) && under(row, 4, {SizeHeadBox}) &&
+                under(row, 5, {PrintHeadBox}));
     // Rows top to bottom, the stub rows below Line31 and beside Label8.
     for (int row = 2; row <= GridRowCount; ++row)
         QVERIFY(m_window->gridCell(row, 1)->y() > m_window->gridCell(row - 1, 1)->geometry().bottom() - 1);
-    const int line31 = m_window->control(QStringLiteral("Line31"))->y();
+    const int line31 = m_window->control(StubRowsTopLine)->y();
     QVERIFY(m_window->gridCell(7, 1)->geometry().bottom() < line31 && m_window->gridCell(8, 1)->y() > line31);
-    const QRect label8 = m_window->control(QStringLiteral("Label8"))->geometry();
+    const QRect label8 = m_window->control(StubRowsLabel)->geometry();
     QVERIFY(label8.top() >= m_window->gridCell(8, 0)->y() &&
             label8.bottom() <= m_window->gridCell(12, 0)->geometry().bottom());
     QVERIFY(label8.right() < m_window->gridCell(8, 0)->x());
@@ -388,9 +473,9 @@ void TestWindowForm::gridTipsAndColours()
     QCOMPARE(tip(8, 3), QStringLiteral("行间距"));
     QCOMPARE(tip(8, 4), QStringLiteral("本格特别填写每行字数，而不是字号。"));
     QCOMPARE(tip(3, 1), QString());
-    QCOMPARE(m_window->textBox(QStringLiteral("Text9"))->toolTip(),
+    QCOMPARE(m_window->textBox(ControlName::SizeHeadBox)->toolTip(),
              QStringLiteral("附加信息特别填写的是字数不是字号"));
-    QCOMPARE(m_window->textBox(QStringLiteral("Text4(2)"))->toolTip(), QStringLiteral(".9帮助"));
+    QCOMPARE(m_window->textBox(ControlName::PurposeSpareBox)->toolTip(), QStringLiteral(".9帮助"));
 
     const auto base = [this](const QString &name) {
         return m_window->textBox(name)->palette().color(QPalette::Base);
@@ -403,13 +488,13 @@ void TestWindowForm::gridTipsAndColours()
     QCOMPARE(base(GridCellName(8, 3)), QColor(0, 0, 255));
     QCOMPARE(base(GridCellName(8, 4)), QColor(128, 128, 128));
     QCOMPARE(ink(GridCellName(8, 4)), QColor(Qt::white));
-    QVERIFY(base(QStringLiteral("Text7")) != base(QStringLiteral("Text8")));
+    QVERIFY(base(ControlName::SpacingHeadBox.toString()) != base(ControlName::ContentHeadBox.toString()));
     QVERIFY(ink(GridCellName(2, 3)) != ink(GridCellName(3, 3)));
     QCOMPARE(ink(GridCellName(2, 3)), ink(GridCellName(4, 3)));
     // The capital date in blue; the heads and captions read-only, the values editable.
-    QCOMPARE(m_window->label(QStringLiteral("Labyear"))->palette().color(QPalette::WindowText),
+    QCOMPARE(m_window->label(ControlName::CapitalYearLabel)->palette().color(QPalette::WindowText),
              QColor(0, 0, 255));
-    QVERIFY(m_window->textBox(QStringLiteral("Txtleft"))->isReadOnly());
+    QVERIFY(m_window->textBox(ControlName::LeftHeadBox)->isReadOnly());
     QVERIFY(m_window->gridCell(5, 0)->isReadOnly());
     QVERIFY(!m_window->gridCell(5, 1)->isReadOnly());
 }

@@ -51,7 +51,7 @@ void writeEntries(const QString &path, const QStringList &entries)
     }
 }
 
-void click(Frminput &w, const char *name) { w.button(QString::fromLatin1(name))->click(); }
+void click(Frminput &w, QAnyStringView name) { w.button(name)->click(); }
 
 void choose(Frminput &w, int bank, int type)
 {
@@ -93,7 +93,7 @@ void TestWindowLayoutCommands::saveWritesOnlyTheSelectedPair()
             w.gridCell(r, k)->setText(QString::number(r * 10 + k));
     const auto before = sections(test::ReadFileBytes(h.settingsPath()));
 
-    click(w, "Cmdsave");
+    click(w, ControlName::SaveButton);
     QCOMPARE(h.prompter.messages.size(), 1);
     QCOMPARE(h.prompter.messages[0].text, QStringLiteral("保存成功!"));
     QCOMPARE(h.prompter.messages[0].title, QStringLiteral("提示："));
@@ -130,9 +130,9 @@ void TestWindowLayoutCommands::saveThenReloadGivesBackTheGrid()
     typed[3 * ParamCount + 2] = thirty;
     w.gridCell(7, 5)->clear();
     typed[6 * ParamCount + 4].clear();
-    w.textBox(QStringLiteral("Txtright"))->setText(QStringLiteral("1.5"));
-    w.textBox(QStringLiteral("Txtdown"))->setText(QStringLiteral("abc"));
-    click(w, "Cmdsave");
+    w.rightOffsetBox()->setText(QStringLiteral("1.5"));
+    w.downOffsetBox()->setText(QStringLiteral("abc"));
+    click(w, ControlName::SaveButton);
 
     choose(w, 0, 1); // away and back: the grid comes from the file again
     choose(w, 8, 1);
@@ -141,8 +141,8 @@ void TestWindowLayoutCommands::saveThenReloadGivesBackTheGrid()
         for (int k = 1; k <= ParamCount; ++k)
             shown.append(w.gridCell(r, k)->text());
     QCOMPARE(shown, typed);
-    QCOMPARE(w.textBox(QStringLiteral("Txtright"))->text(), QStringLiteral("2"));
-    QCOMPARE(w.textBox(QStringLiteral("Txtdown"))->text(), QStringLiteral("0"));
+    QCOMPARE(w.rightOffsetBox()->text(), QStringLiteral("2"));
+    QCOMPARE(w.downOffsetBox()->text(), QStringLiteral("0"));
 }
 
 void TestWindowLayoutCommands::nudgeButtons_data()
@@ -151,12 +151,13 @@ void TestWindowLayoutCommands::nudgeButtons_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("向上 5") << "Cmdup" << "Txtdown" << "5" << "4";
-    QTest::newRow("向下 0") << "Cmddown" << "Txtdown" << "0" << "1";
-    QTest::newRow("向左 0") << "Cmdleft" << "Txtright" << "0" << "-1";
-    QTest::newRow("向右 2.5") << "Cmdright" << "Txtright" << "2.5" << "3.5";
-    QTest::newRow("向右 abc") << "Cmdright" << "Txtright" << "abc" << "1";
-    QTest::newRow("向上 abc") << "Cmdup" << "Txtdown" << "abc" << "-1";
+    using namespace ControlName;
+    QTest::newRow("向上 5") << UpButton.toString() << DownOffsetBox.toString() << "5" << "4";
+    QTest::newRow("向下 0") << DownButton.toString() << DownOffsetBox.toString() << "0" << "1";
+    QTest::newRow("向左 0") << LeftButton.toString() << RightOffsetBox.toString() << "0" << "-1";
+    QTest::newRow("向右 2.5") << RightButton.toString() << RightOffsetBox.toString() << "2.5" << "3.5";
+    QTest::newRow("向右 abc") << RightButton.toString() << RightOffsetBox.toString() << "abc" << "1";
+    QTest::newRow("向上 abc") << UpButton.toString() << DownOffsetBox.toString() << "abc" << "-1";
 }
 
 void TestWindowLayoutCommands::nudgeButtons()
@@ -167,7 +168,8 @@ void TestWindowLayoutCommands::nudgeButtons()
     QFETCH(QString, after);
     WindowHarness h;
     Frminput &w = h.start();
-    const QString other = box == QStringLiteral("Txtdown") ? QStringLiteral("Txtright") : QStringLiteral("Txtdown");
+    const QString other = box == ControlName::DownOffsetBox ? ControlName::RightOffsetBox.toString()
+                                                            : ControlName::DownOffsetBox.toString();
     w.textBox(box)->setText(before);
     w.textBox(other)->setText(QStringLiteral("7"));
     const QByteArray file = test::ReadFileBytes(h.settingsPath());
@@ -183,14 +185,14 @@ void TestWindowLayoutCommands::upThreeTimesSavedAndReloaded()
     WindowHarness h;
     Frminput &w = h.start();
     for (int i = 0; i < 3; ++i)
-        click(w, "Cmdup");
-    QCOMPARE(w.textBox(QStringLiteral("Txtdown"))->text(), QStringLiteral("-3"));
-    click(w, "Cmdsave");
+        click(w, ControlName::UpButton);
+    QCOMPARE(w.downOffsetBox()->text(), QStringLiteral("-3"));
+    click(w, ControlName::SaveButton);
 
     WindowHarness second;
     QVERIFY(QFile::copy(h.settingsPath(), second.settingsPath()));
     Frminput &w2 = second.start();
-    QCOMPARE(w2.textBox(QStringLiteral("Txtdown"))->text(), QStringLiteral("-3"));
+    QCOMPARE(w2.downOffsetBox()->text(), QStringLiteral("-3"));
 }
 
 void TestWindowLayoutCommands::startupDefaultAppliesAtTheNextStart()
@@ -198,10 +200,10 @@ void TestWindowLayoutCommands::startupDefaultAppliesAtTheNextStart()
     WindowHarness h;
     Frminput &w = h.start();
     choose(w, 15, 1);
-    QVERIFY(!w.control(QStringLiteral("Frabank"))->isVisibleTo(&w));
-    click(w, "Cmddefaultload");
-    QVERIFY(w.control(QStringLiteral("Frabank"))->isVisibleTo(&w));
-    QVERIFY(w.control(QStringLiteral("Frabanktype"))->isVisibleTo(&w));
+    QVERIFY(!w.control(ControlName::BankPanel)->isVisibleTo(&w));
+    click(w, ControlName::SetDefaultButton);
+    QVERIFY(w.control(ControlName::BankPanel)->isVisibleTo(&w));
+    QVERIFY(w.control(ControlName::ChequeTypePanel)->isVisibleTo(&w));
     QCOMPARE(h.prompter.messages.size(), 1);
     QCOMPARE(h.prompter.messages[0].text, QStringLiteral("下次启动的默认为:中国光大银行的转帐支票"));
     QCOMPARE(h.prompter.messages[0].title, QStringLiteral("提示您:"));
@@ -231,8 +233,8 @@ void TestWindowLayoutCommands::readOnlySettingsFileIsReported()
     const QByteArray before = test::ReadFileBytes(h.settingsPath());
     const auto perms = QFile::permissions(h.settingsPath());
     QFile::setPermissions(h.settingsPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    click(w, "Cmdsave");
-    click(w, "Cmddefaultload");
+    click(w, ControlName::SaveButton);
+    click(w, ControlName::SetDefaultButton);
     QFile::setPermissions(h.settingsPath(), perms);
     QCOMPARE(h.prompter.messages.size(), 2);
     for (const auto &m : h.prompter.messages) {
@@ -287,7 +289,7 @@ void TestWindowLayoutCommands::saveNeverOverwritesWhatWasNotLoaded()
     const QByteArray before = test::ReadFileBytes(h.settingsPath());
     h.prompter.messages.clear();
 
-    click(w, "Cmdsave");
+    click(w, ControlName::SaveButton);
     QCOMPARE(h.prompter.messages.size(), 1);
     if (refusalNames.isEmpty()) {
         QCOMPARE(h.prompter.messages[0].text, QStringLiteral("保存成功!"));
@@ -312,7 +314,7 @@ void TestWindowLayoutCommands::mendedFileSavesAfterChoosingAgain()
     Frminput &w = h.start();
     choose(w, 3, 0);
     h.prompter.messages.clear();
-    click(w, "Cmdsave");
+    click(w, ControlName::SaveButton);
     QCOMPARE(h.prompter.messages.size(), 1);
     QCOMPARE(h.prompter.messages[0].icon, MessageIcon::Critical);
 
@@ -322,7 +324,7 @@ void TestWindowLayoutCommands::mendedFileSavesAfterChoosingAgain()
     QCOMPARE(w.gridCell(1, 1)->text(), QStringLiteral("33"));
     w.gridCell(1, 2)->setText(QStringLiteral("8"));
     h.prompter.messages.clear();
-    click(w, "Cmdsave");
+    click(w, ControlName::SaveButton);
     QCOMPARE(h.prompter.messages.size(), 1);
     QCOMPARE(h.prompter.messages[0].text, QStringLiteral("保存成功!"));
     QCOMPARE(DecodeValue(ReadIniValue(h.settingsPath(), QStringLiteral("option-3-0-1"), QStringLiteral("P2"))),

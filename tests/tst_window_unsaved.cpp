@@ -170,7 +170,7 @@ void TestWindowUnsaved::nothingIsAskedWithoutAnEdit()
         test::press(Qt::Key_Backspace);
     } else if (edit == QLatin1String("save")) {
         editCell(w, QStringLiteral("12"));
-        QTest::mouseClick(w.button(QStringLiteral("Cmdsave")), Qt::LeftButton);
+        QTest::mouseClick(w.button(ControlName::SaveButton), Qt::LeftButton);
         QTRY_COMPARE(h.prompter.messages.size(), 1);
         QCOMPARE(h.prompter.messages[0].text, QStringLiteral("保存成功!"));
     }

@@ -20,17 +20,16 @@ namespace {
 
 QCheckBox *optionBox(Frminput &window)
 {
-    return window.checkBox(QStringLiteral("Chkstandardcapital"));
+    return window.checkBox(ControlName::StandardCapitalCheck);
 }
 
 // The capital amount from the amount box as it stands; a box without an accepted amount leaves
 // the label as it is (its own leave handler has emptied it or will refuse the text).
 void convertCapitalAmount(Frminput &window)
 {
-    const AmountBoxLeft left =
-        LeaveAmountBox(window.textBox(QStringLiteral("Text3(0)"))->text(), window.capitalForm());
+    const AmountBoxLeft left = LeaveAmountBox(window.amountBox()->text(), window.capitalForm());
     if (left.outcome == AmountBoxLeft::Outcome::Accepted)
-        window.label(QStringLiteral("Labdxje"))->setText(left.labDxje);
+        window.capitalAmountLabel()->setText(left.labDxje);
 }
 
 void capitalFormClicked(Frminput &window, bool standard)

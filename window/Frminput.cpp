@@ -96,7 +96,7 @@ void Frminput::runStartup()
     // 3. The default printer's name; while the spooler is still asked, that it is being asked, and
     // the name and the printer list (step 12) when it answers: the window never waits on it.
     if (m_printers.listing() == PrinterListing::Pending) {
-        label(QStringLiteral("Labdefaultp"))->setText(QStringLiteral("正在查找打印机…"));
+        label(ControlName::DefaultPrinterLabel)->setText(QStringLiteral("正在查找打印机…"));
         m_printers.whenListed(this, [this] {
             showDefaultPrinter();
             fillPrinterList();
@@ -105,7 +105,7 @@ void Frminput::runStartup()
         showDefaultPrinter();
     }
     // 4. The printer list takes the parameter panel's place.
-    panel(QStringLiteral("Frame3"))->move(panel(QStringLiteral("Frame1"))->pos());
+    panel(ControlName::PrinterPanel)->move(panel(ControlName::ParameterPanel)->pos());
     // 5. to 7. Today's date into the date boxes, the capital date and the stub's date line.
     fillIssueDate();
     LoadCapitalFormOption(*this);
@@ -131,17 +131,17 @@ void Frminput::runStartup()
 void Frminput::showDefaultPrinter()
 {
     if (m_printers.listing() == PrinterListing::NoAnswer) {
-        label(QStringLiteral("Labdefaultp"))->setText(QStringLiteral("打印服务没有应答，未能查到打印机"));
+        label(ControlName::DefaultPrinterLabel)->setText(QStringLiteral("打印服务没有应答，未能查到打印机"));
         return;
     }
     const std::optional<QString> name = m_printers.defaultPrinterName();
     if (!name) {
         // Said on the label too, which would otherwise keep "正在查找打印机…" or its design caption.
-        label(QStringLiteral("Labdefaultp"))->setText(QStringLiteral("系统没有默认打印机"));
+        label(ControlName::DefaultPrinterLabel)->setText(QStringLiteral("系统没有默认打印机"));
         reportStartupFailure(StartupErrorPrinter, QStringLiteral("打印机错误：系统没有默认打印机"));
         return;
     }
-    label(QStringLiteral("Labdefaultp"))->setText(*name);
+    label(ControlName::DefaultPrinterLabel)->setText(*name);
 }
 
 void Frminput::fillIssueDate()
@@ -151,17 +151,16 @@ void Frminput::fillIssueDate()
         reportStartupFailure(StartupErrorInvalidValue, QStringLiteral("无法读取今天的日期"));
         return;
     }
-    SetBoxText(textBox(QStringLiteral("Text1(0)")), QString::number(today.year()));
-    SetBoxText(textBox(QStringLiteral("Text1(1)")), QString::number(today.month()));
-    SetBoxText(textBox(QStringLiteral("Text1(2)")), QString::number(today.day()));
+    SetBoxText(dateBox(0), QString::number(today.year()));
+    SetBoxText(dateBox(1), QString::number(today.month()));
+    SetBoxText(dateBox(2), QString::number(today.day()));
 }
 
 void Frminput::setStubDate()
 {
-    label(QStringLiteral("Labdate2"))
-        ->setText(QStringLiteral("出票日期：") + textBox(QStringLiteral("Text1(0)"))->text() +
-                  QStringLiteral("年") + textBox(QStringLiteral("Text1(1)"))->text() + QStringLiteral("月") +
-                  textBox(QStringLiteral("Text1(2)"))->text() + QStringLiteral("日"));
+    label(ControlName::StubDateLabel)
+        ->setText(QStringLiteral("出票日期：") + dateBox(0)->text() + QStringLiteral("年") +
+                  dateBox(1)->text() + QStringLiteral("月") + dateBox(2)->text() + QStringLiteral("日"));
 }
 
 void Frminput::selectStartupBank()
@@ -186,13 +185,13 @@ void Frminput::selectStartupType()
                              QStringLiteral("控件数组元素 Optionctype(%1) 不存在").arg(index));
         return;
     }
-    label(QStringLiteral("Labtype"))->setText(button->text());
+    label(ControlName::ChequeTypeTitleLabel)->setText(button->text());
     button->setChecked(true); // raises chequeTypeChosen when the selection changes
 }
 
 void Frminput::fillPrinterList()
 {
-    QListWidget *list = listBox(QStringLiteral("List1"));
+    QListWidget *list = printerList();
     list->clear(); // the answer may come while a start-up message is shown, before step 12
     const QStringList names = m_printers.printerNames();
     // Rows tall enough for the whole name: the program's face draws "_" below its descent, where
@@ -222,23 +221,23 @@ void Frminput::ShowLayoutProfile()
         for (int k = 1; k <= ParamCount; ++k)
             SetBoxText(gridCell(r, k), profile.rows[r - 1].p[k - 1]);
     }
-    SetBoxText(textBox(QStringLiteral("Txtright")), QString::number(profile.offsetRight));
-    SetBoxText(textBox(QStringLiteral("Txtdown")), QString::number(profile.offsetDown));
+    SetBoxText(rightOffsetBox(), QString::number(profile.offsetRight));
+    SetBoxText(downOffsetBox(), QString::number(profile.offsetDown));
 
     const QString bankName = profile.row(PrintField::PayerBankName).p[2];
-    label(QStringLiteral("Labsubbank"))->setText(QStringLiteral("付款行名称：") + bankName);
-    SetBoxText(textBox(QStringLiteral("Text2(0)")), bankName);
+    label(ControlName::PayerBankLabel)->setText(QStringLiteral("付款行名称：") + bankName);
+    SetBoxText(textBox(ControlName::PayerBankBox), bankName);
     const QString account = profile.row(PrintField::DrawerAccount).p[2];
-    label(QStringLiteral("Labsubbankno"))->setText(QStringLiteral("出票人账号：") + account);
-    SetBoxText(textBox(QStringLiteral("Text2(2)")), account);
+    label(ControlName::DrawerAccountLabel)->setText(QStringLiteral("出票人账号：") + account);
+    SetBoxText(textBox(ControlName::AccountBox), account);
     markLayoutSaved();
 }
 
 GridValues Frminput::gridValues() const
 {
     GridValues values;
-    values.right = textBox(QStringLiteral("Txtright"))->text();
-    values.down = textBox(QStringLiteral("Txtdown"))->text();
+    values.right = rightOffsetBox()->text();
+    values.down = downOffsetBox()->text();
     for (int r = 1; r <= FieldCount; ++r)
         for (int k = 1; k <= ParamCount; ++k)
             values.cells[r - 1][k - 1] = gridCell(r, k)->text();
@@ -261,10 +260,10 @@ void Frminput::markLayoutSaved()
 
 void Frminput::FillPurposeList()
 {
-    QListWidget *purposes = listBox(QStringLiteral("Listusefor"));
+    QListWidget *purposes = purposeList();
     purposes->clear();
     purposes->addItems({QStringLiteral("差旅费"), QStringLiteral("备用金"), QStringLiteral("货款")});
-    QListWidget *numbers = listBox(QStringLiteral("Listusefor2"));
+    QListWidget *numbers = listBox(ControlName::PurposeNumberList);
     numbers->clear();
     numbers->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
 }
@@ -282,7 +281,7 @@ bool Frminput::event(QEvent *event)
     // The window becomes active once, when it is first shown: the caret goes to the payee box.
     if (event->type() == QEvent::WindowActivate && !m_activated) {
         m_activated = true;
-        textBox(QStringLiteral("Text2(1)"))->setFocus(Qt::ActiveWindowFocusReason);
+        payeeBox()->setFocus(Qt::ActiveWindowFocusReason);
     }
     return QWidget::event(event);
 }
@@ -322,39 +321,39 @@ void Frminput::resizeEvent(QResizeEvent *event)
 
 void Frminput::centreFooter()
 {
-    QLabel *footer = label(QStringLiteral("LabDesignCompany"));
+    QLabel *footer = label(ControlName::FooterLabel);
     footer->move((width() - footer->width()) / 2, footer->y());
 }
 
-QWidget *Frminput::control(const QString &name) const
+QWidget *Frminput::control(QAnyStringView name) const
 {
-    return m_controls.value(name);
+    return m_controls.value(name.toString());
 }
-QLineEdit *Frminput::textBox(const QString &name) const
+QLineEdit *Frminput::textBox(QAnyStringView name) const
 {
     return controlAs<QLineEdit>(name);
 }
-QLabel *Frminput::label(const QString &name) const
+QLabel *Frminput::label(QAnyStringView name) const
 {
     return controlAs<QLabel>(name);
 }
-QPushButton *Frminput::button(const QString &name) const
+QPushButton *Frminput::button(QAnyStringView name) const
 {
     return controlAs<QPushButton>(name);
 }
-QCheckBox *Frminput::checkBox(const QString &name) const
+QCheckBox *Frminput::checkBox(QAnyStringView name) const
 {
     return controlAs<QCheckBox>(name);
 }
-QRadioButton *Frminput::optionButton(const QString &name) const
+QRadioButton *Frminput::optionButton(QAnyStringView name) const
 {
     return controlAs<QRadioButton>(name);
 }
-QListWidget *Frminput::listBox(const QString &name) const
+QListWidget *Frminput::listBox(QAnyStringView name) const
 {
     return controlAs<QListWidget>(name);
 }
-Panel *Frminput::panel(const QString &name) const
+Panel *Frminput::panel(QAnyStringView name) const
 {
     return controlAs<Panel>(name);
 }
@@ -365,11 +364,64 @@ QLineEdit *Frminput::gridCell(int row, int cell) const
 }
 QRadioButton *Frminput::bankButton(int index) const
 {
-    return optionButton(ElementName(u"Optionbank", index));
+    return optionButton(ElementName(ControlName::BankOptions, index));
 }
 QRadioButton *Frminput::typeButton(int index) const
 {
-    return optionButton(ElementName(u"Optionctype", index));
+    return optionButton(ElementName(ControlName::ChequeTypeOptions, index));
+}
+
+QLineEdit *Frminput::dateBox(int index) const
+{
+    return textBox(ElementName(ControlName::DateBoxes, index));
+}
+QLineEdit *Frminput::payeeBox() const
+{
+    return textBox(ControlName::PayeeBox);
+}
+QLineEdit *Frminput::amountBox() const
+{
+    return textBox(ControlName::AmountBox);
+}
+QLineEdit *Frminput::purposeBox() const
+{
+    return textBox(ControlName::PurposeBox);
+}
+QLineEdit *Frminput::infoBox() const
+{
+    return textBox(ControlName::InfoBox);
+}
+QLineEdit *Frminput::rightOffsetBox() const
+{
+    return textBox(ControlName::RightOffsetBox);
+}
+QLineEdit *Frminput::downOffsetBox() const
+{
+    return textBox(ControlName::DownOffsetBox);
+}
+QLabel *Frminput::capitalAmountLabel() const
+{
+    return label(ControlName::CapitalAmountLabel);
+}
+QPushButton *Frminput::printButton() const
+{
+    return button(ControlName::PrintButton);
+}
+QPushButton *Frminput::selectPrinterButton() const
+{
+    return button(ControlName::SelectPrinterButton);
+}
+QListWidget *Frminput::printerList() const
+{
+    return listBox(ControlName::PrinterList);
+}
+QListWidget *Frminput::payeeList() const
+{
+    return listBox(ControlName::PayeeList);
+}
+QListWidget *Frminput::purposeList() const
+{
+    return listBox(ControlName::PurposeList);
 }
 
 } // namespace vozaroz

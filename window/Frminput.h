@@ -8,15 +8,18 @@
 // type reloads it. The entry boxes mirror their values into the labels of the cheque drawing when
 // they lose the focus; printing reads the boxes, the drawing's labels and the grid.
 //
-// The controls are built from the form tables (FrminputForm.cpp) and found by their names:
-// control("Text1(0)"), textBox(ElementName(u"Text2", 1)), gridCell(3, 5). Behaviour is attached
+// The controls are built from the form tables (FrminputForm.cpp) under the names of
+// ControlNames.h and found by them: amountBox(), label(ControlName::StubDateLabel),
+// textBox(ElementName(ControlName::PartyBoxes, 1)), gridCell(3, 5). Behaviour is attached
 // from separate files through AttachWindowBehaviour (WindowBehaviour.cpp), one line per feature.
 
 #include "capital/CapitalForm.h"
 #include "config/LayoutSaver.h"
 #include "config/LayoutStore.h"
+#include "window/ControlNames.h"
 #include "window/PanelModes.h"
 
+#include <QAnyStringView>
 #include <QDate>
 #include <QHash>
 #include <QWidget>
@@ -68,19 +71,34 @@ public:
     // Shows a failing start-up action: critical message, title "提示：". Start-up then goes on.
     void reportStartupFailure(int code, const QString &description);
 
-    // Controls by name; nullptr when there is no such control (or it has another type).
-    QWidget *control(const QString &name) const;
-    template <class T> T *controlAs(const QString &name) const { return qobject_cast<T *>(control(name)); }
-    QLineEdit *textBox(const QString &name) const;
-    QLabel *label(const QString &name) const;
-    QPushButton *button(const QString &name) const;
-    QCheckBox *checkBox(const QString &name) const;
-    QRadioButton *optionButton(const QString &name) const;
-    QListWidget *listBox(const QString &name) const;
-    Panel *panel(const QString &name) const;      // the panels and the drawing's frames (Frame4, Frame6 …)
+    // Controls by name (ControlNames.h); nullptr when there is no such control (or it has another type).
+    QWidget *control(QAnyStringView name) const;
+    template <class T> T *controlAs(QAnyStringView name) const { return qobject_cast<T *>(control(name)); }
+    QLineEdit *textBox(QAnyStringView name) const;
+    QLabel *label(QAnyStringView name) const;
+    QPushButton *button(QAnyStringView name) const;
+    QCheckBox *checkBox(QAnyStringView name) const;
+    QRadioButton *optionButton(QAnyStringView name) const;
+    QListWidget *listBox(QAnyStringView name) const;
+    Panel *panel(QAnyStringView name) const;      // the panels and the drawing's frames (Frame4, Frame6 …)
     QLineEdit *gridCell(int row, int cell) const; // Txtset<row>(cell), row 1..12, cell 0..5
     QRadioButton *bankButton(int index) const;    // Optionbank(index)
     QRadioButton *typeButton(int index) const;    // Optionctype(index)
+
+    // The busiest controls.
+    QLineEdit *dateBox(int index) const; // Text1(index): 0 year, 1 month, 2 day
+    QLineEdit *payeeBox() const;
+    QLineEdit *amountBox() const;
+    QLineEdit *purposeBox() const;
+    QLineEdit *infoBox() const; // 附加信息
+    QLineEdit *rightOffsetBox() const;
+    QLineEdit *downOffsetBox() const;
+    QLabel *capitalAmountLabel() const;
+    QPushButton *printButton() const;         // 默认机打印↓
+    QPushButton *selectPrinterButton() const; // 选择机打印
+    QListWidget *printerList() const;
+    QListWidget *payeeList() const;
+    QListWidget *purposeList() const;
     const QHash<QString, QWidget *> &controls() const { return m_controls; }
 
     LayoutStore &layoutStore() { return m_store; }

@@ -1,6 +1,7 @@
 #include "window/FrminputForm.h"
 
 #include "config/LayoutStore.h"
+#include "window/ControlNames.h"
 #include "window/Panel.h"
 
 #include <QCheckBox>
@@ -56,10 +57,12 @@ QString ElementName(QStringView array, int index)
 
 QString GridCellName(int row, int cell)
 {
-    return ElementName(QStringLiteral("Txtset%1").arg(row), cell);
+    return ElementName(ControlName::GridRowBoxes.toString() + QString::number(row), cell);
 }
 
 namespace {
+
+using namespace ControlName; // the form tables name every control
 
 constexpr int px(int pixels)
 {
@@ -97,8 +100,8 @@ enum Flag : unsigned
 struct ControlDef
 {
     Kind kind;
-    const char *name;
-    const char *parent; // "" for the window itself
+    QStringView name;
+    QStringView parent; // empty for the window itself
     const char *caption;
     int left, top, width, height; // twips
     unsigned flags = 0;
@@ -109,8 +112,8 @@ struct ControlDef
 // A line from (x1, y1) to (x2, y2) in twips; horizontal or vertical, one pixel wide.
 struct LineDef
 {
-    const char *name;
-    const char *parent;
+    QStringView name;
+    QStringView parent;
     int x1, y1, x2, y2;
 };
 
@@ -118,136 +121,141 @@ struct LineDef
 // (the fine-tune panel covers the default-printer label, the bank panels the title label).
 const ControlDef FormControls[] = {
     // The cheque drawing: stub left of Line3, body right of it.
-    {Kind::Frame, "Frame4", "", "", 60, -60, 14775, 3795},
-    {Kind::Label, "Labbankleft", "Frame4", "支票存根", 180, 300, px(180), px(18)},
-    {Kind::Label, "Label20", "Frame4", "№", 660, 660, px(20), px(16)},
-    {Kind::Label, "Labinfoadd", "Frame4", "附加信息：", 180, 960, 2715, 1575, WordWrap},
-    {Kind::Label, "Labdate2", "Frame4", "出票日期      年   月   日 ", 240, 2100, px(178), px(16)},
-    {Kind::Label, "Labforman2", "Frame4", "收款人：", 240, 2460, px(178), px(16), FitWidth},
-    {Kind::Label, "Labxxje2", "Frame4", "金  额：", 240, 2760, px(178), px(16)},
-    {Kind::Label, "Labuserfor2", "Frame4", "用  途：", 240, 3120, px(178), px(16)},
-    {Kind::Label, "Label26", "Frame4", "单位主管     会计", 240, 3480, px(178), px(16)},
-    {Kind::Label, "Labbank", "Frame4", "银行", 3900, 240, px(220), px(26), Title},
-    {Kind::Label, "Labtype", "Frame4", "支票", 7260, 240, px(140), px(26), Title},
-    {Kind::Label, "Labno", "Frame4", "№", 9540, 300, px(20), px(16)},
-    {Kind::Label, "Labdate", "Frame4", "出票日期（大写）", 3900, 720, px(98), px(16)},
-    {Kind::Label, "Labyear", "Frame4", "YYYY", 5400, 660, px(58), px(16), BlueText},
-    {Kind::Label, "Label14", "Frame4", "年", 6300, 660, px(16), px(16)},
-    {Kind::Label, "Labmonth", "Frame4", "MM", 6600, 660, px(46), px(16), BlueText},
-    {Kind::Label, "Label15", "Frame4", "月", 7320, 660, px(16), px(16)},
-    {Kind::Label, "Labday", "Frame4", "DD", 7560, 660, px(42), px(16), BlueText},
-    {Kind::Label, "Label16", "Frame4", "日", 8220, 660, px(16), px(16)},
-    {Kind::Label, "Labsubbank", "Frame4", "付款行名称：", 9540, 720, px(345), px(16)},
-    {Kind::Label, "Labsubbankno", "Frame4", "出票人账号：", 9540, 1020, px(345), px(16)},
-    {Kind::Label, "Labforman", "Frame4", "收款人：", 3900, 1020, px(370), px(16)},
-    {Kind::Label, "Labdayslimited", "Frame4", "本支票限期十天", 3240, 1380, 315, 1335, WordWrap | Centred},
-    {Kind::Frame, "Frame6", "Frame4", "", 3900, 1200, 10215, 1035},
-    {Kind::Label, "Labdxjetitle", "Frame6", "人民币 (大写)", 120, 240, px(42), px(36), WordWrap},
-    {Kind::Label, "Labdxje", "Frame6", "", 780, 360, px(320), px(18)},
-    {Kind::Frame, "Frame2", "Frame6", "", 5640, 120, 3615, 875},
-    {Kind::Label, "Labusefor", "Frame4", "用途：", 3900, 2340, px(380), px(16)},
-    {Kind::Label, "Label10", "Frame4", "上列款项从我账户支付", 3900, 2700, px(130), px(16)},
-    {Kind::Label, "Label11", "Frame4", "出票人盖章", 3900, 3240, px(70), px(16)},
-    {Kind::Label, "Label12", "Frame4", "复核", 10440, 3060, px(30), px(16)},
-    {Kind::Label, "Label13", "Frame4", "记账", 11760, 3060, px(30), px(16)},
-    {Kind::Label, "Labxxje", "Frame4", "", 6660, 3360, px(100), px(16), Hidden},
-    {Kind::Frame, "Frame7", "Frame4", "", 9780, 2280, 4335, 555},
-    {Kind::List, "Listman2", "Frame4", "", px(930), px(80), px(40), px(80), Hidden},
-    {Kind::List, "Listusefor2", "Frame4", "", px(930), px(164), px(40), px(60), Hidden},
+    {Kind::Frame, DrawingPanel, {}, "", 60, -60, 14775, 3795},
+    {Kind::Label, StubTitleLabel, DrawingPanel, "支票存根", 180, 300, px(180), px(18)},
+    {Kind::Label, StubNumberLabel, DrawingPanel, "№", 660, 660, px(20), px(16)},
+    {Kind::Label, StubInfoLabel, DrawingPanel, "附加信息：", 180, 960, 2715, 1575, WordWrap},
+    {Kind::Label, StubDateLabel, DrawingPanel, "出票日期      年   月   日 ", 240, 2100, px(178), px(16)},
+    {Kind::Label, StubPayeeLabel, DrawingPanel, "收款人：", 240, 2460, px(178), px(16), FitWidth},
+    {Kind::Label, StubAmountLabel, DrawingPanel, "金  额：", 240, 2760, px(178), px(16)},
+    {Kind::Label, StubPurposeLabel, DrawingPanel, "用  途：", 240, 3120, px(178), px(16)},
+    {Kind::Label, StubSignaturesLabel, DrawingPanel, "单位主管     会计", 240, 3480, px(178), px(16)},
+    {Kind::Label, BankTitleLabel, DrawingPanel, "银行", 3900, 240, px(220), px(26), Title},
+    {Kind::Label, ChequeTypeTitleLabel, DrawingPanel, "支票", 7260, 240, px(140), px(26), Title},
+    {Kind::Label, BodyNumberLabel, DrawingPanel, "№", 9540, 300, px(20), px(16)},
+    {Kind::Label, CapitalDateCaptionLabel, DrawingPanel, "出票日期（大写）", 3900, 720, px(98), px(16)},
+    {Kind::Label, CapitalYearLabel, DrawingPanel, "YYYY", 5400, 660, px(58), px(16), BlueText},
+    {Kind::Label, CapitalYearUnitLabel, DrawingPanel, "年", 6300, 660, px(16), px(16)},
+    {Kind::Label, CapitalMonthLabel, DrawingPanel, "MM", 6600, 660, px(46), px(16), BlueText},
+    {Kind::Label, CapitalMonthUnitLabel, DrawingPanel, "月", 7320, 660, px(16), px(16)},
+    {Kind::Label, CapitalDayLabel, DrawingPanel, "DD", 7560, 660, px(42), px(16), BlueText},
+    {Kind::Label, CapitalDayUnitLabel, DrawingPanel, "日", 8220, 660, px(16), px(16)},
+    {Kind::Label, PayerBankLabel, DrawingPanel, "付款行名称：", 9540, 720, px(345), px(16)},
+    {Kind::Label, DrawerAccountLabel, DrawingPanel, "出票人账号：", 9540, 1020, px(345), px(16)},
+    {Kind::Label, PayeeLabel, DrawingPanel, "收款人：", 3900, 1020, px(370), px(16)},
+    {Kind::Label, TenDaysLabel, DrawingPanel, "本支票限期十天", 3240, 1380, 315, 1335, WordWrap | Centred},
+    {Kind::Frame, AmountPanel, DrawingPanel, "", 3900, 1200, 10215, 1035},
+    {Kind::Label, CapitalAmountCaptionLabel, AmountPanel, "人民币 (大写)", 120, 240, px(42), px(36),
+     WordWrap},
+    {Kind::Label, CapitalAmountLabel, AmountPanel, "", 780, 360, px(320), px(18)},
+    {Kind::Frame, DigitGridPanel, AmountPanel, "", 5640, 120, 3615, 875},
+    {Kind::Label, PurposeLabel, DrawingPanel, "用途：", 3900, 2340, px(380), px(16)},
+    {Kind::Label, PayFromAccountLabel, DrawingPanel, "上列款项从我账户支付", 3900, 2700, px(130), px(16)},
+    {Kind::Label, DrawerSealLabel, DrawingPanel, "出票人盖章", 3900, 3240, px(70), px(16)},
+    {Kind::Label, CheckedByLabel, DrawingPanel, "复核", 10440, 3060, px(30), px(16)},
+    {Kind::Label, BookedByLabel, DrawingPanel, "记账", 11760, 3060, px(30), px(16)},
+    {Kind::Label, AmountFiguresLabel, DrawingPanel, "", 6660, 3360, px(100), px(16), Hidden},
+    {Kind::Frame, BodyBoxPanel, DrawingPanel, "", 9780, 2280, 4335, 555},
+    {Kind::List, PayeeNumberList, DrawingPanel, "", px(930), px(80), px(40), px(80), Hidden},
+    {Kind::List, PurposeNumberList, DrawingPanel, "", px(930), px(164), px(40), px(60), Hidden},
 
     // The title label that the bank panels cover, the default printer's name and the footer.
-    {Kind::Label, "Labortantitle", "", "岚禾软件 简单方便", 1260, 4440, 1695, 435, VCentre},
-    {Kind::Label, "Labdefaultp", "", "Labdefaultp", 3120, 7200, 5655, 495},
-    {Kind::Label, "LabDesignCompany", "", "岚禾软件 设计制作", px(420), 7980, px(152), px(17),
-     Centred | VCentre},
+    {Kind::Label, TitleLabel, {}, "岚禾软件 简单方便", 1260, 4440, 1695, 435, VCentre},
+    {Kind::Label, DefaultPrinterLabel, {}, "Labdefaultp", 3120, 7200, 5655, 495},
+    {Kind::Label, FooterLabel, {}, "岚禾软件 设计制作", px(420), 7980, px(152), px(17), Centred | VCentre},
 
     // Input panel.
-    {Kind::Panel, "FraWritein", "", "输入框", 3120, 3780, 5715, 3375},
-    {Kind::Label, "Label3", "FraWritein", "出票日期：", px(8), px(20), px(62), px(20), VCentre},
-    {Kind::TextBox, "Text1(0)", "FraWritein", "2009", px(72), px(20), px(44), px(20), 0, 8},
-    {Kind::Label, "Label4", "FraWritein", "年", px(118), px(20), px(14), px(20), VCentre},
-    {Kind::TextBox, "Text1(1)", "FraWritein", "10", px(134), px(20), px(26), px(20), 0, 2},
-    {Kind::Label, "Label5", "FraWritein", "月", px(162), px(20), px(14), px(20), VCentre},
-    {Kind::TextBox, "Text1(2)", "FraWritein", "15", px(178), px(20), px(26), px(20), 0, 2},
-    {Kind::Label, "Label6", "FraWritein", "日", px(206), px(20), px(14), px(20), VCentre},
-    {Kind::TextBox, "Text5(0)", "FraWritein", "", px(232), px(20), px(26), px(20), Hidden},
-    {Kind::TextBox, "Text5(1)", "FraWritein", "", px(260), px(20), px(26), px(20), Hidden},
-    {Kind::TextBox, "Text5(2)", "FraWritein", "", px(288), px(20), px(26), px(20), Hidden},
-    {Kind::TextBox, "Text6(0)", "FraWritein", "", px(232), px(20), px(26), px(20), Hidden},
-    {Kind::TextBox, "Text6(1)", "FraWritein", "", px(260), px(20), px(26), px(20), Hidden},
-    {Kind::TextBox, "Text6(2)", "FraWritein", "", px(288), px(20), px(26), px(20), Hidden},
-    {Kind::Label, "Label27", "FraWritein", "收 款 人：", px(8), px(46), px(62), px(20), VCentre},
-    {Kind::TextBox, "Text2(1)", "FraWritein", "", px(72), px(46), px(180), px(20)},
-    {Kind::Button, "Cmdselectman", "FraWritein", "↑<", px(254), px(46), px(28), px(20), Hidden},
-    {Kind::Label, "Label2", "FraWritein", "金    额：", px(8), px(72), px(62), px(20), VCentre},
-    {Kind::TextBox, "Text3(0)", "FraWritein", "", px(72), px(72), px(86), px(20), 0, 12},
-    {Kind::TextBox, "Text3(1)", "FraWritein", "", px(72), px(72), px(86), px(20), Hidden},
-    {Kind::TextBox, "Text3(2)", "FraWritein", "", px(72), px(72), px(86), px(20), Hidden},
-    {Kind::CheckBox, "Chkisinlistman", "FraWritein", "存新收款人入词库", px(162), px(72), px(122), px(20)},
-    {Kind::CheckBox, "Chkstandardcapital", "FraWritein", "规范大写", px(240), px(20), px(84), px(20), 0, 0,
+    {Kind::Panel, InputPanel, {}, "输入框", 3120, 3780, 5715, 3375},
+    {Kind::Label, DateCaptionLabel, InputPanel, "出票日期：", px(8), px(20), px(62), px(20), VCentre},
+    {Kind::TextBox, YearBox, InputPanel, "2009", px(72), px(20), px(44), px(20), 0, 8},
+    {Kind::Label, YearUnitLabel, InputPanel, "年", px(118), px(20), px(14), px(20), VCentre},
+    {Kind::TextBox, MonthBox, InputPanel, "10", px(134), px(20), px(26), px(20), 0, 2},
+    {Kind::Label, MonthUnitLabel, InputPanel, "月", px(162), px(20), px(14), px(20), VCentre},
+    {Kind::TextBox, DayBox, InputPanel, "15", px(178), px(20), px(26), px(20), 0, 2},
+    {Kind::Label, DayUnitLabel, InputPanel, "日", px(206), px(20), px(14), px(20), VCentre},
+    {Kind::TextBox, SpareA0Box, InputPanel, "", px(232), px(20), px(26), px(20), Hidden},
+    {Kind::TextBox, SpareA1Box, InputPanel, "", px(260), px(20), px(26), px(20), Hidden},
+    {Kind::TextBox, SpareA2Box, InputPanel, "", px(288), px(20), px(26), px(20), Hidden},
+    {Kind::TextBox, SpareB0Box, InputPanel, "", px(232), px(20), px(26), px(20), Hidden},
+    {Kind::TextBox, SpareB1Box, InputPanel, "", px(260), px(20), px(26), px(20), Hidden},
+    {Kind::TextBox, SpareB2Box, InputPanel, "", px(288), px(20), px(26), px(20), Hidden},
+    {Kind::Label, PayeeCaptionLabel, InputPanel, "收 款 人：", px(8), px(46), px(62), px(20), VCentre},
+    {Kind::TextBox, PayeeBox, InputPanel, "", px(72), px(46), px(180), px(20)},
+    {Kind::Button, TakePayeeButton, InputPanel, "↑<", px(254), px(46), px(28), px(20), Hidden},
+    {Kind::Label, AmountCaptionLabel, InputPanel, "金    额：", px(8), px(72), px(62), px(20), VCentre},
+    {Kind::TextBox, AmountBox, InputPanel, "", px(72), px(72), px(86), px(20), 0, 12},
+    {Kind::TextBox, SpareAmount1Box, InputPanel, "", px(72), px(72), px(86), px(20), Hidden},
+    {Kind::TextBox, SpareAmount2Box, InputPanel, "", px(72), px(72), px(86), px(20), Hidden},
+    {Kind::CheckBox, StorePayeeCheck, InputPanel, "存新收款人入词库", px(162), px(72), px(122), px(20)},
+    {Kind::CheckBox, StandardCapitalCheck, InputPanel, "规范大写", px(240), px(20), px(84), px(20), 0, 0,
      "按人民银行支付结算办法书写大写金额和日期：元后角为零分不为零时加“零”，10、20、30 日与 10 月前加“零”"},
-    {Kind::Label, "Label7", "FraWritein", ">>用  途：", px(8), px(98), px(62), px(20), VCentre},
-    {Kind::TextBox, "Text4(0)", "FraWritein", "", px(72), px(98), px(180), px(20), 0, 20},
-    {Kind::TextBox, "Text4(2)", "FraWritein", "", px(224), px(98), px(26), px(20), Hidden, 2, ".9帮助"},
-    {Kind::Button, "Cmdusefor", "FraWritein", "<<", px(254), px(98), px(28), px(20), Hidden},
-    {Kind::Label, "Label9", "FraWritein", "附加信息：", px(8), px(124), px(62), px(20), VCentre},
-    {Kind::TextBox, "Text4(1)", "FraWritein", "", px(72), px(124), px(300), px(20), 0, 100},
-    {Kind::Label, "Label1", "FraWritein", "付款行名：", px(8), px(150), px(62), px(20), Hidden | VCentre},
-    {Kind::TextBox, "Text2(0)", "FraWritein", "", px(72), px(150), px(150), px(20), Hidden, 12},
-    {Kind::Label, "Label28", "FraWritein", "账号：", px(228), px(150), px(38), px(20), Hidden | VCentre},
-    {Kind::TextBox, "Text2(2)", "FraWritein", "", px(266), px(150), px(106), px(20), Hidden},
-    {Kind::CheckBox, "Check1", "FraWritein", "参数", px(8), px(176), px(50), px(20)},
-    {Kind::CheckBox, "Chkopen", "FraWritein", "选银行", px(60), px(176), px(64), px(20)},
-    {Kind::CheckBox, "ChkSimple", "FraWritein", "切换", px(126), px(176), px(52), px(20)},
-    {Kind::Button, "Cmddefaultload", "FraWritein", "设默认银行", px(8), px(199), px(90), px(22)},
-    {Kind::Button, "Cmdjournal", "FraWritein", "打印记录", px(100), px(199), px(80), px(22)},
-    {Kind::Button, "CMDPRINT", "FraWritein", "默认机打印↓", px(184), px(176), px(96), px(45)},
-    {Kind::Button, "Cmdselectp", "FraWritein", "选择机打印", px(284), px(176), px(90), px(45)},
-    {Kind::List, "Listman", "FraWritein", "", px(286), px(44), px(90), px(102), Hidden},
-    {Kind::List, "Listusefor", "FraWritein", "", px(286), px(96), px(90), px(62), Hidden},
+    {Kind::Label, PurposeCaptionLabel, InputPanel, ">>用  途：", px(8), px(98), px(62), px(20), VCentre},
+    {Kind::TextBox, PurposeBox, InputPanel, "", px(72), px(98), px(180), px(20), 0, 20},
+    {Kind::TextBox, PurposeSpareBox, InputPanel, "", px(224), px(98), px(26), px(20), Hidden, 2, ".9帮助"},
+    {Kind::Button, TakePurposeButton, InputPanel, "<<", px(254), px(98), px(28), px(20), Hidden},
+    {Kind::Label, InfoCaptionLabel, InputPanel, "附加信息：", px(8), px(124), px(62), px(20), VCentre},
+    {Kind::TextBox, InfoBox, InputPanel, "", px(72), px(124), px(300), px(20), 0, 100},
+    {Kind::Label, PayerBankCaptionLabel, InputPanel, "付款行名：", px(8), px(150), px(62), px(20),
+     Hidden | VCentre},
+    {Kind::TextBox, PayerBankBox, InputPanel, "", px(72), px(150), px(150), px(20), Hidden, 12},
+    {Kind::Label, AccountCaptionLabel, InputPanel, "账号：", px(228), px(150), px(38), px(20),
+     Hidden | VCentre},
+    {Kind::TextBox, AccountBox, InputPanel, "", px(266), px(150), px(106), px(20), Hidden},
+    {Kind::CheckBox, ParametersCheck, InputPanel, "参数", px(8), px(176), px(50), px(20)},
+    {Kind::CheckBox, BanksCheck, InputPanel, "选银行", px(60), px(176), px(64), px(20)},
+    {Kind::CheckBox, SimpleModeCheck, InputPanel, "切换", px(126), px(176), px(52), px(20)},
+    {Kind::Button, SetDefaultButton, InputPanel, "设默认银行", px(8), px(199), px(90), px(22)},
+    {Kind::Button, JournalButton, InputPanel, "打印记录", px(100), px(199), px(80), px(22)},
+    {Kind::Button, PrintButton, InputPanel, "默认机打印↓", px(184), px(176), px(96), px(45)},
+    {Kind::Button, SelectPrinterButton, InputPanel, "选择机打印", px(284), px(176), px(90), px(45)},
+    {Kind::List, PayeeList, InputPanel, "", px(286), px(44), px(90), px(102), Hidden},
+    {Kind::List, PurposeList, InputPanel, "", px(286), px(96), px(90), px(62), Hidden},
 
     // Parameter panel; its grid rows are built from GridRows below.
-    {Kind::Panel, "Frame1", "", "参数[F2参考参数]>>>", 8880, 3780, 5835, 4095, Hidden},
-    {Kind::TextBox, "Txtleft", "Frame1", "左边距", px(99), px(16), px(90), px(17), ReadOnly | Centred},
-    {Kind::TextBox, "Txttop", "Frame1", "上距", px(189), px(16), px(34), px(17), ReadOnly | Centred},
-    {Kind::TextBox, "Text7", "Frame1", "间距", px(223), px(16), px(34), px(17),
+    {Kind::Panel, ParameterPanel, {}, "参数[F2参考参数]>>>", 8880, 3780, 5835, 4095, Hidden},
+    {Kind::TextBox, LeftHeadBox, ParameterPanel, "左边距", px(99), px(16), px(90), px(17),
+     ReadOnly | Centred},
+    {Kind::TextBox, TopHeadBox, ParameterPanel, "上距", px(189), px(16), px(34), px(17), ReadOnly | Centred},
+    {Kind::TextBox, SpacingHeadBox, ParameterPanel, "间距", px(223), px(16), px(34), px(17),
      ReadOnly | Centred | HeadPaleBlue},
-    {Kind::TextBox, "Text8", "Frame1", "内容", px(257), px(16), px(62), px(17), ReadOnly | Centred},
-    {Kind::TextBox, "Text9", "Frame1", "字号", px(319), px(16), px(32), px(17), ReadOnly | Centred, 0,
-     "附加信息特别填写的是字数不是字号"},
-    {Kind::TextBox, "Text10", "Frame1", "印否", px(351), px(16), px(32), px(17), ReadOnly | Centred},
-    {Kind::Label, "Label8", "Frame1", "支  票  存  根 ", px(3), px(158), px(17), px(80),
+    {Kind::TextBox, ContentHeadBox, ParameterPanel, "内容", px(257), px(16), px(62), px(17),
+     ReadOnly | Centred},
+    {Kind::TextBox, SizeHeadBox, ParameterPanel, "字号", px(319), px(16), px(32), px(17), ReadOnly | Centred,
+     0, "附加信息特别填写的是字数不是字号"},
+    {Kind::TextBox, PrintHeadBox, ParameterPanel, "印否", px(351), px(16), px(32), px(17),
+     ReadOnly | Centred},
+    {Kind::Label, StubRowsLabel, ParameterPanel, "支  票  存  根 ", px(3), px(158), px(17), px(80),
      WordWrap | Centred | VCentre},
-    {Kind::Button, "Cmdpreprint", "Frame1", "预览", px(319), px(245), px(64), px(23)},
-    {Kind::Button, "Cmdcalibrate", "Frame1", "校准页", px(253), px(245), px(64), px(23), 0, 0,
+    {Kind::Button, PreviewButton, ParameterPanel, "预览", px(319), px(245), px(64), px(23)},
+    {Kind::Button, CalibrateButton, ParameterPanel, "校准页", px(253), px(245), px(64), px(23), 0, 0,
      "在普通纸上打印标尺和各项的落点，对着支票透光读出需要的微调"},
 
     // Printer list; start-up moves it onto the parameter panel.
-    {Kind::Panel, "Frame3", "", "打印机列表", 9000, 3900, 4455, 3855, Hidden},
-    {Kind::List, "List1", "Frame3", "", px(8), px(20), px(281), px(229)},
+    {Kind::Panel, PrinterPanel, {}, "打印机列表", 9000, 3900, 4455, 3855, Hidden},
+    {Kind::List, PrinterList, PrinterPanel, "", px(8), px(20), px(281), px(229)},
 
     // Bank and cheque-type panels; their option buttons are built from the bank and type names.
-    {Kind::Panel, "Frabank", "", "支票所属银行", 60, 3780, 2955, 3135, Hidden},
-    {Kind::Panel, "Frabanktype", "", "支票类型", 60, 6960, 2955, 615, Hidden},
+    {Kind::Panel, BankPanel, {}, "支票所属银行", 60, 3780, 2955, 3135, Hidden},
+    {Kind::Panel, ChequeTypePanel, {}, "支票类型", 60, 6960, 2955, 615, Hidden},
 
     // Fine-tune panel, over the default printer's name.
-    {Kind::Panel, "Frasmall", "", "打印整体微调", 3120, 7200, 5715, 675, Hidden},
-    {Kind::Button, "Cmdleft", "Frasmall", "向左", px(8), px(18), px(38), px(22)},
-    {Kind::TextBox, "Txtright", "Frasmall", "0", px(48), px(18), px(40), px(22)},
-    {Kind::Button, "Cmdright", "Frasmall", "向右", px(90), px(18), px(38), px(22)},
-    {Kind::Button, "Cmdup", "Frasmall", "向上", px(136), px(18), px(38), px(22)},
-    {Kind::TextBox, "Txtdown", "Frasmall", "0", px(176), px(18), px(40), px(22)},
-    {Kind::Button, "Cmddown", "Frasmall", "向下", px(218), px(18), px(38), px(22)},
-    {Kind::Button, "Cmdsave", "Frasmall", "微调和参数保存", px(264), px(18), px(110), px(22)},
+    {Kind::Panel, FineTunePanel, {}, "打印整体微调", 3120, 7200, 5715, 675, Hidden},
+    {Kind::Button, LeftButton, FineTunePanel, "向左", px(8), px(18), px(38), px(22)},
+    {Kind::TextBox, RightOffsetBox, FineTunePanel, "0", px(48), px(18), px(40), px(22)},
+    {Kind::Button, RightButton, FineTunePanel, "向右", px(90), px(18), px(38), px(22)},
+    {Kind::Button, UpButton, FineTunePanel, "向上", px(136), px(18), px(38), px(22)},
+    {Kind::TextBox, DownOffsetBox, FineTunePanel, "0", px(176), px(18), px(40), px(22)},
+    {Kind::Button, DownButton, FineTunePanel, "向下", px(218), px(18), px(38), px(22)},
+    {Kind::Button, SaveButton, FineTunePanel, "微调和参数保存", px(264), px(18), px(110), px(22)},
 };
 
 const LineDef FormLines[] = {
-    {"Line3", "Frame4", 2940, 0, 2940, 3795},
-    {"Line29", "", 60, 4140, 3000, 4140},
-    {"Line30", "", 3000, 4140, 3000, 4980},
-    {"Line1", "", 60, 7920, 14820, 7920},
-    {"Line31", "Frame1", px(3), px(153), px(383), px(153)},
-    {"Line2", "Frame1", px(21), px(153), px(21), px(240)},
+    {StubLine, DrawingPanel, 2940, 0, 2940, 3795},
+    {TitleTopLine, {}, 60, 4140, 3000, 4140},
+    {TitleSideLine, {}, 3000, 4140, 3000, 4980},
+    {FooterLine, {}, 60, 7920, 14820, 7920},
+    {StubRowsTopLine, ParameterPanel, px(3), px(153), px(383), px(153)},
+    {StubRowsSideLine, ParameterPanel, px(21), px(153), px(21), px(240)},
 };
 
 // The parameter grid. Columns in pixels within Frame1: three places under "左边距", then
@@ -466,7 +474,7 @@ QWidget *makeControl(const ControlDef &control, QWidget *parent)
         w = new QListWidget(parent);
         break;
     }
-    w->setObjectName(QString::fromLatin1(control.name));
+    w->setObjectName(control.name.toString());
     w->setGeometry(twipsRect(control.left, control.top, control.width, control.height));
     if (control.toolTip)
         w->setToolTip(QString::fromUtf8(control.toolTip));
@@ -477,7 +485,7 @@ QWidget *makeControl(const ControlDef &control, QWidget *parent)
 QWidget *makeLine(const LineDef &design, QWidget *parent)
 {
     auto *line = new QWidget(parent);
-    line->setObjectName(QString::fromLatin1(design.name));
+    line->setObjectName(design.name.toString());
     const int x1 = TwipsToPixels(design.x1), y1 = TwipsToPixels(design.y1);
     const int x2 = TwipsToPixels(design.x2), y2 = TwipsToPixels(design.y2);
     line->setGeometry(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
@@ -488,12 +496,12 @@ QWidget *makeLine(const LineDef &design, QWidget *parent)
     return line;
 }
 
-QWidget *parentOf(const char *name, QWidget *window, const QHash<QString, QWidget *> &controls)
+QWidget *parentOf(QStringView name, QWidget *window, const QHash<QString, QWidget *> &controls)
 {
-    if (!*name)
+    if (name.isEmpty())
         return window;
-    QWidget *parent = controls.value(QString::fromLatin1(name));
-    Q_ASSERT_X(parent, "BuildFrminputForm", name);
+    QWidget *parent = controls.value(name.toString());
+    Q_ASSERT_X(parent, "BuildFrminputForm", qPrintable(name.toString()));
     return parent;
 }
 
@@ -508,17 +516,17 @@ void buildDigitGrid(QHash<QString, QWidget *> &controls)
     // Column heads and digit cells, place 0 (分) on the right to place 10 (亿) on the left, with a
     // line between neighbouring columns.
     static const char *const heads[11] = {"分", "角", "元", "十", "百", "千", "万", "十", "百", "千", "亿"};
-    QWidget *frame2 = controls.value(QStringLiteral("Frame2"));
+    QWidget *frame2 = controls.value(DigitGridPanel.toString());
     for (int i = 0; i <= 10; ++i) {
         const int left = 3120 - 300 * i;
         auto *head = new QLabel(QString::fromUtf8(heads[i]), frame2);
-        head->setObjectName(ElementName(u"Labsmallnum", i));
+        head->setObjectName(ElementName(DigitHeadLabels, i));
         head->setGeometry(twipsRect(left, 180, 240, 240));
         head->setAlignment(Qt::AlignCenter);
         addControl(controls, head);
 
         auto *digit = new QLabel(frame2);
-        digit->setObjectName(ElementName(u"Labsmallnum2", i));
+        digit->setObjectName(ElementName(DigitLabels, i));
         digit->setGeometry(twipsRect(i == 0 ? 3180 : left, 540, 240, 240));
         digit->setAlignment(Qt::AlignCenter);
         digit->setTextFormat(Qt::PlainText);
@@ -526,16 +534,16 @@ void buildDigitGrid(QHash<QString, QWidget *> &controls)
     }
     for (int k = 0; k < 10; ++k) {
         const int x = 3120 - 300 * k - 30; // between place k and place k + 1
-        const LineDef line{nullptr, nullptr, x, 60, x, 810};
+        const LineDef line{{}, {}, x, 60, x, 810};
         QWidget *w = makeLine(line, frame2);
-        w->setObjectName(ElementName(u"Linesmall", k));
+        w->setObjectName(ElementName(DigitGridLines, k));
         addControl(controls, w);
     }
 }
 
 void buildGrid(QHash<QString, QWidget *> &controls)
 {
-    QWidget *frame1 = controls.value(QStringLiteral("Frame1"));
+    QWidget *frame1 = controls.value(ParameterPanel.toString());
     for (int r = 1; r <= GridRowCount; ++r) {
         const GridRow &row = GridRows[r - 1];
         const int top = gridRowTop(r);
@@ -564,8 +572,8 @@ void buildOptionButtons(QHash<QString, QWidget *> &controls)
 {
     // Sixteen banks in two columns of eight (0..7 left, 8..15 right), each top to bottom. The
     // longest names need a slightly smaller face and indicator to fit the panel's width.
-    QWidget *frabank = controls.value(QStringLiteral("Frabank"));
-    QWidget *fratype = controls.value(QStringLiteral("Frabanktype"));
+    QWidget *frabank = controls.value(BankPanel.toString());
+    QWidget *fratype = controls.value(ChequeTypePanel.toString());
     const QString compact = QStringLiteral("QRadioButton { spacing: 2px; }"
                                            "QRadioButton::indicator { width: 10px; height: 10px; }");
     frabank->setStyleSheet(compact);
@@ -575,24 +583,24 @@ void buildOptionButtons(QHash<QString, QWidget *> &controls)
     const QStringList &banks = BankNames();
     for (int i = 0; i < banks.size(); ++i) {
         auto *button = new QRadioButton(banks[i], frabank);
-        button->setObjectName(ElementName(u"Optionbank", i));
+        button->setObjectName(ElementName(BankOptions, i));
         button->setFont(small);
         const int column = i / 8, row = i % 8;
         button->setGeometry(column == 0 ? 3 : 94, 18 + 23 * row, column == 0 ? 90 : 101, 22);
         addControl(controls, button);
     }
     // At design time bank 3 and cheque type 0 are the selected buttons.
-    static_cast<QRadioButton *>(controls.value(ElementName(u"Optionbank", 3)))->setChecked(true);
+    static_cast<QRadioButton *>(controls.value(ElementName(BankOptions, 3)))->setChecked(true);
 
     const QStringList &types = ChequeTypeNames();
     for (int i = 0; i < types.size(); ++i) {
         auto *button = new QRadioButton(types[i], fratype);
-        button->setObjectName(ElementName(u"Optionctype", i));
+        button->setObjectName(ElementName(ChequeTypeOptions, i));
         button->setFont(small);
         button->setGeometry(i == 0 ? 12 : 104, 17, 88, 20);
         addControl(controls, button);
     }
-    static_cast<QRadioButton *>(controls.value(ElementName(u"Optionctype", 0)))->setChecked(true);
+    static_cast<QRadioButton *>(controls.value(ElementName(ChequeTypeOptions, 0)))->setChecked(true);
 }
 
 } // namespace
@@ -612,10 +620,10 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
     // Tab order: the entry path year, month, day, payee, amount, purpose, additional information,
     // then the print button (the arrow keys follow the same path); the rest after it.
     QWidget *previous = nullptr;
-    for (const char *name : {"Text1(0)", "Text1(1)", "Text1(2)", "Text2(1)", "Text3(0)", "Text4(0)",
-                             "Text4(1)", "CMDPRINT", "Cmdselectp", "Text2(0)", "Text2(2)", "Chkisinlistman", "Chkstandardcapital",
-                             "Check1", "Chkopen", "ChkSimple", "Cmddefaultload", "Cmdjournal"}) {
-        QWidget *next = controls.value(QString::fromLatin1(name));
+    for (QStringView name : {YearBox, MonthBox, DayBox, PayeeBox, AmountBox, PurposeBox, InfoBox, PrintButton,
+                             SelectPrinterButton, PayerBankBox, AccountBox, StorePayeeCheck, StandardCapitalCheck,
+                             ParametersCheck, BanksCheck, SimpleModeCheck, SetDefaultButton, JournalButton}) {
+        QWidget *next = controls.value(name.toString());
         if (previous)
             QWidget::setTabOrder(previous, next);
         previous = next;
@@ -623,9 +631,10 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
 
     // Lines in front of their panel's controls; the panels in front of the title, its lines and the
     // default printer's name, and the panels the simple mode moves in front of the bank panels.
-    for (const char *name :
-         {"Line3", "Line31", "Line2", "Frabank", "Frabanktype", "Frame3", "Frame1", "FraWritein", "Frasmall"})
-        controls.value(QString::fromLatin1(name))->raise();
+    for (QStringView name :
+         {StubLine, StubRowsTopLine, StubRowsSideLine, BankPanel, ChequeTypePanel, PrinterPanel, ParameterPanel,
+          InputPanel, FineTunePanel})
+        controls.value(name.toString())->raise();
     return controls;
 }
 

@@ -31,7 +31,7 @@ inline constexpr int GridCellCount = 6;
 // The dynamic property of a text box that holds its design typing limit (absent: no limit).
 inline constexpr char DesignMaxLengthProperty[] = "designMaxLength";
 
-// Name of element `index` of a control array: ElementName(u"Text1", 0) is "Text1(0)".
+// Name of element `index` of a control array: ElementName(ControlName::DateBoxes, 0) is "Text1(0)".
 QString ElementName(QStringView array, int index);
 
 // Name of a grid cell: GridCellName(3, 5) is "Txtset3(5)".

@@ -10,40 +10,41 @@ namespace vozaroz {
 
 void Frminput::RememberPanelPositions()
 {
-    const QWidget *input = control(QStringLiteral("FraWritein"));
-    m_positions = RecordPanelPositions(input->geometry(), control(QStringLiteral("Frasmall"))->pos(),
-                                       control(QStringLiteral("Frame1"))->pos(),
-                                       control(QStringLiteral("Line29"))->y());
+    const QWidget *input = control(ControlName::InputPanel);
+    m_positions = RecordPanelPositions(input->geometry(), control(ControlName::FineTunePanel)->pos(),
+                                       control(ControlName::ParameterPanel)->pos(),
+                                       control(ControlName::TitleTopLine)->y());
 }
 
 void Frminput::parameterPanelsSwitched(bool shown)
 {
     if (shown)
-        control(QStringLiteral("Frame3"))->setVisible(false);
-    control(QStringLiteral("Frame1"))->setVisible(shown);
-    control(QStringLiteral("Frasmall"))->setVisible(shown);
+        control(ControlName::PrinterPanel)->setVisible(false);
+    control(ControlName::ParameterPanel)->setVisible(shown);
+    control(ControlName::FineTunePanel)->setVisible(shown);
 }
 
 void Frminput::focusPayeeAtEnd()
 {
-    QLineEdit *payee = textBox(QStringLiteral("Text2(1)"));
+    QLineEdit *payee = payeeBox();
     payee->setCursorPosition(static_cast<int>(payee->text().size()));
     payee->setFocus(Qt::OtherFocusReason);
 }
 
 void Frminput::simpleModeSwitched(bool on)
 {
-    QWidget *input = control(QStringLiteral("FraWritein"));
-    QWidget *small = control(QStringLiteral("Frasmall"));
-    QWidget *param = control(QStringLiteral("Frame1"));
+    QWidget *input = control(ControlName::InputPanel);
+    QWidget *small = control(ControlName::FineTunePanel);
+    QWidget *param = control(ControlName::ParameterPanel);
     const PanelPositions &p = m_positions;
     const auto setSimpleBoxes = [this](bool visible) {
-        for (const char *name : {"Label1", "Label28", "Text2(0)", "Text2(2)"})
-            control(QString::fromLatin1(name))->setVisible(visible);
+        for (QStringView name : {ControlName::PayerBankCaptionLabel, ControlName::AccountCaptionLabel,
+                                 ControlName::PayerBankBox, ControlName::AccountBox})
+            control(name)->setVisible(visible);
     };
     if (on) {
         setSimpleBoxes(true);
-        control(QStringLiteral("Frame4"))->setVisible(false);
+        control(ControlName::DrawingPanel)->setVisible(false);
         input->setGeometry(QRect(p.inputSimple, QSize(input->width(), p.inputHeight)));
         small->move(small->x(), p.smallSimple.y());
         param->move(p.paramSimple);
@@ -52,7 +53,7 @@ void Frminput::simpleModeSwitched(bool on)
     } else {
         setSimpleBoxes(false);
         focusPayeeAtEnd();
-        control(QStringLiteral("Frame4"))->setVisible(true);
+        control(ControlName::DrawingPanel)->setVisible(true);
         input->setGeometry(QRect(p.inputNormal, QSize(input->width(), p.inputHeight)));
         small->move(small->x(), p.smallNormal.y());
         param->move(p.paramNormal);
@@ -62,9 +63,9 @@ void Frminput::simpleModeSwitched(bool on)
 
 void AttachPanelSwitches(Frminput &window)
 {
-    QObject::connect(window.checkBox(QStringLiteral("Check1")), &QCheckBox::toggled, &window,
+    QObject::connect(window.checkBox(ControlName::ParametersCheck), &QCheckBox::toggled, &window,
                      [&window](bool checked) { window.parameterPanelsSwitched(checked); });
-    QObject::connect(window.checkBox(QStringLiteral("ChkSimple")), &QCheckBox::toggled, &window,
+    QObject::connect(window.checkBox(ControlName::SimpleModeCheck), &QCheckBox::toggled, &window,
                      [&window](bool checked) { window.simpleModeSwitched(checked); });
 }
 

@@ -16,9 +16,9 @@ namespace vozaroz {
 void Frminput::setBankTitles(int index)
 {
     const QString bank = bankButton(index)->text();
-    label(QStringLiteral("Labbank"))->setText(bank);
-    label(QStringLiteral("Labbankleft"))->setText(bank + QStringLiteral("支票存根"));
-    button(QStringLiteral("Cmddefaultload"))
+    label(ControlName::BankTitleLabel)->setText(bank);
+    label(ControlName::StubTitleLabel)->setText(bank + QStringLiteral("支票存根"));
+    button(ControlName::SetDefaultButton)
         ->setToolTip(QStringLiteral("设置") + bank + QStringLiteral("为默认银行"));
 }
 
@@ -43,7 +43,7 @@ void Frminput::bankChosen(int index)
         return;
     setBankTitles(index); // the body and stub titles and the default button's tooltip
     if (QRadioButton *type = typeButton(m_store.ChequeType))
-        label(QStringLiteral("Labtype"))->setText(type->text());
+        label(ControlName::ChequeTypeTitleLabel)->setText(type->text());
     m_store.BankIndex = static_cast<qint16>(index);
     m_store.countSelection();
     // On a failed load the grid keeps the previous pair's values; the loader has told the user.
@@ -58,17 +58,17 @@ void Frminput::chequeTypeChosen(int index)
         return;
     m_store.ChequeType = static_cast<qint16>(index);
     m_store.countSelection();
-    label(QStringLiteral("Labtype"))->setText(chosen->text());
+    label(ControlName::ChequeTypeTitleLabel)->setText(chosen->text());
     if (m_store.LoadLayoutProfile())
         ShowLayoutProfile();
 }
 
 void Frminput::bankPanelsSwitched(bool shown)
 {
-    control(QStringLiteral("Frabank"))->setVisible(shown);
-    control(QStringLiteral("Frabanktype"))->setVisible(shown);
-    for (const char *name : {"Labortantitle", "Line29", "Line30"})
-        control(QString::fromLatin1(name))->setVisible(!shown);
+    control(ControlName::BankPanel)->setVisible(shown);
+    control(ControlName::ChequeTypePanel)->setVisible(shown);
+    for (QStringView name : {ControlName::TitleLabel, ControlName::TitleTopLine, ControlName::TitleSideLine})
+        control(name)->setVisible(!shown);
 }
 
 namespace {
@@ -121,7 +121,7 @@ void AttachSelectionHandlers(Frminput &window)
                 restoreChoice(window.typeButton(i), window.typeButton(window.layoutStore().ChequeType));
         });
     }
-    QObject::connect(window.checkBox(QStringLiteral("Chkopen")), &QCheckBox::toggled, &window,
+    QObject::connect(window.checkBox(ControlName::BanksCheck), &QCheckBox::toggled, &window,
                      [&window](bool checked) { window.bankPanelsSwitched(checked); });
 }
 

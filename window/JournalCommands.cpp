@@ -76,9 +76,9 @@ bool OpenWindowJournal(Frminput &window, bool reportFailure)
 qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId)
 {
     const LayoutStore &store = window.layoutStore();
-    JournalRecord record = MakeJournalRecord(cheque, store.BankIndex, store.ChequeType,
-                                             window.textBox(QStringLiteral("Text4(1)"))->text(), printerName, jobId,
-                                             QString::fromLatin1(VersionText));
+    JournalRecord record =
+        MakeJournalRecord(cheque, store.BankIndex, store.ChequeType, window.infoBox()->text(), printerName,
+                          jobId, QString::fromLatin1(VersionText));
     ChequeJournal &journal = WindowJournal(window);
     OpenWindowJournal(window, false); // a failure is told once, as the record's failure
     QString error;
@@ -117,14 +117,13 @@ void FillFromJournalRecord(Frminput &window, const JournalRecord &record)
         type->click();
 
     EntryBoxes &boxes = EntryBoxes::of(window);
-    const std::pair<QString, QString> entries[] = {
-        {ElementName(u"Text1", 0), record.issueDate[0]}, {ElementName(u"Text1", 1), record.issueDate[1]},
-        {ElementName(u"Text1", 2), record.issueDate[2]}, {QStringLiteral("Text2(1)"), record.payee},
-        {QStringLiteral("Text3(0)"), record.amount},     {QStringLiteral("Text4(0)"), record.purpose},
-        {QStringLiteral("Text4(1)"), record.additionalInfo},
+    const std::pair<QLineEdit *, QString> entries[] = {
+        {window.dateBox(0), record.issueDate[0]},   {window.dateBox(1), record.issueDate[1]},
+        {window.dateBox(2), record.issueDate[2]},   {window.payeeBox(), record.payee},
+        {window.amountBox(), record.amount},        {window.purposeBox(), record.purpose},
+        {window.infoBox(), record.additionalInfo},
     };
-    for (const auto &[name, text] : entries) {
-        QLineEdit *box = window.textBox(name);
+    for (const auto &[box, text] : entries) {
         box->setText(text);
         boxes.leave(box);
     }
@@ -132,7 +131,7 @@ void FillFromJournalRecord(Frminput &window, const JournalRecord &record)
 
 void AttachJournalCommands(Frminput &window)
 {
-    QObject::connect(window.button(QStringLiteral("Cmdjournal")), &QPushButton::clicked, &window,
+    QObject::connect(window.button(ControlName::JournalButton), &QPushButton::clicked, &window,
                      [&window] { OpenJournalDialog(window); });
     QTimer::singleShot(OpeningDelayMs, &window, [&window] {
         if (QFileInfo::exists(JournalFilePath(window.programFolder())))

@@ -37,9 +37,9 @@ int selectedType(Frminput &window)
     return selectedIndex(ChequeTypeCount, [&window](int i) { return window.typeButton(i); });
 }
 
-void nudge(Frminput &window, const char *box, double delta)
+void nudge(Frminput &window, QAnyStringView box, double delta)
 {
-    QLineEdit *offset = window.textBox(QString::fromLatin1(box));
+    QLineEdit *offset = window.textBox(box);
     Frminput::SetBoxText(offset, NudgedOffset(offset->text(), delta));
 }
 
@@ -75,8 +75,8 @@ void SaveLayoutFromGrid(Frminput &window)
 
 void SetStartupDefault(Frminput &window)
 {
-    window.control(QStringLiteral("Frabank"))->setVisible(true);
-    window.control(QStringLiteral("Frabanktype"))->setVisible(true);
+    window.control(ControlName::BankPanel)->setVisible(true);
+    window.control(ControlName::ChequeTypePanel)->setVisible(true);
     const int bank = selectedBank(window);
     const int type = selectedType(window);
     QString error;
@@ -92,15 +92,15 @@ void SetStartupDefault(Frminput &window)
 
 void AttachLayoutCommands(Frminput &window)
 {
-    const auto onClick = [&window](const char *name, auto handler) {
-        QObject::connect(window.button(QString::fromLatin1(name)), &QPushButton::clicked, &window, handler);
+    const auto onClick = [&window](QAnyStringView name, auto handler) {
+        QObject::connect(window.button(name), &QPushButton::clicked, &window, handler);
     };
-    onClick("Cmdsave", [&window] { SaveLayoutFromGrid(window); });
-    onClick("Cmddefaultload", [&window] { SetStartupDefault(window); });
-    onClick("Cmdup", [&window] { nudge(window, "Txtdown", -1); });
-    onClick("Cmddown", [&window] { nudge(window, "Txtdown", 1); });
-    onClick("Cmdleft", [&window] { nudge(window, "Txtright", -1); });
-    onClick("Cmdright", [&window] { nudge(window, "Txtright", 1); });
+    onClick(ControlName::SaveButton, [&window] { SaveLayoutFromGrid(window); });
+    onClick(ControlName::SetDefaultButton, [&window] { SetStartupDefault(window); });
+    onClick(ControlName::UpButton, [&window] { nudge(window, ControlName::DownOffsetBox, -1); });
+    onClick(ControlName::DownButton, [&window] { nudge(window, ControlName::DownOffsetBox, 1); });
+    onClick(ControlName::LeftButton, [&window] { nudge(window, ControlName::RightOffsetBox, -1); });
+    onClick(ControlName::RightButton, [&window] { nudge(window, ControlName::RightOffsetBox, 1); });
 }
 
 } // namespace vozaroz

@@ -26,14 +26,14 @@ namespace vozaroz {
 
 namespace {
 
-QString boxText(const Frminput &window, const char *name)
+QString boxText(const Frminput &window, QAnyStringView name)
 {
-    return window.textBox(QString::fromLatin1(name))->text();
+    return window.textBox(name)->text();
 }
 
-QString labelText(const Frminput &window, const char *name)
+QString labelText(const Frminput &window, QAnyStringView name)
 {
-    return window.label(QString::fromLatin1(name))->text();
+    return window.label(name)->text();
 }
 
 // A cheque whose printed rows all stand at 0 would put every field on the left edge: the
@@ -90,7 +90,7 @@ QLabel *printStatusLabel(Frminput &window)
 {
     auto *status = window.findChild<QLabel *>(QStringLiteral("Labprintstatus"));
     if (!status) {
-        QWidget *footer = window.label(QStringLiteral("Labdefaultp"))->parentWidget();
+        QWidget *footer = window.label(ControlName::DefaultPrinterLabel)->parentWidget();
         status = new QLabel(footer);
         status->setObjectName(QStringLiteral("Labprintstatus"));
         status->setGeometry(600, 500, 385, status->fontMetrics().height() + 4);
@@ -124,9 +124,8 @@ void watchJob(Frminput &window, int job, qint64 record)
 // clicks that arrived meanwhile are delivered, and dropped, before they take clicks again.
 void withPrintButtonsLocked(Frminput &window, const std::function<void()> &step)
 {
-    const QList<QWidget *> controls = {window.button(QStringLiteral("CMDPRINT")),
-                                       window.button(QStringLiteral("Cmdselectp")),
-                                       window.listBox(QStringLiteral("List1"))};
+    const QList<QWidget *> controls = {window.printButton(), window.selectPrinterButton(),
+                                       window.printerList()};
     for (QWidget *control : controls)
         control->setEnabled(false);
     step();
@@ -169,7 +168,7 @@ void printAndFocus(Frminput &window)
             watchJob(window, job, record);
         }
         if (FocusAmountBox(outcome))
-            window.textBox(QStringLiteral("Text3(0)"))->setFocus(Qt::OtherFocusReason);
+            window.amountBox()->setFocus(Qt::OtherFocusReason);
     });
     once.busy = false;
 }
@@ -177,13 +176,13 @@ void printAndFocus(Frminput &window)
 // The one selected entry of the printer list; nullptr unless exactly one is selected.
 QListWidgetItem *soleSelectedPrinter(const Frminput &window)
 {
-    const QList<QListWidgetItem *> selected = window.listBox(QStringLiteral("List1"))->selectedItems();
+    const QList<QListWidgetItem *> selected = window.printerList()->selectedItems();
     return selected.size() == 1 ? selected.first() : nullptr;
 }
 
 void confirmAndPrint(Frminput &window, QListWidgetItem *entry, const std::function<void()> &printStep)
 {
-    QListWidget *list = window.listBox(QStringLiteral("List1"));
+    QListWidget *list = window.printerList();
     ConfirmPrinterAndPrint(window.printerService(), window.prompter(), list->row(entry), entry->text(),
                            printStep);
 }
@@ -192,22 +191,23 @@ void confirmAndPrint(Frminput &window, QListWidgetItem *entry, const std::functi
 // and the focus goes back to "选择机打印", which opened the list.
 void closePrinterList(Frminput &window)
 {
-    window.control(QStringLiteral("Frame3"))->setVisible(false);
-    window.control(QStringLiteral("Frame1"))->setVisible(window.checkBox(QStringLiteral("Check1"))->isChecked());
-    window.button(QStringLiteral("Cmdselectp"))->setFocus(Qt::OtherFocusReason);
+    window.control(ControlName::PrinterPanel)->setVisible(false);
+    window.control(ControlName::ParameterPanel)
+        ->setVisible(window.checkBox(ControlName::ParametersCheck)->isChecked());
+    window.selectPrinterButton()->setFocus(Qt::OtherFocusReason);
 }
 
 // Enter on the list's current entry: that printer becomes the one selection and the focus goes to
 // "选择机打印", where a second Enter asks for the confirmation as a second click does.
 bool takeCurrentPrinter(Frminput &window)
 {
-    QListWidget *list = window.listBox(QStringLiteral("List1"));
+    QListWidget *list = window.printerList();
     QListWidgetItem *entry = list->currentItem();
     if (!entry)
         return false;
     list->clearSelection();
     entry->setSelected(true);
-    window.button(QStringLiteral("Cmdselectp"))->setFocus(Qt::OtherFocusReason);
+    window.selectPrinterButton()->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -252,25 +252,25 @@ bool printerAskedFor(Frminput &window, PreviewAnswer answer)
 ChequeSnapshot TakeChequeSnapshot(const Frminput &window)
 {
     ChequeSnapshot cheque;
-    cheque.amount = boxText(window, "Text3(0)");
+    cheque.amount = boxText(window, ControlName::AmountBox);
     for (int i = 0; i < 3; ++i)
-        cheque.dateFigures[i] = window.textBox(ElementName(u"Text1", i))->text();
-    cheque.capitalYear = labelText(window, "Labyear");
-    cheque.capitalMonth = labelText(window, "Labmonth");
-    cheque.capitalDay = labelText(window, "Labday");
-    cheque.payerBank = boxText(window, "Text2(0)");
-    cheque.payee = boxText(window, "Text2(1)");
-    cheque.drawerAccount = boxText(window, "Text2(2)");
-    cheque.capitalAmount = labelText(window, "Labdxje");
+        cheque.dateFigures[i] = window.dateBox(i)->text();
+    cheque.capitalYear = labelText(window, ControlName::CapitalYearLabel);
+    cheque.capitalMonth = labelText(window, ControlName::CapitalMonthLabel);
+    cheque.capitalDay = labelText(window, ControlName::CapitalDayLabel);
+    cheque.payerBank = boxText(window, ControlName::PayerBankBox);
+    cheque.payee = boxText(window, ControlName::PayeeBox);
+    cheque.drawerAccount = boxText(window, ControlName::AccountBox);
+    cheque.capitalAmount = labelText(window, ControlName::CapitalAmountLabel);
     for (int i = 0; i < DigitCellCount; ++i)
-        cheque.digits[i] = window.label(ElementName(u"Labsmallnum2", i))->text();
-    cheque.purpose = boxText(window, "Text4(0)");
+        cheque.digits[i] = window.label(ElementName(ControlName::DigitLabels, i))->text();
+    cheque.purpose = boxText(window, ControlName::PurposeBox);
     for (int r = 1; r <= FieldCount; ++r) {
         for (int k = 1; k <= ParamCount; ++k)
             cheque.grid[r - 1][k - 1] = window.gridCell(r, k)->text();
     }
-    cheque.offsetRight = boxText(window, "Txtright");
-    cheque.offsetDown = boxText(window, "Txtdown");
+    cheque.offsetRight = boxText(window, ControlName::RightOffsetBox);
+    cheque.offsetDown = boxText(window, ControlName::DownOffsetBox);
     cheque.capitalForm = window.capitalForm();
     return cheque;
 }
@@ -282,9 +282,9 @@ void PrintChequeFromWindow(Frminput &window)
 
 void SelectPrinterAndPrint(Frminput &window)
 {
-    QWidget *printerPanel = window.control(QStringLiteral("Frame3"));
+    QWidget *printerPanel = window.control(ControlName::PrinterPanel);
     printerPanel->setVisible(true);
-    window.control(QStringLiteral("Frame1"))->setVisible(false);
+    window.control(ControlName::ParameterPanel)->setVisible(false);
     if (QListWidgetItem *entry = soleSelectedPrinter(window)) {
         confirmAndPrint(window, entry, [&window, printerPanel] {
             printerPanel->setVisible(false);
@@ -292,14 +292,14 @@ void SelectPrinterAndPrint(Frminput &window)
         });
         return;
     }
-    window.listBox(QStringLiteral("List1"))->setFocus(Qt::OtherFocusReason);
+    window.printerList()->setFocus(Qt::OtherFocusReason);
 }
 
 void PrinterListDoubleClicked(Frminput &window)
 {
     if (QListWidgetItem *entry = soleSelectedPrinter(window))
         confirmAndPrint(window, entry, [&window] { printAndFocus(window); });
-    window.control(QStringLiteral("Frame3"))->setVisible(false);
+    window.control(ControlName::PrinterPanel)->setVisible(false);
 }
 
 void PreviewChequeFromWindow(Frminput &window)
@@ -341,15 +341,15 @@ void ShowCalibrationSheetFromWindow(Frminput &window)
 
 void AttachPrintCommands(Frminput &window)
 {
-    QObject::connect(window.button(QStringLiteral("CMDPRINT")), &QPushButton::clicked, &window,
+    QObject::connect(window.printButton(), &QPushButton::clicked, &window,
                      [&window] { PrintChequeFromWindow(window); });
-    QObject::connect(window.button(QStringLiteral("Cmdselectp")), &QPushButton::clicked, &window,
+    QObject::connect(window.selectPrinterButton(), &QPushButton::clicked, &window,
                      [&window] { SelectPrinterAndPrint(window); });
-    QObject::connect(window.button(QStringLiteral("Cmdpreprint")), &QPushButton::clicked, &window,
+    QObject::connect(window.button(ControlName::PreviewButton), &QPushButton::clicked, &window,
                      [&window] { PreviewChequeFromWindow(window); });
-    QObject::connect(window.button(QStringLiteral("Cmdcalibrate")), &QPushButton::clicked, &window,
+    QObject::connect(window.button(ControlName::CalibrateButton), &QPushButton::clicked, &window,
                      [&window] { ShowCalibrationSheetFromWindow(window); });
-    QListWidget *list = window.listBox(QStringLiteral("List1"));
+    QListWidget *list = window.printerList();
     auto *watcher = new PrinterListWatcher(window);
     list->installEventFilter(watcher);           // keys
     list->viewport()->installEventFilter(watcher); // mouse

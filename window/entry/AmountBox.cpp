@@ -32,14 +32,15 @@ void leaveAmountBox(Frminput &window, QLineEdit *box, bool amountBox)
     // The hidden elements of the array only empty the grid.
     const AmountBoxLeft left = amountBox ? LeaveAmountBox(box->text(), window.capitalForm()) : AmountBoxLeft{};
     for (int i = 0; i < DigitCellCount; ++i)
-        window.label(ElementName(u"Labsmallnum2", i))->setText(left.digitCells[static_cast<size_t>(i)]);
+        window.label(ElementName(ControlName::DigitLabels, i))
+            ->setText(left.digitCells[static_cast<size_t>(i)]);
     if (!amountBox)
         return;
     if (left.boxText)
         Frminput::SetBoxText(box, *left.boxText);
-    window.label(QStringLiteral("Labdxje"))->setText(left.labDxje);
-    window.label(QStringLiteral("Labxxje"))->setText(left.labXxje);
-    window.label(QStringLiteral("Labxxje2"))->setText(left.labXxje2);
+    window.capitalAmountLabel()->setText(left.labDxje);
+    window.label(ControlName::AmountFiguresLabel)->setText(left.labXxje);
+    window.label(ControlName::StubAmountLabel)->setText(left.labXxje2);
     if (!left.holdFocus) {
         if (box->palette().color(QPalette::Base) == EntryErrorBackground())
             setBackground(box, EntryBackground());
@@ -58,10 +59,10 @@ void leaveAmountBox(Frminput &window, QLineEdit *box, bool amountBox)
 void AttachAmountEntry(Frminput &window)
 {
     EntryBoxes &boxes = EntryBoxes::of(window);
-    QLineEdit *payee = window.textBox(QStringLiteral("Text2(1)"));
-    QLineEdit *purpose = window.textBox(QStringLiteral("Text4(0)"));
+    QLineEdit *payee = window.payeeBox();
+    QLineEdit *purpose = window.purposeBox();
     for (int i = 0; i < 3; ++i) {
-        QLineEdit *box = window.textBox(ElementName(u"Text3", i));
+        QLineEdit *box = window.textBox(ElementName(ControlName::AmountBoxes, i));
         EntryBoxes::Behaviour behaviour;
         behaviour.leave = [&window, box, i] { leaveAmountBox(window, box, i == 0); };
         behaviour.up = [payee] { EntryBoxes::moveFocus(payee); };

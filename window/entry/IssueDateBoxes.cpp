@@ -19,11 +19,6 @@ namespace vozaroz {
 
 namespace {
 
-QLineEdit *dateBox(Frminput &window, int index)
-{
-    return window.textBox(ElementName(u"Text1", index));
-}
-
 void setIfGiven(QLabel *label, const std::optional<QString> &text)
 {
     if (text)
@@ -32,15 +27,15 @@ void setIfGiven(QLabel *label, const std::optional<QString> &text)
 
 void leaveDateBox(Frminput &window, int index)
 {
-    const DateBoxLeft left = LeaveDateBox(static_cast<DateBox>(index), dateBox(window, 0)->text(),
-                                          dateBox(window, 1)->text(), dateBox(window, 2)->text(),
+    const DateBoxLeft left = LeaveDateBox(static_cast<DateBox>(index), window.dateBox(0)->text(),
+                                          window.dateBox(1)->text(), window.dateBox(2)->text(),
                                           window.capitalForm());
-    setIfGiven(window.label(QStringLiteral("Labyear")), left.labYear);
-    setIfGiven(window.label(QStringLiteral("Labmonth")), left.labMonth);
-    setIfGiven(window.label(QStringLiteral("Labday")), left.labDay);
-    window.label(QStringLiteral("Labdate2"))->setText(left.labDate2);
+    setIfGiven(window.label(ControlName::CapitalYearLabel), left.labYear);
+    setIfGiven(window.label(ControlName::CapitalMonthLabel), left.labMonth);
+    setIfGiven(window.label(ControlName::CapitalDayLabel), left.labDay);
+    window.label(ControlName::StubDateLabel)->setText(left.labDate2);
     if (left.holdFocus)
-        EntryBoxes::of(window).refocusLater(dateBox(window, index));
+        EntryBoxes::of(window).refocusLater(window.dateBox(index));
 }
 
 } // namespace
@@ -48,29 +43,29 @@ void leaveDateBox(Frminput &window, int index)
 bool RefuseIssueDateForPrinting(Frminput &window)
 {
     IssueDateShown date;
-    date.year = dateBox(window, 0)->text();
-    date.month = dateBox(window, 1)->text();
-    date.day = dateBox(window, 2)->text();
-    date.labYear = window.label(QStringLiteral("Labyear"))->text();
-    date.labMonth = window.label(QStringLiteral("Labmonth"))->text();
-    date.labDay = window.label(QStringLiteral("Labday"))->text();
-    date.labDate2 = window.label(QStringLiteral("Labdate2"))->text();
+    date.year = window.dateBox(0)->text();
+    date.month = window.dateBox(1)->text();
+    date.day = window.dateBox(2)->text();
+    date.labYear = window.label(ControlName::CapitalYearLabel)->text();
+    date.labMonth = window.label(ControlName::CapitalMonthLabel)->text();
+    date.labDay = window.label(ControlName::CapitalDayLabel)->text();
+    date.labDate2 = window.label(ControlName::StubDateLabel)->text();
     date.form = window.capitalForm();
     const std::optional<IssueDateProblem> problem = CheckIssueDate(date);
     if (!problem)
         return false;
     window.prompter().showMessage(problem->message, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
-    EntryBoxes::moveFocus(dateBox(window, static_cast<int>(problem->box)));
+    EntryBoxes::moveFocus(window.dateBox(static_cast<int>(problem->box)));
     return true;
 }
 
 void AttachIssueDateEntry(Frminput &window)
 {
     EntryBoxes &boxes = EntryBoxes::of(window);
-    QLineEdit *year = dateBox(window, 0);
-    QLineEdit *month = dateBox(window, 1);
-    QLineEdit *day = dateBox(window, 2);
-    QLineEdit *payee = window.textBox(QStringLiteral("Text2(1)"));
+    QLineEdit *year = window.dateBox(0);
+    QLineEdit *month = window.dateBox(1);
+    QLineEdit *day = window.dateBox(2);
+    QLineEdit *payee = window.payeeBox();
     const auto to = [](QWidget *target) { return [target] { EntryBoxes::moveFocus(target); }; };
 
     QLineEdit *const order[3] = {year, month, day};
@@ -88,12 +83,13 @@ void AttachIssueDateEntry(Frminput &window)
 void MirrorIssueDate(Frminput &window)
 {
     // The year as typed; the month and the day by the decimal text of their numeric value.
-    const QString year = window.textBox(QStringLiteral("Text1(0)"))->text();
-    const double month = NumericValue(window.textBox(QStringLiteral("Text1(1)"))->text());
-    const double day = NumericValue(window.textBox(QStringLiteral("Text1(2)"))->text());
-    window.label(QStringLiteral("Labyear"))->setText(YearToCapital(year));
-    window.label(QStringLiteral("Labmonth"))->setText(MonthToCapital(DecimalText(month), window.capitalForm()));
-    window.label(QStringLiteral("Labday"))->setText(DayToCapital(DecimalText(day), window.capitalForm()));
+    const QString year = window.dateBox(0)->text();
+    const double month = NumericValue(window.dateBox(1)->text());
+    const double day = NumericValue(window.dateBox(2)->text());
+    window.label(ControlName::CapitalYearLabel)->setText(YearToCapital(year));
+    window.label(ControlName::CapitalMonthLabel)
+        ->setText(MonthToCapital(DecimalText(month), window.capitalForm()));
+    window.label(ControlName::CapitalDayLabel)->setText(DayToCapital(DecimalText(day), window.capitalForm()));
 }
 
 } // namespace vozaroz

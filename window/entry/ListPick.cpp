@@ -23,12 +23,12 @@ ListPick::ListPick(Frminput &window, QLineEdit *from, QListWidget *list, QListWi
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
 }
 
-QString ListPick::PickName(const QString &listName)
+QString ListPick::PickName(QAnyStringView listName)
 {
-    return listName + QStringLiteral("Pick");
+    return listName.toString() + QStringLiteral("Pick");
 }
 
-ListPick &ListPick::of(Frminput &window, const QString &listName)
+ListPick &ListPick::of(Frminput &window, QAnyStringView listName)
 {
     auto *pick = window.findChild<ListPick *>(PickName(listName), Qt::FindDirectChildrenOnly);
     Q_ASSERT(pick);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,7 +29,7 @@ class ListPick final : public QObject
 public:
     // Made once per list by the window's entry behaviour; found again by the list's name.
     ListPick(Frminput &window, QLineEdit *from, QListWidget *list, QListWidget *numbers, QPushButton *take);
-    static ListPick &of(Frminput &window, const QString &listName);
+    static ListPick &of(Frminput &window, QAnyStringView listName);
 
     // Shows the list (its first entry selected when none is) and the take button, makes the
     // button the default and gives the focus to the list.
@@ -41,7 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static QString PickName(const QString &listName);
+    static QString PickName(QAnyStringView listName);
     bool isPart(const QWidget *widget) const;
     void focusChanged(QWidget *now);
 

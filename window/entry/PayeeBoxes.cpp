@@ -22,16 +22,6 @@ namespace vozaroz {
 
 namespace {
 
-QLineEdit *payeeBox(Frminput &window)
-{
-    return window.textBox(QStringLiteral("Text2(1)"));
-}
-
-QLineEdit *amountBox(Frminput &window)
-{
-    return window.textBox(QStringLiteral("Text3(0)"));
-}
-
 QStringList entriesOf(const QListWidget *list)
 {
     QStringList entries;
@@ -43,28 +33,28 @@ QStringList entriesOf(const QListWidget *list)
 
 void mirrorPayee(Frminput &window)
 {
-    const QString text = PayeeLabelText(payeeBox(window)->text());
-    window.label(QStringLiteral("Labforman"))->setText(text);
-    window.label(QStringLiteral("Labforman2"))->setText(text);
+    const QString text = PayeeLabelText(window.payeeBox()->text());
+    window.label(ControlName::PayeeLabel)->setText(text);
+    window.label(ControlName::StubPayeeLabel)->setText(text);
 }
 
 void enterInPayeeBox(Frminput &window)
 {
-    const QString payee = payeeBox(window)->text();
+    const QString payee = window.payeeBox()->text();
     if (payee.isEmpty()) {
         OpenPayeeList(window);
         return;
     }
-    if (window.checkBox(QStringLiteral("Chkisinlistman"))->isChecked())
+    if (window.checkBox(ControlName::StorePayeeCheck)->isChecked())
         OfferPayeeForDictionary(window, payee);
-    EntryBoxes::moveFocus(amountBox(window));
+    EntryBoxes::moveFocus(window.amountBox());
 }
 
 } // namespace
 
 void OfferPayeeForDictionary(Frminput &window, const QString &name)
 {
-    QListWidget *names = window.listBox(QStringLiteral("Listman"));
+    QListWidget *names = window.payeeList();
     const QStringList entries = entriesOf(names);
     if (PayeeDictionary::CheckOffer(entries, name) != PayeeDictionary::Offer::Ask)
         return;
@@ -87,24 +77,24 @@ void OfferPayeeForDictionary(Frminput &window, const QString &name)
 
 void OpenPayeeList(Frminput &window)
 {
-    ListPick::of(window, QStringLiteral("Listman")).open();
+    ListPick::of(window, ControlName::PayeeList).open();
 }
 
 void TakePayeeFromList(Frminput &window)
 {
-    Frminput::SetBoxText(payeeBox(window), SelectedEntryText(window.listBox(QStringLiteral("Listman"))));
+    Frminput::SetBoxText(window.payeeBox(), SelectedEntryText(window.payeeList()));
     mirrorPayee(window);
     // The focus first: a focused control that is hidden passes the focus down the tab chain.
-    EntryBoxes::moveFocus(amountBox(window));
-    ListPick::of(window, QStringLiteral("Listman")).close();
+    EntryBoxes::moveFocus(window.amountBox());
+    ListPick::of(window, ControlName::PayeeList).close();
 }
 
 void AttachPayeeEntry(Frminput &window)
 {
     EntryBoxes &boxes = EntryBoxes::of(window);
     DefaultButton::of(&window); // Enter in the payee list presses Cmdselectman through it
-    QLineEdit *day = window.textBox(QStringLiteral("Text1(2)"));
-    QLineEdit *amount = amountBox(window);
+    QLineEdit *day = window.dateBox(2);
+    QLineEdit *amount = window.amountBox();
     for (int i = 0; i < 3; ++i) {
         EntryBoxes::Behaviour behaviour;
         behaviour.up = [day] { EntryBoxes::moveFocus(day); };
@@ -115,15 +105,15 @@ void AttachPayeeEntry(Frminput &window)
         } else {
             behaviour.enter = behaviour.down;
         }
-        boxes.add(window.textBox(ElementName(u"Text2", i)), std::move(behaviour));
+        boxes.add(window.textBox(ElementName(ControlName::PartyBoxes, i)), std::move(behaviour));
     }
 
-    QListWidget *names = window.listBox(QStringLiteral("Listman"));
-    QListWidget *numbers = window.listBox(QStringLiteral("Listman2"));
+    QListWidget *names = window.payeeList();
+    QListWidget *numbers = window.listBox(ControlName::PayeeNumberList);
     KeepRowsTogether(names, numbers);
-    new ListPick(window, payeeBox(window), names, numbers, window.button(QStringLiteral("Cmdselectman")));
+    new ListPick(window, window.payeeBox(), names, numbers, window.button(ControlName::TakePayeeButton));
     QObject::connect(names, &QListWidget::doubleClicked, &window, [&window] { TakePayeeFromList(window); });
-    QObject::connect(window.button(QStringLiteral("Cmdselectman")), &QPushButton::clicked, &window,
+    QObject::connect(window.button(ControlName::TakePayeeButton), &QPushButton::clicked, &window,
                      [&window] { TakePayeeFromList(window); });
 }
 
@@ -139,8 +129,8 @@ void LoadPayeeDictionary(Frminput &window)
 void ShowPayeeDictionary(Frminput &window, const QStringList &stored)
 {
     // The names in stored order, numbered from 1.
-    QListWidget *names = window.listBox(QStringLiteral("Listman"));
-    QListWidget *numbers = window.listBox(QStringLiteral("Listman2"));
+    QListWidget *names = window.payeeList();
+    QListWidget *numbers = window.listBox(ControlName::PayeeNumberList);
     names->clear();
     numbers->clear();
     names->addItems(stored);

@@ -49,16 +49,6 @@ private:
     std::function<void()> m_clicked;
 };
 
-QLineEdit *purposeBox(Frminput &window)
-{
-    return window.textBox(QStringLiteral("Text4(0)"));
-}
-
-QLineEdit *infoBox(Frminput &window)
-{
-    return window.textBox(QStringLiteral("Text4(1)"));
-}
-
 void showHelp(Frminput &window)
 {
     // The application's default title.
@@ -67,14 +57,14 @@ void showHelp(Frminput &window)
 
 void setPurpose(Frminput &window, const QString &purpose)
 {
-    Frminput::SetBoxText(purposeBox(window), purpose);
-    window.label(QStringLiteral("Labusefor"))->setText(PurposeLabelText(purpose));
-    window.label(QStringLiteral("Labuserfor2"))->setText(StubPurposeLabelText(purpose));
+    Frminput::SetBoxText(window.purposeBox(), purpose);
+    window.label(ControlName::PurposeLabel)->setText(PurposeLabelText(purpose));
+    window.label(ControlName::StubPurposeLabel)->setText(StubPurposeLabelText(purpose));
 }
 
 void leavePurposeBox(Frminput &window)
 {
-    QLineEdit *box = purposeBox(window);
+    QLineEdit *box = window.purposeBox();
     const PurposeCommand command = ClassifyPurposeText(box->text());
     EntryBoxes &boxes = EntryBoxes::of(window);
     switch (command.kind) {
@@ -86,12 +76,11 @@ void leavePurposeBox(Frminput &window)
         break;
     case PurposeCommand::Kind::QuickCode:
         setPurpose(window, command.purpose);
-        boxes.refocusLater(infoBox(window));
+        boxes.refocusLater(window.infoBox());
         break;
     case PurposeCommand::Kind::Offset: {
-        QLineEdit *offset =
-            window.textBox(command.offsetBox == PurposeCommand::OffsetBox::Right ? QStringLiteral("Txtright")
-                                                                                 : QStringLiteral("Txtdown"));
+        QLineEdit *offset = command.offsetBox == PurposeCommand::OffsetBox::Right ? window.rightOffsetBox()
+                                                                                  : window.downOffsetBox();
         Frminput::SetBoxText(offset, NudgedOffsetText(offset->text(), command.step));
         Frminput::SetBoxText(box, QString());
         boxes.refocusLater(box);
@@ -102,10 +91,10 @@ void leavePurposeBox(Frminput &window)
 
 void takePurposeFromList(Frminput &window)
 {
-    setPurpose(window, SelectedEntryText(window.listBox(QStringLiteral("Listusefor"))));
+    setPurpose(window, SelectedEntryText(window.purposeList()));
     // The focus first: a focused control that is hidden passes the focus down the tab chain.
-    EntryBoxes::moveFocus(window.button(QStringLiteral("CMDPRINT")));
-    ListPick::of(window, QStringLiteral("Listusefor")).close();
+    EntryBoxes::moveFocus(window.printButton());
+    ListPick::of(window, ControlName::PurposeList).close();
 }
 
 } // namespace
@@ -114,10 +103,10 @@ void AttachPurposeEntry(Frminput &window)
 {
     EntryBoxes &boxes = EntryBoxes::of(window);
     DefaultButton::of(&window); // Enter in the purpose list presses Cmdusefor through it
-    QLineEdit *purpose = purposeBox(window);
-    QLineEdit *info = infoBox(window);
-    QLineEdit *amount = window.textBox(QStringLiteral("Text3(0)"));
-    QPushButton *print = window.button(QStringLiteral("CMDPRINT"));
+    QLineEdit *purpose = window.purposeBox();
+    QLineEdit *info = window.infoBox();
+    QLineEdit *amount = window.amountBox();
+    QPushButton *print = window.printButton();
 
     EntryBoxes::Behaviour forPurpose;
     forPurpose.leave = [&window] { leavePurposeBox(window); };
@@ -125,7 +114,7 @@ void AttachPurposeEntry(Frminput &window)
     forPurpose.down = [info] { EntryBoxes::moveFocus(info); };
     forPurpose.enter = [&window, purpose, info] {
         if (purpose->text().isEmpty())
-            ListPick::of(window, QStringLiteral("Listusefor")).open();
+            ListPick::of(window, ControlName::PurposeList).open();
         else
             EntryBoxes::moveFocus(info);
     };
@@ -134,23 +123,23 @@ void AttachPurposeEntry(Frminput &window)
     // Enter in the additional information is left to the window (its default button, if any).
     EntryBoxes::Behaviour forInfo;
     forInfo.leave = [&window, info] {
-        window.label(QStringLiteral("Labinfoadd"))->setText(AdditionalInfoLabelText(info->text()));
+        window.label(ControlName::StubInfoLabel)->setText(AdditionalInfoLabelText(info->text()));
     };
     forInfo.up = [purpose] { EntryBoxes::moveFocus(purpose); };
     forInfo.down = [print] { EntryBoxes::moveFocus(print); };
     boxes.add(info, std::move(forInfo));
 
-    boxes.add(window.textBox(QStringLiteral("Text4(2)")), {}); // hidden; highlighted like the others
+    boxes.add(window.textBox(ControlName::PurposeSpareBox), {}); // hidden; highlighted like the others
 
-    QListWidget *purposes = window.listBox(QStringLiteral("Listusefor"));
-    QListWidget *numbers = window.listBox(QStringLiteral("Listusefor2"));
+    QListWidget *purposes = window.purposeList();
+    QListWidget *numbers = window.listBox(ControlName::PurposeNumberList);
     KeepRowsTogether(purposes, numbers);
-    new ListPick(window, purpose, purposes, numbers, window.button(QStringLiteral("Cmdusefor")));
+    new ListPick(window, purpose, purposes, numbers, window.button(ControlName::TakePurposeButton));
     QObject::connect(purposes, &QListWidget::doubleClicked, &window,
                      [&window] { takePurposeFromList(window); });
-    QObject::connect(window.button(QStringLiteral("Cmdusefor")), &QPushButton::clicked, &window,
+    QObject::connect(window.button(ControlName::TakePurposeButton), &QPushButton::clicked, &window,
                      [&window] { takePurposeFromList(window); });
-    new LabelClick(window.label(QStringLiteral("Label7")), [&window] { showHelp(window); });
+    new LabelClick(window.label(ControlName::PurposeCaptionLabel), [&window] { showHelp(window); });
 }
 
 } // namespace vozaroz
