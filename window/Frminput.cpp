@@ -4,6 +4,7 @@
 
 #include "config/ProgramFolder.h"
 #include "config/Prompter.h"
+#include "entry/DateEntry.h"
 #include "printing/PrinterService.h"
 #include "window/CapitalFormOption.h"
 #include "window/FrminputForm.h"
@@ -107,10 +108,8 @@ void Frminput::runStartup()
     // 4. The printer list takes the parameter panel's place.
     panel(QStringLiteral("Frame3"))->move(panel(QStringLiteral("Frame1"))->pos());
     // 5. to 7. Today's date into the date boxes, the capital date and the stub's date line.
-    fillIssueDate();
     LoadCapitalFormOption(*this);
-    MirrorIssueDate(*this);
-    setStubDate();
+    fillIssueDate();
     // 8. The layout loader; on this first run it also takes the start-up bank and cheque type.
     m_store.LoadLayoutProfile();
     // 9. and 10. The option buttons and titles of that pair.
@@ -149,19 +148,21 @@ void Frminput::fillIssueDate()
     const QDate today = m_today();
     if (!today.isValid()) {
         reportStartupFailure(StartupErrorInvalidValue, QStringLiteral("无法读取今天的日期"));
+        // The design's date stays in the boxes, and the mirrors show it.
+        MirrorIssueDate(*this);
+        label(QStringLiteral("Labdate2"))
+            ->setText(StubDateText(textBox(QStringLiteral("Text1(0)"))->text(), textBox(QStringLiteral("Text1(1)"))->text(),
+                                   textBox(QStringLiteral("Text1(2)"))->text()));
         return;
     }
-    SetBoxText(textBox(QStringLiteral("Text1(0)")), QString::number(today.year()));
-    SetBoxText(textBox(QStringLiteral("Text1(1)")), QString::number(today.month()));
-    SetBoxText(textBox(QStringLiteral("Text1(2)")), QString::number(today.day()));
-}
-
-void Frminput::setStubDate()
-{
-    label(QStringLiteral("Labdate2"))
-        ->setText(QStringLiteral("出票日期：") + textBox(QStringLiteral("Text1(0)"))->text() +
-                  QStringLiteral("年") + textBox(QStringLiteral("Text1(1)"))->text() + QStringLiteral("月") +
-                  textBox(QStringLiteral("Text1(2)"))->text() + QStringLiteral("日"));
+    const StartupDate date = StartupDateFor(today, m_capitalForm);
+    SetBoxText(textBox(QStringLiteral("Text1(0)")), date.yearText);
+    SetBoxText(textBox(QStringLiteral("Text1(1)")), date.monthText);
+    SetBoxText(textBox(QStringLiteral("Text1(2)")), date.dayText);
+    label(QStringLiteral("Labyear"))->setText(date.capital.labYear);
+    label(QStringLiteral("Labmonth"))->setText(date.capital.labMonth);
+    label(QStringLiteral("Labday"))->setText(date.capital.labDay);
+    label(QStringLiteral("Labdate2"))->setText(date.labDate2);
 }
 
 void Frminput::selectStartupBank()

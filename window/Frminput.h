@@ -138,7 +138,6 @@ protected:
 private:
     void showDefaultPrinter();
     void fillIssueDate();
-    void setStubDate();
     void selectStartupBank();
     void selectStartupType();
     void fillPrinterList();

@@ -3,11 +3,9 @@
 
 #include "window/entry/IssueDateBoxes.h"
 
-#include "capital/CapitalDate.h"
 #include "config/Prompter.h"
 #include "entry/DateEntry.h"
 #include "printing/PrintEngine.h"
-#include "text/NumericText.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/entry/EntryBoxes.h"
@@ -87,13 +85,11 @@ void AttachIssueDateEntry(Frminput &window)
 
 void MirrorIssueDate(Frminput &window)
 {
-    // The year as typed; the month and the day by the decimal text of their numeric value.
-    const QString year = window.textBox(QStringLiteral("Text1(0)"))->text();
-    const double month = NumericValue(window.textBox(QStringLiteral("Text1(1)"))->text());
-    const double day = NumericValue(window.textBox(QStringLiteral("Text1(2)"))->text());
-    window.label(QStringLiteral("Labyear"))->setText(YearToCapital(year));
-    window.label(QStringLiteral("Labmonth"))->setText(MonthToCapital(DecimalText(month), window.capitalForm()));
-    window.label(QStringLiteral("Labday"))->setText(DayToCapital(DecimalText(day), window.capitalForm()));
+    const CapitalDateShown capital = CapitalDateOf(dateBox(window, 0)->text(), dateBox(window, 1)->text(),
+                                                   dateBox(window, 2)->text(), window.capitalForm());
+    window.label(QStringLiteral("Labyear"))->setText(capital.labYear);
+    window.label(QStringLiteral("Labmonth"))->setText(capital.labMonth);
+    window.label(QStringLiteral("Labday"))->setText(capital.labDay);
 }
 
 } // namespace vozaroz
