@@ -5,6 +5,7 @@
 #include "config/ProgramFolder.h"
 #include "config/Prompter.h"
 #include "entry/DateEntry.h"
+#include "entry/PurposeEntry.h"
 #include "printing/PrinterService.h"
 #include "window/CapitalFormOption.h"
 #include "window/FrminputForm.h"
@@ -264,10 +265,10 @@ void Frminput::FillPurposeList()
 {
     QListWidget *purposes = listBox(QStringLiteral("Listusefor"));
     purposes->clear();
-    purposes->addItems({QStringLiteral("差旅费"), QStringLiteral("备用金"), QStringLiteral("货款")});
+    purposes->addItems(PurposeListNames());
     QListWidget *numbers = listBox(QStringLiteral("Listusefor2"));
     numbers->clear();
-    numbers->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    numbers->addItems(PurposeListNumbers());
 }
 
 void Frminput::openParameterGuide()
