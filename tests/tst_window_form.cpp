@@ -202,7 +202,7 @@ void TestWindowForm::controls_data()
     const char *const rowCaptions[] = {
         "大写日期:", "付款行名称:", "收款人:",   "出票人账号:", "人民币大写:", "人民币小写:",
         "用途:",     "附加信息:",   "出票日期:", "收款人:",     "金额:",       "用途:"};
-    for (int r = 1; r <= GridRowCount; ++r) {
+    for (int r = 1; r <= FieldCount; ++r) {
         const QByteArray name = GridCellName(r, 0).toLatin1();
         QTest::newRow(name.constData()) << GridCellName(r, 0) << QStringLiteral("QLineEdit")
                                         << QString::fromUtf8(rowCaptions[r - 1]) << true;
@@ -365,7 +365,7 @@ void TestWindowForm::gridCellsUnderTheirHeads()
     for (int row : {6, 8})
         QVERIFY(under(row, 3, {"Text7"}) && under(row, 4, {"Text9"}) && under(row, 5, {"Text10"}));
     // Rows top to bottom, the stub rows below Line31 and beside Label8.
-    for (int row = 2; row <= GridRowCount; ++row)
+    for (int row = 2; row <= FieldCount; ++row)
         QVERIFY(m_window->gridCell(row, 1)->y() > m_window->gridCell(row - 1, 1)->geometry().bottom() - 1);
     const int line31 = m_window->control(QStringLiteral("Line31"))->y();
     QVERIFY(m_window->gridCell(7, 1)->geometry().bottom() < line31 && m_window->gridCell(8, 1)->y() > line31);

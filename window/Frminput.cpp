@@ -220,7 +220,7 @@ void Frminput::SetBoxText(QLineEdit *box, const QString &text)
 void Frminput::ShowLayoutProfile()
 {
     const LayoutProfile &profile = m_store.profile;
-    for (int r = 1; r <= GridRowCount; ++r) {
+    for (int r = 1; r <= FieldCount; ++r) {
         for (int k = 1; k <= ParamCount; ++k)
             SetBoxText(gridCell(r, k), profile.rows[r - 1].p[k - 1]);
     }
