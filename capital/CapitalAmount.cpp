@@ -270,6 +270,24 @@ QString FormatAmountText(const QString &text, [[maybe_unused]] bool flag)
     return roundDecimalText(currency, decimalsOf(entryPattern()), Halves::AwayFromZero);
 }
 
+std::optional<DigitCells> DigitCellsOf(const QString &amount)
+{
+    const QString digits = QString(amount).remove(u'.');
+    const qsizetype n = digits.size();
+    if (n == 0 || n > DigitCellCount)
+        return std::nullopt;
+    DigitCells cells;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = digits.at(n - 1 - i);
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        cells[i] = c;
+    }
+    if (n < DigitCellCount)
+        cells[n] = QStringLiteral("￥");
+    return cells;
+}
+
 QString RepeatString(const QString &text, qint16 count)
 {
     return count < 1 ? QString() : text.repeated(count);

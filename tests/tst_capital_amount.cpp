@@ -197,6 +197,8 @@ private slots:
     void formatAmountText();
     void repeatString_data();
     void repeatString();
+    void digitCells_data();
+    void digitCells();
     void readsBackAsTheAmount();
 };
 
@@ -449,6 +451,34 @@ void TestCapitalAmount::repeatString()
     QFETCH(QString, expected);
     QCOMPARE(RepeatString(text, qint16(count)), expected);
     QCOMPARE(RepeatString(QStringLiteral("x"), 32767).size(), 32767);
+}
+
+// clang-format off
+void TestCapitalAmount::digitCells_data()
+{
+    // cells: place 0 (分) first; empty: no digit cells for this text.
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("1234.50") << "1234.50" << QStringList{"0", "5", "4", "3", "2", "1", "￥", "", "", "", ""};
+    QTest::newRow("0.05") << "0.05" << QStringList{"5", "0", "0", "￥", "", "", "", "", "", "", ""};
+    QTest::newRow("eleven digits, no sign") << "123456789.12"
+                                            << QStringList{"2", "1", "9", "8", "7", "6", "5", "4", "3", "2", "1"};
+    QTest::newRow("twelve digits") << "1234567890.12" << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("only the point") << "." << QStringList{};
+    QTest::newRow("minus sign") << "-5.00" << QStringList{};
+    QTest::newRow("full-width digit") << "１2.00" << QStringList{};
+}
+// clang-format on
+
+void TestCapitalAmount::digitCells()
+{
+    QFETCH(QString, amount);
+    QFETCH(QStringList, cells);
+    const std::optional<DigitCells> got = DigitCellsOf(amount);
+    QCOMPARE(got.has_value(), !cells.isEmpty());
+    if (got)
+        QCOMPARE(QStringList(got->begin(), got->end()), cells);
 }
 
 void TestCapitalAmount::readsBackAsTheAmount()
