@@ -15,8 +15,6 @@ namespace vozaroz {
 
 namespace {
 
-constexpr double PageWidth = 297;
-constexpr double PageHeight = 65;
 constexpr const char16_t *SongTypeface = u"宋体";
 constexpr double DigitGridFontSize = 10;
 
@@ -147,7 +145,7 @@ bool SetupPrinterPage(PrintSurface &surface)
 {
     return surface.setOrientation(OrientationPortrait) && surface.setScaleMode(ScaleModeMillimetres) &&
            surface.setPaperSize(PaperA3) && surface.setScaleLeft(0) && surface.setScaleTop(0) &&
-           surface.setScaleHeight(PageHeight) && surface.setScaleWidth(PageWidth);
+           surface.setScaleHeight(ChequePageHeight) && surface.setScaleWidth(ChequePageWidth);
 }
 
 QList<PlacedField> ChequeFields(const ChequeSnapshot &cheque)

@@ -58,6 +58,10 @@ QString CapitalAmountProblem(const ChequeSnapshot &cheque);
 // Both checks above, the digit cells first; "" when the cheque may be printed.
 QString AmountConsistencyProblem(const ChequeSnapshot &cheque);
 
+// The cheque's page in millimetres.
+inline constexpr double ChequePageWidth = 297;
+inline constexpr double ChequePageHeight = 65;
+
 // The page setup: orientation, scale mode, paper, then the logical page 297 × 65 with its origin
 // at the top-left corner of the printable area. Stops at the first setting that fails and
 // returns false; the later settings are then not applied.

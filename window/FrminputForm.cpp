@@ -328,7 +328,7 @@ int gridRowTop(int row)
 }
 
 const QColor Blue(0, 0, 255);
-const QColor LineGrey(128, 128, 128);
+const QColor Grey(128, 128, 128); // the drawing's lines and the grey grid cell
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -346,7 +346,7 @@ void applyFlags(QWidget *w, unsigned flags)
             palette.setColor(QPalette::Text, Qt::white);
         }
         if (flags & CellGrey) {
-            palette.setColor(QPalette::Base, QColor(128, 128, 128));
+            palette.setColor(QPalette::Base, Grey);
             palette.setColor(QPalette::Text, Qt::white);
         }
         if (flags & HeadPaleBlue)
@@ -469,7 +469,7 @@ QWidget *makeLine(const LineDef &design, QWidget *parent)
     const int x2 = TwipsToPixels(design.x2), y2 = TwipsToPixels(design.y2);
     line->setGeometry(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, LineGrey);
+    palette.setColor(QPalette::Window, Grey);
     line->setPalette(palette);
     line->setAutoFillBackground(true);
     return line;

@@ -1,5 +1,7 @@
 #include "printing/qt/QtPrintSurface.h"
 
+#include "printing/PrintEngine.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -80,7 +82,8 @@ QString PrintFontFamily(const QString &name)
 
 QPageLayout ChequePdfPageLayout()
 {
-    const QPageSize size(QSizeF(297, 65), QPageSize::Millimeter, QStringLiteral("Cheque 297x65mm"),
+    const QPageSize size(QSizeF(ChequePageWidth, ChequePageHeight), QPageSize::Millimeter,
+                         QStringLiteral("Cheque %1x%2mm").arg(ChequePageWidth).arg(ChequePageHeight),
                          QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
