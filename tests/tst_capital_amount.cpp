@@ -195,8 +195,6 @@ private slots:
     void eightDigitsNeverWhole();
     void formatAmountText_data();
     void formatAmountText();
-    void repeatString_data();
-    void repeatString();
     void digitCells_data();
     void digitCells();
     void readsBackAsTheAmount();
@@ -425,32 +423,7 @@ void TestCapitalAmount::formatAmountText()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(FormatAmountText(text, false), expected);
-    QCOMPARE(FormatAmountText(text, true), expected);
-}
-
-// clang-format off
-void TestCapitalAmount::repeatString_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("twice") << "0" << 2 << "00";
-    QTest::newRow("several characters") << "零壹" << 3 << "零壹零壹零壹";
-    QTest::newRow("once") << "ab" << 1 << "ab";
-    QTest::newRow("zero") << "ab" << 0 << "";
-    QTest::newRow("negative") << "ab" << -1 << "";
-    QTest::newRow("empty text") << "" << 5 << "";
-}
-// clang-format on
-
-void TestCapitalAmount::repeatString()
-{
-    QFETCH(QString, text);
-    QFETCH(int, count);
-    QFETCH(QString, expected);
-    QCOMPARE(RepeatString(text, qint16(count)), expected);
-    QCOMPARE(RepeatString(QStringLiteral("x"), 32767).size(), 32767);
+    QCOMPARE(FormatAmountText(text), expected);
 }
 
 // clang-format off
