@@ -168,7 +168,7 @@ void Frminput::fillIssueDate()
 
 void Frminput::selectStartupBank()
 {
-    const int index = m_store.BankIndex;
+    const int index = m_store.bankIndex();
     QRadioButton *button = bankButton(index);
     if (!button) {
         reportStartupFailure(StartupErrorNoElement,
@@ -181,7 +181,7 @@ void Frminput::selectStartupBank()
 
 void Frminput::selectStartupType()
 {
-    const int index = m_store.ChequeType;
+    const int index = m_store.chequeType();
     QRadioButton *button = typeButton(index);
     if (!button) {
         reportStartupFailure(StartupErrorNoElement,

@@ -76,7 +76,7 @@ bool OpenWindowJournal(Frminput &window, bool reportFailure)
 qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId)
 {
     const LayoutStore &store = window.layoutStore();
-    JournalRecord record = MakeJournalRecord(cheque, store.BankIndex, store.ChequeType,
+    JournalRecord record = MakeJournalRecord(cheque, store.bankIndex(), store.chequeType(),
                                              window.textBox(QStringLiteral("Text4(1)"))->text(), printerName, jobId,
                                              QString::fromLatin1(VersionText));
     ChequeJournal &journal = WindowJournal(window);
