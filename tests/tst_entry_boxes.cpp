@@ -907,7 +907,7 @@ void TestEntryBoxes::onlyOneListAndOneDefaultAtATime()
     QVERIFY(purposes->isVisible() && payees->isHidden());
     QVERIFY(takePurpose->isDefault());
     QVERIFY(!takePayee->isDefault());
-    QCOMPARE(DefaultButton::of(&e.w).button(), takePurpose);
+    QCOMPARE(e.w.defaultButton().button(), takePurpose);
 
     e.box("Text2(1)")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
@@ -965,7 +965,7 @@ void TestEntryBoxes::abandonedListNeverOverwritesWhatWasTyped()
     QVERIFY(picks->isHidden());
     QVERIFY(takeButton->isHidden());
     QVERIFY(!takeButton->isDefault());
-    QCOMPARE(DefaultButton::of(&e.w).button(), nullptr);
+    QCOMPARE(e.w.defaultButton().button(), nullptr);
 
     type(typed);
     press(Qt::Key_Return);
@@ -1016,7 +1016,7 @@ void TestEntryBoxes::openingAListHidesTheOtherTakeButton()
     QVERIFY(takePayee->isVisible());
     QVERIFY(takePurpose->isHidden());
     QVERIFY(e.w.listBox(QStringLiteral("Listusefor"))->isHidden());
-    QCOMPARE(DefaultButton::of(&e.w).button(), takePayee);
+    QCOMPARE(e.w.defaultButton().button(), takePayee);
 
     // And the other way round.
     QTest::mouseClick(e.box("Text4(0)"), Qt::LeftButton);

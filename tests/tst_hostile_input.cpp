@@ -38,7 +38,7 @@ struct FocusCounter : QObject
 
 // The date boxes come last: an invalid year or month keeps the focus in its box until it holds
 // an acceptable value, so each is given a valid date again after its turn.
-const char *const EntryBoxes[] = {"Text2(1)", "Text3(0)", "Text4(0)", "Text4(1)", "Text1(2)", "Text1(1)", "Text1(0)"};
+const char *const EntryBoxNames[] = {"Text2(1)", "Text3(0)", "Text4(0)", "Text4(1)", "Text1(2)", "Text1(1)", "Text1(0)"};
 
 } // namespace
 
@@ -93,7 +93,7 @@ void TestHostileInput::everyBoxAndCell()
 
     // Every entry box: typed (as a paste, within the box's length limit), Enter pressed, and left.
     FocusCounter focus;
-    for (const char *name : EntryBoxes) {
+    for (const char *name : EntryBoxNames) {
         QLineEdit *box = w.textBox(QString::fromLatin1(name));
         focus.count = 0;
         box->setFocus();

@@ -11,6 +11,9 @@
 #include "window/FrminputForm.h"
 #include "window/Panel.h"
 #include "window/WindowBehaviour.h"
+#include "window/entry/DefaultButton.h"
+#include "window/entry/EntryBoxes.h"
+#include "window/entry/ListPick.h"
 #include "window/entry/IssueDateBoxes.h"
 #include "window/entry/PayeeBoxes.h"
 
@@ -70,6 +73,12 @@ Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions
     m_controls = BuildFrminputForm(this);
     resize(TwipsToPixels(FormWidthTwips), TwipsToPixels(FormHeightTwips));
     centreFooter();
+    m_entryBoxes = new EntryBoxes(*this);
+    m_defaultButton = new DefaultButton(this);
+    m_payeePick = new ListPick(*this, textBox(QStringLiteral("Text2(1)")), listBox(QStringLiteral("Listman")),
+                               listBox(QStringLiteral("Listman2")), button(QStringLiteral("Cmdselectman")));
+    m_purposePick = new ListPick(*this, textBox(QStringLiteral("Text4(0)")), listBox(QStringLiteral("Listusefor")),
+                                 listBox(QStringLiteral("Listusefor2")), button(QStringLiteral("Cmdusefor")));
     AttachWindowBehaviour(*this);
 }
 

@@ -116,7 +116,7 @@ void FillFromJournalRecord(Frminput &window, const JournalRecord &record)
     if (QRadioButton *type = window.typeButton(record.chequeType); type && !type->isChecked())
         type->click();
 
-    EntryBoxes &boxes = EntryBoxes::of(window);
+    EntryBoxes &boxes = window.entryBoxes();
     const std::pair<QString, QString> entries[] = {
         {ElementName(u"Text1", 0), record.issueDate[0]}, {ElementName(u"Text1", 1), record.issueDate[1]},
         {ElementName(u"Text1", 2), record.issueDate[2]}, {QStringLiteral("Text2(1)"), record.payee},

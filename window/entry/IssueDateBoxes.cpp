@@ -38,7 +38,7 @@ void leaveDateBox(Frminput &window, int index)
     setIfGiven(window.label(QStringLiteral("Labday")), left.labDay);
     window.label(QStringLiteral("Labdate2"))->setText(left.labDate2);
     if (left.holdFocus)
-        EntryBoxes::of(window).refocusLater(dateBox(window, index));
+        window.entryBoxes().refocusLater(dateBox(window, index));
 }
 
 } // namespace
@@ -64,7 +64,7 @@ bool RefuseIssueDateForPrinting(Frminput &window)
 
 void AttachIssueDateEntry(Frminput &window)
 {
-    EntryBoxes &boxes = EntryBoxes::of(window);
+    EntryBoxes &boxes = window.entryBoxes();
     QLineEdit *year = dateBox(window, 0);
     QLineEdit *month = dateBox(window, 1);
     QLineEdit *day = dateBox(window, 2);

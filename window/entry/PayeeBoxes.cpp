@@ -8,7 +8,6 @@
 #include "entry/PayeeDictionary.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
-#include "window/entry/DefaultButton.h"
 #include "window/entry/EntryBoxes.h"
 #include "window/entry/ListPick.h"
 
@@ -87,7 +86,7 @@ void OfferPayeeForDictionary(Frminput &window, const QString &name)
 
 void OpenPayeeList(Frminput &window)
 {
-    ListPick::of(window, QStringLiteral("Listman")).open();
+    window.payeePick().open();
 }
 
 void TakePayeeFromList(Frminput &window)
@@ -96,13 +95,12 @@ void TakePayeeFromList(Frminput &window)
     mirrorPayee(window);
     // The focus first: a focused control that is hidden passes the focus down the tab chain.
     EntryBoxes::moveFocus(amountBox(window));
-    ListPick::of(window, QStringLiteral("Listman")).close();
+    window.payeePick().close();
 }
 
 void AttachPayeeEntry(Frminput &window)
 {
-    EntryBoxes &boxes = EntryBoxes::of(window);
-    DefaultButton::of(&window); // Enter in the payee list presses Cmdselectman through it
+    EntryBoxes &boxes = window.entryBoxes();
     QLineEdit *day = window.textBox(QStringLiteral("Text1(2)"));
     QLineEdit *amount = amountBox(window);
     for (int i = 0; i < 3; ++i) {
@@ -121,7 +119,6 @@ void AttachPayeeEntry(Frminput &window)
     QListWidget *names = window.listBox(QStringLiteral("Listman"));
     QListWidget *numbers = window.listBox(QStringLiteral("Listman2"));
     KeepRowsTogether(names, numbers);
-    new ListPick(window, payeeBox(window), names, numbers, window.button(QStringLiteral("Cmdselectman")));
     QObject::connect(names, &QListWidget::doubleClicked, &window, [&window] { TakePayeeFromList(window); });
     QObject::connect(window.button(QStringLiteral("Cmdselectman")), &QPushButton::clicked, &window,
                      [&window] { TakePayeeFromList(window); });

@@ -7,7 +7,6 @@
 #include "entry/PurposeEntry.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
-#include "window/entry/DefaultButton.h"
 #include "window/entry/EntryBoxes.h"
 #include "window/entry/ListPick.h"
 
@@ -76,7 +75,7 @@ void leavePurposeBox(Frminput &window)
 {
     QLineEdit *box = purposeBox(window);
     const PurposeCommand command = ClassifyPurposeText(box->text());
-    EntryBoxes &boxes = EntryBoxes::of(window);
+    EntryBoxes &boxes = window.entryBoxes();
     switch (command.kind) {
     case PurposeCommand::Kind::FreeText:
         break;
@@ -105,15 +104,14 @@ void takePurposeFromList(Frminput &window)
     setPurpose(window, SelectedEntryText(window.listBox(QStringLiteral("Listusefor"))));
     // The focus first: a focused control that is hidden passes the focus down the tab chain.
     EntryBoxes::moveFocus(window.button(QStringLiteral("CMDPRINT")));
-    ListPick::of(window, QStringLiteral("Listusefor")).close();
+    window.purposePick().close();
 }
 
 } // namespace
 
 void AttachPurposeEntry(Frminput &window)
 {
-    EntryBoxes &boxes = EntryBoxes::of(window);
-    DefaultButton::of(&window); // Enter in the purpose list presses Cmdusefor through it
+    EntryBoxes &boxes = window.entryBoxes();
     QLineEdit *purpose = purposeBox(window);
     QLineEdit *info = infoBox(window);
     QLineEdit *amount = window.textBox(QStringLiteral("Text3(0)"));
@@ -125,7 +123,7 @@ void AttachPurposeEntry(Frminput &window)
     forPurpose.down = [info] { EntryBoxes::moveFocus(info); };
     forPurpose.enter = [&window, purpose, info] {
         if (purpose->text().isEmpty())
-            ListPick::of(window, QStringLiteral("Listusefor")).open();
+            window.purposePick().open();
         else
             EntryBoxes::moveFocus(info);
     };
@@ -145,7 +143,6 @@ void AttachPurposeEntry(Frminput &window)
     QListWidget *purposes = window.listBox(QStringLiteral("Listusefor"));
     QListWidget *numbers = window.listBox(QStringLiteral("Listusefor2"));
     KeepRowsTogether(purposes, numbers);
-    new ListPick(window, purpose, purposes, numbers, window.button(QStringLiteral("Cmdusefor")));
     QObject::connect(purposes, &QListWidget::doubleClicked, &window,
                      [&window] { takePurposeFromList(window); });
     QObject::connect(window.button(QStringLiteral("Cmdusefor")), &QPushButton::clicked, &window,
