@@ -88,8 +88,8 @@ QPageLayout ChequePdfPageLayout()
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-QtPrintSurface::QtPrintSurface(QPrinter *printer, std::unique_ptr<QPrinter> owned, Finisher finisher)
-    : m_owned(std::move(owned)), m_printer(printer), m_finisher(std::move(finisher))
+QtPrintSurface::QtPrintSurface(QPrinter *printer, Finisher finisher)
+    : m_printer(printer), m_finisher(std::move(finisher))
 {
     m_font.setFamily(PrintFontFamily(QStringLiteral("宋体")));
     m_font.setPointSizeF(10);
@@ -326,6 +326,32 @@ bool QtPrintSurface::endDoc()
     return true;
 }
 
+namespace {
+
+// The printer of a SurfaceWithPrinter. A base class of it, so that the printer is made before the
+// surface that draws on it and goes after it.
+struct PrinterHolder
+{
+    std::unique_ptr<QPrinter> printer;
+};
+
+class SurfaceOnItsPrinter final : private PrinterHolder, public QtPrintSurface
+{
+public:
+    SurfaceOnItsPrinter(std::unique_ptr<QPrinter> printer, Finisher finisher)
+        : PrinterHolder{std::move(printer)}, QtPrintSurface(PrinterHolder::printer.get(), std::move(finisher))
+    {
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QtPrintSurface> SurfaceWithPrinter(std::unique_ptr<QPrinter> printer,
+                                                   QtPrintSurface::Finisher finisher)
+{
+    return std::make_unique<SurfaceOnItsPrinter>(std::move(printer), std::move(finisher));
+}
+
 std::unique_ptr<QtPrintSurface> OpenPdfSurface(const QString &fileName)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -333,8 +359,7 @@ std::unique_ptr<QtPrintSurface> OpenPdfSurface(const QString &fileName)
     printer->setOutputFileName(fileName);
     printer->setPageLayout(ChequePdfPageLayout());
     printer->setCreator(QStringLiteral("vozaroz"));
-    QPrinter *device = printer.get();
-    return std::make_unique<QtPrintSurface>(device, std::move(printer));
+    return SurfaceWithPrinter(std::move(printer));
 }
 
 } // namespace vozaroz
