@@ -130,8 +130,7 @@ QString amountToCapital(double amount, bool withPrefix, CapitalForm form)
 {
     if (!std::isfinite(amount))
         return QString();
-    const QString normalised =
-        roundDecimalText(DecimalText(amount), AmountDecimals, Halves::AwayFromZero);
+    const QString normalised = roundDecimalText(DecimalText(amount), AmountDecimals, Halves::AwayFromZero);
     if (normalised.size() > 12)
         return QString();
     const std::optional<double> x = StrictNumber(normalised);

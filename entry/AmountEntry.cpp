@@ -32,7 +32,8 @@ AmountBoxLeft LeaveAmountBox(const QString &boxText, CapitalForm form)
     result.labDxje = AmountToCapital(amount, false, form);
     result.labXxje = QString(amount).remove(u'.');
     result.labXxje2 = StubAmountText(amount);
-    result.digitCells = DigitCellsOf(amount).value_or(DigitCells{}); // an accepted amount has at most 11 digits
+    // An accepted amount has at most eleven digits.
+    result.digitCells = DigitCellsOf(amount).value_or(DigitCells{});
     return result;
 }
 

@@ -102,7 +102,8 @@ QString StubDateText(const QString &year, const QString &month, const QString &d
            QStringLiteral("日");
 }
 
-CapitalDateShown CapitalDateOf(const QString &year, const QString &month, const QString &day, CapitalForm form)
+CapitalDateShown CapitalDateOf(const QString &year, const QString &month, const QString &day,
+                               CapitalForm form)
 {
     return {YearToCapital(year), MonthToCapital(DecimalText(NumericValue(month)), form),
             DayToCapital(DecimalText(NumericValue(day)), form)};

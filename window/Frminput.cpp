@@ -13,8 +13,8 @@
 #include "window/WindowBehaviour.h"
 #include "window/entry/DefaultButton.h"
 #include "window/entry/EntryBoxes.h"
-#include "window/entry/ListPick.h"
 #include "window/entry/IssueDateBoxes.h"
+#include "window/entry/ListPick.h"
 #include "window/entry/PayeeBoxes.h"
 
 #include <QApplication>
@@ -77,8 +77,9 @@ Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions
     m_defaultButton = new DefaultButton(this);
     m_payeePick = new ListPick(*this, textBox(QStringLiteral("Text2(1)")), listBox(QStringLiteral("Listman")),
                                listBox(QStringLiteral("Listman2")), button(QStringLiteral("Cmdselectman")));
-    m_purposePick = new ListPick(*this, textBox(QStringLiteral("Text4(0)")), listBox(QStringLiteral("Listusefor")),
-                                 listBox(QStringLiteral("Listusefor2")), button(QStringLiteral("Cmdusefor")));
+    m_purposePick =
+        new ListPick(*this, textBox(QStringLiteral("Text4(0)")), listBox(QStringLiteral("Listusefor")),
+                     listBox(QStringLiteral("Listusefor2")), button(QStringLiteral("Cmdusefor")));
     AttachWindowBehaviour(*this);
 }
 
@@ -161,7 +162,8 @@ void Frminput::fillIssueDate()
         // The design's date stays in the boxes, and the mirrors show it.
         MirrorIssueDate(*this);
         label(QStringLiteral("Labdate2"))
-            ->setText(StubDateText(textBox(QStringLiteral("Text1(0)"))->text(), textBox(QStringLiteral("Text1(1)"))->text(),
+            ->setText(StubDateText(textBox(QStringLiteral("Text1(0)"))->text(),
+                                   textBox(QStringLiteral("Text1(1)"))->text(),
                                    textBox(QStringLiteral("Text1(2)"))->text()));
         return;
     }

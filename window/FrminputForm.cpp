@@ -279,8 +279,11 @@ constexpr GridRow DateRow{{{ColLeft1, 0, "年首字左距"},
                            {ColLeft2, 0, "月首字左距"},
                            {ColSize, 0, nullptr},
                            {ColLeft3, 0, "日首字左距"}}};
-constexpr GridRow TextRow{
-    {{ColLeftAll, 0, nullptr}, {ColTop, 0, nullptr}, {ColContent, 0, nullptr}, {ColSize, 0, nullptr}, {ColPrint, 0, nullptr}}};
+constexpr GridRow TextRow{{{ColLeftAll, 0, nullptr},
+                           {ColTop, 0, nullptr},
+                           {ColContent, 0, nullptr},
+                           {ColSize, 0, nullptr},
+                           {ColPrint, 0, nullptr}}};
 
 constexpr GridRow wideRow(unsigned contentFlags)
 {
