@@ -405,19 +405,20 @@ QString FromGbk(const QByteArray &bytes)
 
 IniSnapshot::IniSnapshot(const QByteArray &content) : m_data(content)
 {
-    const QList<Line> lines = scanLines(m_data);
     QByteArray open; // the section whose range is being measured
     qsizetype openBegin = 0;
     const auto close = [&](qsizetype end) {
         if (!open.isNull() && !m_sections.contains(open))
             m_sections.insert(open, {openBegin, end});
     };
-    for (const Line &l : lines) {
-        if (l.kind != LineKind::Section)
-            continue;
-        close(l.begin);
-        open = l.name(m_data).toByteArray().toLower();
-        openBegin = l.next;
+    for (qsizetype pos = 0; pos < m_data.size();) {
+        const Line l = scanLine(m_data, pos);
+        if (l.kind == LineKind::Section) {
+            close(l.begin);
+            open = l.name(m_data).toByteArray().toLower();
+            openBegin = l.next;
+        }
+        pos = l.next;
     }
     close(m_data.size());
 }
