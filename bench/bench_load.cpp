@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
         timer.start();
         const bool ok = store.LoadLayoutProfile();
         ns.append(timer.nsecsElapsed());
-        if (!ok || store.BankIndex != 15 || store.profile.rows[1].p[2].isEmpty()) {
+        if (!ok || store.bankIndex() != 15 || store.profile.rows[1].p[2].isEmpty()) {
             std::fprintf(stderr, "load failed\n");
             return 1;
         }

@@ -52,22 +52,8 @@ const QString &capitalPrefix()
     return prefix;
 }
 
-// The conversion pattern and the entry pattern: at least one integer digit, no group
-// separators, and as many decimals as the pattern has digits after its ".".
-const QString &conversionPattern()
-{
-    static const QString pattern = QStringLiteral("#0.00");
-    return pattern;
-}
-QString entryPattern()
-{
-    return QStringLiteral("##0") + u'.' + RepeatString(QStringLiteral("0"), 2);
-}
-int decimalsOf(const QString &pattern)
-{
-    const qsizetype dot = pattern.indexOf(u'.');
-    return dot < 0 ? 0 : int(pattern.size() - dot - 1);
-}
+// Amounts are written with two decimals, the conversion's as the entry's.
+constexpr int AmountDecimals = 2;
 
 // The largest magnitude a currency value (four decimals in a 64-bit integer) holds.
 constexpr double CurrencyLimit = 922337203685477.5807;
@@ -144,8 +130,7 @@ QString amountToCapital(double amount, bool withPrefix, CapitalForm form)
 {
     if (!std::isfinite(amount))
         return QString();
-    const QString normalised =
-        roundDecimalText(DecimalText(amount), decimalsOf(conversionPattern()), Halves::AwayFromZero);
+    const QString normalised = roundDecimalText(DecimalText(amount), AmountDecimals, Halves::AwayFromZero);
     if (normalised.size() > 12)
         return QString();
     const std::optional<double> x = StrictNumber(normalised);
@@ -258,7 +243,7 @@ QString EightDigitsToCapital(double x)
     return out + frac;
 }
 
-QString FormatAmountText(const QString &text, [[maybe_unused]] bool flag)
+QString FormatAmountText(const QString &text)
 {
     const double leading = NumericValue(text);
     if (leading == 0)
@@ -267,12 +252,25 @@ QString FormatAmountText(const QString &text, [[maybe_unused]] bool flag)
     if (!std::isfinite(value) || std::fabs(value) > CurrencyLimit)
         return text;
     const QString currency = roundDecimalText(DecimalText(value), 4, Halves::ToEven);
-    return roundDecimalText(currency, decimalsOf(entryPattern()), Halves::AwayFromZero);
+    return roundDecimalText(currency, AmountDecimals, Halves::AwayFromZero);
 }
 
-QString RepeatString(const QString &text, qint16 count)
+std::optional<DigitCells> DigitCellsOf(const QString &amount)
 {
-    return count < 1 ? QString() : text.repeated(count);
+    const QString digits = QString(amount).remove(u'.');
+    const qsizetype n = digits.size();
+    if (n == 0 || n > DigitCellCount)
+        return std::nullopt;
+    DigitCells cells;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = digits.at(n - 1 - i);
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        cells[i] = c;
+    }
+    if (n < DigitCellCount)
+        cells[n] = QStringLiteral("￥");
+    return cells;
 }
 
 } // namespace vozaroz

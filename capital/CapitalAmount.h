@@ -3,6 +3,8 @@
 #include "capital/CapitalForm.h"
 
 #include <QString>
+#include <array>
+#include <optional>
 
 namespace vozaroz {
 
@@ -42,10 +44,17 @@ QString EightDigitsToCapital(double x);
 // 1.005 → 1.01. A text that is a number as a whole ("," group separators in the integer part
 // allowed: 1,234.5 → 1234.50) is taken whole; any other text is taken by its leading number
 // (12abc → 12.00). A value beyond the range of a currency value (±922337203685477.5807) is
-// returned as the text stands. The flag has no effect.
-QString FormatAmountText(const QString &text, bool flag = false);
+// returned as the text stands.
+QString FormatAmountText(const QString &text);
 
-// text repeated count times; "" for a count below 1.
-QString RepeatString(const QString &text, qint16 count);
+// The digit grid of the cheque: place 0 is 分, 1 角, 2 元 … 10 亿.
+inline constexpr int DigitCellCount = 11;
+using DigitCells = std::array<QString, DigitCellCount>;
+
+// The digit cells of an amount text such as 1234.50: its digits without the decimal point from
+// place 0 upwards and "￥" in the place above the highest digit (none when all eleven places hold
+// digits). nullopt when the text without "." is empty, longer than eleven or holds anything but
+// the digits 0 to 9.
+std::optional<DigitCells> DigitCellsOf(const QString &amount);
 
 } // namespace vozaroz

@@ -109,15 +109,6 @@ std::optional<QString> EncodeValue(const QString &plain, QString *error)
     return ComplementDigits(decimal);
 }
 
-std::optional<QString> EncodeValue(const QString &plain, Prompter &prompter)
-{
-    QString error;
-    auto stored = EncodeValue(plain, &error);
-    if (!stored && !error.isEmpty())
-        prompter.showMessage(QStringLiteral("错误：5,") + error, QString(), MessageIcon::Critical);
-    return stored;
-}
-
 QString DecodeValue(const QString &stored)
 {
     auto decimal = ComplementDigits(stored);

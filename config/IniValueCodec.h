@@ -5,8 +5,6 @@
 
 namespace vozaroz {
 
-class Prompter;
-
 // The reversible digit encoding of layout values in the settings file.
 
 // Every digit d becomes 9 - d; nullopt when the text holds a non-digit.
@@ -15,9 +13,6 @@ std::optional<QString> ComplementDigits(const QString &digits);
 // Plain text to stored digits. The empty text gives an absent value (nullopt), and so does a
 // text that code page 936 cannot represent: then *error names the character.
 std::optional<QString> EncodeValue(const QString &plain, QString *error = nullptr);
-
-// As above; a failure is shown to the user as "错误：" + number + "," + description.
-std::optional<QString> EncodeValue(const QString &plain, Prompter &prompter);
 
 // Stored digits to plain text; "" for anything that does not decode.
 QString DecodeValue(const QString &stored);

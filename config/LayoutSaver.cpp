@@ -6,16 +6,6 @@
 
 namespace vozaroz {
 
-const QStringList &RowCaptions()
-{
-    static const QStringList captions{
-        QStringLiteral("大写日期:"), QStringLiteral("付款行名称:"), QStringLiteral("收款人:"),
-        QStringLiteral("出票人账号:"), QStringLiteral("人民币大写:"), QStringLiteral("人民币小写:"),
-        QStringLiteral("用途:"), QStringLiteral("附加信息:"), QStringLiteral("出票日期:"),
-        QStringLiteral("收款人:"), QStringLiteral("金额:"), QStringLiteral("用途:")};
-    return captions;
-}
-
 bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValues &values, QString *error)
 {
     QList<IniWrite> writes;
@@ -48,7 +38,10 @@ bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValue
     for (int r = 1; r <= FieldCount; ++r) {
         const QString section = RowSection(bank, type, r);
         for (int k = 1; k <= ParamCount; ++k) {
-            const QString field = QStringLiteral("第%1行“%2”第%3格").arg(r).arg(RowCaptions()[r - 1]).arg(k);
+            const QString field = QStringLiteral("第%1行“%2”第%3格")
+                                      .arg(r)
+                                      .arg(GridCaption(static_cast<PrintField>(r - 1)))
+                                      .arg(k);
             if (!add(section, QStringLiteral("P%1").arg(k), values.cells[r - 1][k - 1], field))
                 return false;
         }

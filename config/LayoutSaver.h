@@ -16,9 +16,6 @@ struct GridValues
     std::array<std::array<QString, ParamCount>, FieldCount> cells;
 };
 
-// Captions of the grid rows, row 1 first ("大写日期:" …).
-const QStringList &RowCaptions();
-
 // Writes the offsets and the 60 cells of bank/type, every value encoded, as one atomic rewrite
 // of the settings file: either all 62 entries are written or none. An empty text removes its
 // key. A text that code page 936 cannot represent, or an offset outside -32768..32767 (which

@@ -44,10 +44,12 @@ LayoutStore::LayoutStore(QString programFolder, Prompter &prompter)
 
 QString LayoutStore::settingsPath() const { return SettingsFilePath(m_folder); }
 
-void LayoutStore::countSelection()
+void LayoutStore::select(int bank, int type)
 {
-    if (SelectionCount < 32767)
-        ++SelectionCount;
+    m_bank = static_cast<qint16>(bank);
+    m_type = static_cast<qint16>(type);
+    if (m_selectionCount < 32767)
+        ++m_selectionCount;
 }
 
 bool LayoutStore::maySaveLayout(int bank, int type, QString *why) const
@@ -68,8 +70,8 @@ bool LayoutStore::LoadLayoutProfile()
     m_loadFailure.clear();
     if (!readLayout(settingsPath()))
         return false;
-    m_loadedBank = BankIndex;
-    m_loadedType = ChequeType;
+    m_loadedBank = m_bank;
+    m_loadedType = m_type;
     return true;
 }
 
@@ -109,7 +111,7 @@ bool LayoutStore::readLayout(const QString &path)
         return true;
     };
 
-    if (SelectionCount == 0) {
+    if (m_selectionCount == 0) {
         // Each default on its own: one that cannot be read or lies outside the buttons is
         // reported and the first bank or type takes its place, so that the selected buttons, the
         // loaded layout and a later save always name the same pair.
@@ -127,18 +129,18 @@ bool LayoutStore::readLayout(const QString &path)
                 *target = 0;
             }
         };
-        readDefault(QStringLiteral("bank"), BankCount, QStringLiteral("银行"), BankNames().first(), &BankIndex);
+        readDefault(QStringLiteral("bank"), BankCount, QStringLiteral("银行"), BankNames().first(), &m_bank);
         readDefault(QStringLiteral("chaquetype"), ChequeTypeCount, QStringLiteral("支票类型"),
-                    ChequeTypeNames().first(), &ChequeType);
+                    ChequeTypeNames().first(), &m_type);
     }
 
-    const QString offsets = OffsetSection(BankIndex, ChequeType);
+    const QString offsets = OffsetSection(m_bank, m_type);
     if (!readInt16(offsets, QStringLiteral("right"), true, &profile.offsetRight)
         || !readInt16(offsets, QStringLiteral("down"), true, &profile.offsetDown))
         return false;
 
     for (int r = 1; r <= FieldCount; ++r) {
-        const QString section = RowSection(BankIndex, ChequeType, r);
+        const QString section = RowSection(m_bank, m_type, r);
         for (int k = 1; k <= ParamCount; ++k)
             profile.rows[r - 1].p[k - 1] = DecodeValue(ini.value(section, QStringLiteral("p%1").arg(k)));
     }

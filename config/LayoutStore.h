@@ -54,8 +54,13 @@ public:
     // before it are kept, and the result is false.
     bool LoadLayoutProfile();
 
-    // Counts one bank or cheque-type choice; stops at 32767 and never wraps back to 0.
-    void countSelection();
+    // Makes bank/type the current pair, whose layout the next load reads, and counts the choice
+    // (the count stops at 32767 and never wraps back to 0). The start-up default is taken only
+    // while no choice was counted.
+    void select(int bank, int type);
+    int bankIndex() const { return m_bank; }
+    int chequeType() const { return m_type; }
+    int selectionCount() const { return m_selectionCount; }
 
     // Whether a save may write the layout of bank/type: only when the last load of that pair
     // succeeded, so that the grid holds that pair's layout (or what the user typed over it).
@@ -65,13 +70,14 @@ public:
     QString programFolder() const { return m_folder; }
     QString settingsPath() const;
 
-    qint16 BankIndex = 0;
-    qint16 ChequeType = 0;
-    qint16 SelectionCount = 0;
     LayoutProfile profile;
 
 private:
     bool readLayout(const QString &path);
+
+    qint16 m_bank = 0;
+    qint16 m_type = 0;
+    qint16 m_selectionCount = 0;
 
     QString m_folder;
     Prompter &m_prompter;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace vozaroz {
 
 // A layout has twelve rows of five parameters P1..P5 each.
@@ -21,5 +23,9 @@ enum class PrintField {
     StubAmount,
     StubPurpose,
 };
+
+// The caption of a row in the parameter grid: "大写日期:", "付款行名称:" … and for the stub's rows
+// "出票日期:", "收款人:", "金额:", "用途:".
+QString GridCaption(PrintField row);
 
 } // namespace vozaroz

@@ -31,35 +31,91 @@ QByteArray trimBlanks(QByteArrayView v)
     return v.sliced(b, e - b).toByteArray();
 }
 
-// One physical line of the file: [begin, end) is its text, [end, next) its line end (CR LF,
-// LF or a lone CR).
+enum class LineKind
+{
+    Other,
+    Section,
+    Entry
+};
+
+// One physical line of the file: [begin, end) is its text, [end, next) its line end (CR LF, LF
+// or a lone CR). A section header's name, or an entry's key, is [nameBegin, nameEnd), blanks
+// trimmed; an entry's value begins after its first "=", at valueBegin.
 struct Line
 {
     qsizetype begin;
     qsizetype end;
     qsizetype next;
+    LineKind kind = LineKind::Other;
+    qsizetype nameBegin = 0;
+    qsizetype nameEnd = 0;
+    qsizetype valueBegin = 0;
+
+    QByteArrayView name(const QByteArray &data) const
+    {
+        return QByteArrayView(data).sliced(nameBegin, nameEnd - nameBegin);
+    }
 };
 
-Line lineAt(const char *d, qsizetype pos, qsizetype n)
+// The one scanner of the format. A line whose first non-blank character (after a UTF-8 byte order
+// mark at the start of the file) is "[" is a section header, named by what stands up to "]" or the
+// line's end; any other line that holds "=" is an entry, keyed by what stands before it.
+Line scanLine(const QByteArray &data, qsizetype pos)
 {
-    qsizetype end = pos;
-    while (end < n && d[end] != '\n' && d[end] != '\r')
-        ++end;
-    qsizetype next = end;
-    if (next < n && d[next] == '\r')
-        ++next;
-    if (next < n && d[next] == '\n')
-        ++next;
-    return {pos, end, next};
+    const char *d = data.constData();
+    const qsizetype n = data.size();
+    Line l{pos, pos, pos};
+    while (l.end < n && d[l.end] != '\n' && d[l.end] != '\r')
+        ++l.end;
+    l.next = l.end;
+    if (l.next < n && d[l.next] == '\r')
+        ++l.next;
+    if (l.next < n && d[l.next] == '\n')
+        ++l.next;
+
+    const auto trimmed = [&](qsizetype b, qsizetype e) {
+        while (b < e && isBlank(d[b]))
+            ++b;
+        while (e > b && isBlank(d[e - 1]))
+            --e;
+        l.nameBegin = b;
+        l.nameEnd = e;
+    };
+    qsizetype b = pos;
+    if (pos == 0 && data.startsWith("\xEF\xBB\xBF"))
+        b = 3;
+    while (b < l.end && isBlank(d[b]))
+        ++b;
+    if (b < l.end && d[b] == '[') {
+        qsizetype close = b + 1;
+        while (close < l.end && d[close] != ']')
+            ++close;
+        l.kind = LineKind::Section;
+        trimmed(b + 1, close);
+        return l;
+    }
+    const qsizetype eq = QByteArrayView(d + pos, l.end - pos).indexOf('=');
+    if (eq >= 0) {
+        l.kind = LineKind::Entry;
+        trimmed(pos, pos + eq);
+        l.valueBegin = pos + eq + 1;
+    }
+    return l;
 }
 
-enum class LineKind { Other, Section, Entry };
+QList<Line> scanLines(const QByteArray &data)
+{
+    QList<Line> lines;
+    for (qsizetype pos = 0; pos < data.size(); pos = lines.last().next)
+        lines.append(scanLine(data, pos));
+    return lines;
+}
 
 // The content of a settings file split into lines; lookups by section and key.
 class IniDocument
 {
 public:
-    explicit IniDocument(QByteArray data) : m_data(std::move(data)) { split(); }
+    explicit IniDocument(QByteArray data) : m_data(std::move(data)), m_lines(scanLines(m_data)) {}
 
     const QByteArray &data() const { return m_data; }
 
@@ -72,20 +128,19 @@ public:
             // not show the second one after a deletion.
             bool removed = false;
             for (; f.keyLine >= 0; f = find(section, key)) {
-                const Line l = m_lines[f.keyLine];
+                const Line &l = m_lines[f.keyLine];
                 m_data.remove(l.begin, l.next - l.begin);
-                split();
+                m_lines = scanLines(m_data);
                 removed = true;
             }
             return removed;
         }
         if (f.keyLine >= 0) {
-            const Line l = m_lines[f.keyLine];
-            const qsizetype valueStart = l.begin + QByteArrayView(m_data).sliced(l.begin, l.end - l.begin).indexOf('=') + 1;
-            if (m_data.mid(valueStart, l.end - valueStart) == *value)
+            const Line &l = m_lines[f.keyLine];
+            if (m_data.mid(l.valueBegin, l.end - l.valueBegin) == *value)
                 return false;
-            m_data.replace(valueStart, l.end - valueStart, *value);
-            split();
+            m_data.replace(l.valueBegin, l.end - l.valueBegin, *value);
+            m_lines = scanLines(m_data);
             return true;
         }
         const QByteArray entry = key + '=' + *value + eol();
@@ -100,7 +155,7 @@ public:
                 m_data.append(eol());
             m_data.append('[' + section + ']' + eol() + entry);
         }
-        split();
+        m_lines = scanLines(m_data);
         return true;
     }
 
@@ -112,38 +167,15 @@ private:
         qsizetype keyLine = -1;
     };
 
-    LineKind kind(const Line &l, QByteArray *name) const
-    {
-        const QByteArrayView text(m_data.constData() + l.begin, l.end - l.begin);
-        qsizetype b = 0;
-        if (l.begin == 0 && text.startsWith("\xEF\xBB\xBF")) // a UTF-8 byte order mark
-            b = 3;
-        while (b < text.size() && isBlank(text[b]))
-            ++b;
-        if (b < text.size() && text[b] == '[') {
-            qsizetype close = text.indexOf(']', b + 1);
-            if (close < 0)
-                close = text.size();
-            *name = trimBlanks(text.sliced(b + 1, close - b - 1));
-            return LineKind::Section;
-        }
-        const qsizetype eq = text.indexOf('=');
-        if (eq < 0)
-            return LineKind::Other;
-        *name = trimBlanks(text.first(eq));
-        return LineKind::Entry;
-    }
-
     Found find(QByteArrayView section, QByteArrayView key) const
     {
         Found f;
-        QByteArray name;
         for (qsizetype i = 0; i < m_lines.size(); ++i) {
-            const LineKind k = kind(m_lines[i], &name);
-            if (k == LineKind::Section) {
+            const Line &l = m_lines[i];
+            if (l.kind == LineKind::Section) {
                 if (f.sectionLine >= 0)
                     break; // the first section of that name ends here
-                if (name.compare(section, Qt::CaseInsensitive) == 0) {
+                if (l.name(m_data).compare(section, Qt::CaseInsensitive) == 0) {
                     f.sectionLine = i;
                     f.lastContentLine = i;
                 }
@@ -151,23 +183,13 @@ private:
             }
             if (f.sectionLine < 0)
                 continue;
-            if (!trimBlanks(QByteArrayView(m_data).sliced(m_lines[i].begin, m_lines[i].end - m_lines[i].begin)).isEmpty())
+            if (!trimBlanks(QByteArrayView(m_data).sliced(l.begin, l.end - l.begin)).isEmpty())
                 f.lastContentLine = i;
-            if (k == LineKind::Entry && f.keyLine < 0 && name.compare(key, Qt::CaseInsensitive) == 0)
+            if (l.kind == LineKind::Entry && f.keyLine < 0 &&
+                l.name(m_data).compare(key, Qt::CaseInsensitive) == 0)
                 f.keyLine = i;
         }
         return f;
-    }
-
-    void split()
-    {
-        m_lines.clear();
-        const qsizetype n = m_data.size();
-        const char *d = m_data.constData();
-        for (qsizetype pos = 0; pos < n;) {
-            m_lines.append(lineAt(d, pos, n));
-            pos = m_lines.last().next;
-        }
     }
 
     // The file's own line-end style (that of its first line end); a file without any gets CRLF.
@@ -383,32 +405,22 @@ QString FromGbk(const QByteArray &bytes)
 
 IniSnapshot::IniSnapshot(const QByteArray &content) : m_data(content)
 {
-    const char *d = m_data.constData();
-    const qsizetype n = m_data.size();
     QByteArray open; // the section whose range is being measured
     qsizetype openBegin = 0;
     const auto close = [&](qsizetype end) {
         if (!open.isNull() && !m_sections.contains(open))
             m_sections.insert(open, {openBegin, end});
     };
-    for (qsizetype pos = 0; pos < n;) {
-        const Line l = lineAt(d, pos, n);
-        qsizetype b = pos;
-        if (pos == 0 && m_data.startsWith("\xEF\xBB\xBF"))
-            b = 3;
-        while (b < l.end && isBlank(d[b]))
-            ++b;
-        if (b < l.end && d[b] == '[') {
-            close(pos);
-            qsizetype e = b + 1;
-            while (e < l.end && d[e] != ']')
-                ++e;
-            open = trimBlanks(QByteArrayView(d + b + 1, e - b - 1)).toLower();
+    for (qsizetype pos = 0; pos < m_data.size();) {
+        const Line l = scanLine(m_data, pos);
+        if (l.kind == LineKind::Section) {
+            close(l.begin);
+            open = l.name(m_data).toByteArray().toLower();
             openBegin = l.next;
         }
         pos = l.next;
     }
-    close(n);
+    close(m_data.size());
 }
 
 QString IniSnapshot::value(const QString &section, const QString &key) const
@@ -417,14 +429,11 @@ QString IniSnapshot::value(const QString &section, const QString &key) const
     if (s == m_sections.cend())
         return {};
     const QByteArray wanted = ToGbk(key).value_or(QByteArray());
-    const char *d = m_data.constData();
-    const qsizetype end = s->second;
-    for (qsizetype pos = s->first; pos < end;) {
-        const Line l = lineAt(d, pos, end);
-        const QByteArrayView line(d + pos, l.end - pos);
-        const qsizetype eq = line.indexOf('=');
-        if (eq >= 0 && trimBlanks(line.first(eq)).compare(wanted, Qt::CaseInsensitive) == 0)
-            return unquoted(finishValue(trimBlanks(line.sliced(eq + 1))));
+    for (qsizetype pos = s->first; pos < s->second;) {
+        const Line l = scanLine(m_data, pos);
+        if (l.kind == LineKind::Entry && l.name(m_data).compare(wanted, Qt::CaseInsensitive) == 0)
+            return unquoted(
+                finishValue(trimBlanks(QByteArrayView(m_data).sliced(l.valueBegin, l.end - l.valueBegin))));
         pos = l.next;
     }
     return {};

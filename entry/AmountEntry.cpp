@@ -30,14 +30,10 @@ AmountBoxLeft LeaveAmountBox(const QString &boxText, CapitalForm form)
     result.outcome = AmountBoxLeft::Outcome::Accepted;
     result.boxText = amount;
     result.labDxje = AmountToCapital(amount, false, form);
-    const QString digits = QString(amount).remove(u'.');
-    result.labXxje = digits;
+    result.labXxje = QString(amount).remove(u'.');
     result.labXxje2 = StubAmountText(amount);
-    const qsizetype n = digits.size();
-    for (qsizetype i = 1; i <= n; ++i)
-        result.digitCells[i - 1] = digits.at(n - i);
-    if (n != DigitCellCount)
-        result.digitCells[n] = QStringLiteral("￥");
+    // An accepted amount has at most eleven digits.
+    result.digitCells = DigitCellsOf(amount).value_or(DigitCells{});
     return result;
 }
 

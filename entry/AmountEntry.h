@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capital/CapitalForm.h"
+#include "capital/CapitalAmount.h"
 #include "entry/AmountReading.h"
 
 #include <QString>
@@ -13,8 +13,6 @@ namespace vozaroz {
 // the hidden digit holder Labxxje, the stub line Labxxje2 and the digit grid Labsmallnum2(0..10)
 // (cell 0 is 分, 1 角, 2 元 … 10 亿). The window reads the box text, calls LeaveAmountBox and
 // writes back what it returns. The hidden elements Text3(1) and Text3(2) only empty the grid.
-
-inline constexpr int DigitCellCount = 11;
 
 struct AmountBoxLeft
 {
@@ -33,7 +31,7 @@ struct AmountBoxLeft
     QString labDxje;
     QString labXxje;
     QString labXxje2;
-    std::array<QString, DigitCellCount> digitCells; // Labsmallnum2(0..10)
+    DigitCells digitCells; // Labsmallnum2(0..10)
 
     // Refused: the focus stays in the box, which shows the error colours, and `message` is
     // shown with AmountMessageTitle.

@@ -102,15 +102,20 @@ QString StubDateText(const QString &year, const QString &month, const QString &d
            QStringLiteral("日");
 }
 
-StartupDate StartupDateFor(const QDate &today)
+CapitalDateShown CapitalDateOf(const QString &year, const QString &month, const QString &day,
+                               CapitalForm form)
+{
+    return {YearToCapital(year), MonthToCapital(DecimalText(NumericValue(month)), form),
+            DayToCapital(DecimalText(NumericValue(day)), form)};
+}
+
+StartupDate StartupDateFor(const QDate &today, CapitalForm form)
 {
     StartupDate date;
     date.yearText = QStringLiteral("%1").arg(today.year(), 4, 10, QLatin1Char('0'));
     date.monthText = QString::number(today.month());
     date.dayText = QString::number(today.day());
-    date.labYear = YearToCapital(date.yearText);
-    date.labMonth = MonthToCapital(DecimalText(NumericValue(date.monthText)));
-    date.labDay = DayToCapital(DecimalText(NumericValue(date.dayText)));
+    date.capital = CapitalDateOf(date.yearText, date.monthText, date.dayText, form);
     date.labDate2 = StubDateText(date.yearText, date.monthText, date.dayText);
     return date;
 }

@@ -75,20 +75,30 @@ std::optional<IssueDateProblem> CheckIssueDate(const IssueDateShown &date);
 // "出票日期：" + year + "年" + month + "月" + day + "日", the texts as they stand.
 QString StubDateText(const QString &year, const QString &month, const QString &day);
 
+// The body's capital date (Labyear, Labmonth, Labday) of three box texts, as start-up and a change
+// of the capital forms write it: the year as typed, the month and the day by the decimal text of
+// their numeric value, in `form`.
+struct CapitalDateShown
+{
+    QString labYear;
+    QString labMonth;
+    QString labDay;
+};
+CapitalDateShown CapitalDateOf(const QString &year, const QString &month, const QString &day,
+                               CapitalForm form = CapitalForm::Customary);
+
 // The date boxes and their mirrors at start-up.
 struct StartupDate
 {
     QString yearText;  // four digits
     QString monthText; // no leading zero: 5, not 05
     QString dayText;
-    QString labYear;
-    QString labMonth;
-    QString labDay;
+    CapitalDateShown capital;
     QString labDate2;
 };
 
 // The boxes filled with today's date and every mirror set from them: 5 December 2026 gives
 // 2026, 12, 5, 贰零贰陆, 壹拾贰, 零伍 and 出票日期：2026年12月5日.
-StartupDate StartupDateFor(const QDate &today);
+StartupDate StartupDateFor(const QDate &today, CapitalForm form = CapitalForm::Customary);
 
 } // namespace vozaroz

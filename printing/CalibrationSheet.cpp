@@ -13,13 +13,11 @@ namespace vozaroz {
 
 namespace {
 
-constexpr double PageWidth = 297;
-constexpr double PageHeight = 65;
 constexpr double CaptionSize = 5;  // points
 constexpr double RulerNumberSize = 5;
 constexpr double HeadingSize = 7;
 constexpr double MillimetresPerPoint = 25.4 / 72;
-constexpr QPointF HeadingPlace(12, PageHeight - 5);
+constexpr QPointF HeadingPlace(12, ChequePageHeight - 5);
 // A caption keeps this far from a crosshair's arms, and at least half of it from the rulers,
 // other crosshairs, texts and captions.
 constexpr double CaptionOffset = 0.6;
@@ -82,20 +80,20 @@ QPointF leftNumberPlace(int mm)
 
 void drawRulerAndGrid(PrintSurface &surface)
 {
-    for (int mm = 10; mm < PageWidth; mm += 10)
-        surface.drawLine(mm, 0, mm, PageHeight, LineInk::Light);
-    for (int mm = 10; mm < PageHeight; mm += 10)
-        surface.drawLine(0, mm, PageWidth, mm, LineInk::Light);
+    for (int mm = 10; mm < ChequePageWidth; mm += 10)
+        surface.drawLine(mm, 0, mm, ChequePageHeight, LineInk::Light);
+    for (int mm = 10; mm < ChequePageHeight; mm += 10)
+        surface.drawLine(0, mm, ChequePageWidth, mm, LineInk::Light);
     const auto tick = [](int mm) {
         return mm % 10 == 0 ? RulerTickTenMm : mm % 5 == 0 ? RulerTickFiveMm : RulerTickMm;
     };
-    for (int mm = 0; mm <= PageWidth; ++mm)
+    for (int mm = 0; mm <= ChequePageWidth; ++mm)
         surface.drawLine(mm, 0, mm, tick(mm), LineInk::Dark);
-    for (int mm = 0; mm <= PageHeight; ++mm)
+    for (int mm = 0; mm <= ChequePageHeight; ++mm)
         surface.drawLine(0, mm, tick(mm), mm, LineInk::Dark);
-    for (int mm = 10; mm < PageWidth; mm += 10)
+    for (int mm = 10; mm < ChequePageWidth; mm += 10)
         printAt(surface, topNumberPlace(mm), RulerNumberSize, QString::number(mm));
-    for (int mm = 10; mm < PageHeight; mm += 10)
+    for (int mm = 10; mm < ChequePageHeight; mm += 10)
         printAt(surface, leftNumberPlace(mm), RulerNumberSize, QString::number(mm));
 }
 
@@ -149,14 +147,14 @@ bool overlaps(const QRectF &a, const QRectF &b)
 QList<QRectF> sheetObstacles(const QList<AnchoredField> &fields)
 {
     QList<QRectF> obstacles = {
-        QRectF(0, 0, PageWidth, RulerTickTenMm),
-        QRectF(0, 0, RulerTickTenMm, PageHeight),
+        QRectF(0, 0, ChequePageWidth, RulerTickTenMm),
+        QRectF(0, 0, RulerTickTenMm, ChequePageHeight),
         QRectF(HeadingPlace,
-               QSizeF(PageWidth - HeadingPlace.x(), textBox({}, HeadingSize, QString()).height())),
+               QSizeF(ChequePageWidth - HeadingPlace.x(), textBox({}, HeadingSize, QString()).height())),
     };
-    for (int mm = 10; mm < PageWidth; mm += 10)
+    for (int mm = 10; mm < ChequePageWidth; mm += 10)
         obstacles << textBox(topNumberPlace(mm), RulerNumberSize, QString::number(mm));
-    for (int mm = 10; mm < PageHeight; mm += 10)
+    for (int mm = 10; mm < ChequePageHeight; mm += 10)
         obstacles << textBox(leftNumberPlace(mm), RulerNumberSize, QString::number(mm));
     for (const AnchoredField &f : fields) {
         const auto arms = crosshairArms(f.anchor);
@@ -185,7 +183,7 @@ QPointF captionPlace(QPointF anchor, const QSizeF &size, const QList<QRectF> &ob
     const auto ownArms = crosshairArms(anchor);
     for (const QPointF &place : places) {
         const QRectF box(place, size);
-        if (box.left() < 0 || box.top() < 0 || box.right() > PageWidth || box.bottom() > PageHeight)
+        if (box.left() < 0 || box.top() < 0 || box.right() > ChequePageWidth || box.bottom() > ChequePageHeight)
             continue;
         const QRectF clear =
             box.adjusted(-CaptionClearance, -CaptionClearance, CaptionClearance, CaptionClearance);

@@ -15,10 +15,7 @@ namespace vozaroz {
 
 namespace {
 
-constexpr double PageWidth = 297;
-constexpr double PageHeight = 65;
 constexpr const char16_t *SongTypeface = u"宋体";
-constexpr const char16_t *YuanSign = u"￥";
 constexpr double DigitGridFontSize = 10;
 
 using Position = std::optional<double>;
@@ -89,25 +86,8 @@ void addDigitGrid(QList<PlacedField> &fields, const ChequeSnapshot &cheque, Posi
 
 bool sameDigitCells(const ChequeSnapshot &cheque)
 {
-    QString digitText = cheque.amount;
-    digitText.remove(u'.');
-    if (digitText.isEmpty() || digitText.size() > DigitCellCount)
-        return false;
-    for (QChar c : digitText) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    const qsizetype n = digitText.size();
-    for (int i = 0; i < DigitCellCount; ++i) {
-        QString expected;
-        if (i < n)
-            expected = digitText.at(n - 1 - i);
-        else if (i == n)
-            expected = QString::fromUtf16(YuanSign);
-        if (cheque.digits[i] != expected)
-            return false;
-    }
-    return true;
+    const std::optional<DigitCells> expected = DigitCellsOf(cheque.amount);
+    return expected && *expected == cheque.digits;
 }
 
 } // namespace
@@ -167,7 +147,7 @@ bool SetupPrinterPage(PrintSurface &surface)
 {
     return surface.setOrientation(OrientationPortrait) && surface.setScaleMode(ScaleModeMillimetres) &&
            surface.setPaperSize(PaperA3) && surface.setScaleLeft(0) && surface.setScaleTop(0) &&
-           surface.setScaleHeight(PageHeight) && surface.setScaleWidth(PageWidth);
+           surface.setScaleHeight(ChequePageHeight) && surface.setScaleWidth(ChequePageWidth);
 }
 
 QList<PlacedField> ChequeFields(const ChequeSnapshot &cheque)

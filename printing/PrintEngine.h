@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capital/CapitalForm.h"
+#include "capital/CapitalAmount.h"
 #include "config/PrintField.h"
 
 #include <QList>
@@ -14,8 +14,6 @@ namespace vozaroz {
 class PrintSurface;
 class PrinterService;
 class Prompter;
-
-inline constexpr int DigitCellCount = 11; // Labsmallnum2(0) = 分 ... Labsmallnum2(10) = 亿
 
 // Everything the print engine reads from the window, taken at the moment of printing exactly as
 // the controls hold it. The window fills one of these and hands it over; the engine reads
@@ -31,7 +29,7 @@ struct ChequeSnapshot
     QString payee;                              // Text2(1)
     QString drawerAccount;                      // Text2(2)
     QString capitalAmount;                      // Labdxje
-    std::array<QString, DigitCellCount> digits; // Labsmallnum2(0..10), place 0 = 分
+    DigitCells digits;                          // Labsmallnum2(0..10), place 0 = 分
     QString purpose;                            // Text4(0)
     // Txtset1..Txtset12, cells 1..5: grid[row - 1][k - 1] is Pk of row `row`.
     std::array<std::array<QString, ParamCount>, FieldCount> grid;
@@ -60,6 +58,10 @@ QString CapitalAmountProblem(const ChequeSnapshot &cheque);
 
 // Both checks above, the digit cells first; "" when the cheque may be printed.
 QString AmountConsistencyProblem(const ChequeSnapshot &cheque);
+
+// The cheque's page in millimetres.
+inline constexpr double ChequePageWidth = 297;
+inline constexpr double ChequePageHeight = 65;
 
 // The page setup: orientation, scale mode, paper, then the logical page 297 × 65 with its origin
 // at the top-left corner of the printable area. Stops at the first setting that fails and

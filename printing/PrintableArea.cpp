@@ -66,10 +66,8 @@ void widen(Overflow &into, const Overflow &from)
 
 QString FieldCaption(PrintField row)
 {
-    static const char16_t *const captions[FieldCount] = {
-        u"大写日期", u"付款行名称", u"收款人", u"出票人账号", u"人民币大写", u"人民币小写",
-        u"用途", u"附加信息", u"存根出票日期", u"存根收款人", u"存根金额", u"存根用途"};
-    return QString::fromUtf16(captions[static_cast<int>(row)]);
+    const QString caption = GridCaption(row).chopped(1); // without the colon
+    return row >= PrintField::StubIssueDate ? QStringLiteral("存根") + caption : caption;
 }
 
 QString PrintableAreaProblem(const QList<MeasuredText> &texts, const QString &printer, const QSizeF &area)

@@ -336,8 +336,7 @@ void TestCalibrationSheet::printableAreaGuardAsForTheCheque()
         printer->setOutputFileName(m_dir.filePath(name));
         printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Portrait,
                                            QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
-        QPrinter *device = printer.get();
-        auto surface = std::make_unique<QtPrintSurface>(device, std::move(printer));
+        auto surface = SurfaceWithPrinter(std::move(printer));
         surface->refuseOutsidePrintableArea(QStringLiteral("A3"));
         return surface;
     };

@@ -195,8 +195,8 @@ private slots:
     void eightDigitsNeverWhole();
     void formatAmountText_data();
     void formatAmountText();
-    void repeatString_data();
-    void repeatString();
+    void digitCells_data();
+    void digitCells();
     void readsBackAsTheAmount();
 };
 
@@ -423,32 +423,35 @@ void TestCapitalAmount::formatAmountText()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(FormatAmountText(text, false), expected);
-    QCOMPARE(FormatAmountText(text, true), expected);
+    QCOMPARE(FormatAmountText(text), expected);
 }
 
 // clang-format off
-void TestCapitalAmount::repeatString_data()
+void TestCapitalAmount::digitCells_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("twice") << "0" << 2 << "00";
-    QTest::newRow("several characters") << "零壹" << 3 << "零壹零壹零壹";
-    QTest::newRow("once") << "ab" << 1 << "ab";
-    QTest::newRow("zero") << "ab" << 0 << "";
-    QTest::newRow("negative") << "ab" << -1 << "";
-    QTest::newRow("empty text") << "" << 5 << "";
+    // cells: place 0 (分) first; empty: no digit cells for this text.
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("1234.50") << "1234.50" << QStringList{"0", "5", "4", "3", "2", "1", "￥", "", "", "", ""};
+    QTest::newRow("0.05") << "0.05" << QStringList{"5", "0", "0", "￥", "", "", "", "", "", "", ""};
+    QTest::newRow("eleven digits, no sign") << "123456789.12"
+                                            << QStringList{"2", "1", "9", "8", "7", "6", "5", "4", "3", "2", "1"};
+    QTest::newRow("twelve digits") << "1234567890.12" << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("only the point") << "." << QStringList{};
+    QTest::newRow("minus sign") << "-5.00" << QStringList{};
+    QTest::newRow("full-width digit") << "１2.00" << QStringList{};
 }
 // clang-format on
 
-void TestCapitalAmount::repeatString()
+void TestCapitalAmount::digitCells()
 {
-    QFETCH(QString, text);
-    QFETCH(int, count);
-    QFETCH(QString, expected);
-    QCOMPARE(RepeatString(text, qint16(count)), expected);
-    QCOMPARE(RepeatString(QStringLiteral("x"), 32767).size(), 32767);
+    QFETCH(QString, amount);
+    QFETCH(QStringList, cells);
+    const std::optional<DigitCells> got = DigitCellsOf(amount);
+    QCOMPARE(got.has_value(), !cells.isEmpty());
+    if (got)
+        QCOMPARE(QStringList(got->begin(), got->end()), cells);
 }
 
 void TestCapitalAmount::readsBackAsTheAmount()

@@ -1,5 +1,4 @@
 #include "config/IniValueCodec.h"
-#include "support/ScriptedPrompter.h"
 #include "text/NumericText.h"
 
 #include <QTest>
@@ -102,13 +101,7 @@ void TestCodec::unrepresentableCharacterIsRefused()
     QVERIFY(!EncodeValue(QStringLiteral("ab😀"), &error));
     QVERIFY2(error.contains(QStringLiteral("😀")), qPrintable(error));
 
-    test::ScriptedPrompter prompter;
-    QVERIFY(!EncodeValue(QStringLiteral("€ and ☃"), prompter));
-    QCOMPARE(prompter.messages.size(), 1);
-    QVERIFY(prompter.messages[0].text.startsWith(QStringLiteral("错误：")));
-    QVERIFY(prompter.messages[0].text.contains(QStringLiteral("☃")));
-    QVERIFY(EncodeValue(QStringLiteral("中"), prompter));
-    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY(EncodeValue(QStringLiteral("中"), &error));
 }
 
 void TestCodec::complementDigits()

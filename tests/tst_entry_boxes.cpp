@@ -891,7 +891,7 @@ void TestEntryBoxes::onlyOneListAndOneDefaultAtATime()
     QVERIFY(purposes->isVisible() && payees->isHidden());
     QVERIFY(takePurpose->isDefault());
     QVERIFY(!takePayee->isDefault());
-    QCOMPARE(DefaultButton::of(&e.w).button(), takePurpose);
+    QCOMPARE(e.w.defaultButton().button(), takePurpose);
 
     e.box(ControlName::PayeeBox)->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
@@ -945,7 +945,7 @@ void TestEntryBoxes::abandonedListNeverOverwritesWhatWasTyped()
     QVERIFY(picks->isHidden());
     QVERIFY(takeButton->isHidden());
     QVERIFY(!takeButton->isDefault());
-    QCOMPARE(DefaultButton::of(&e.w).button(), nullptr);
+    QCOMPARE(e.w.defaultButton().button(), nullptr);
 
     type(typed);
     press(Qt::Key_Return);
@@ -996,7 +996,7 @@ void TestEntryBoxes::openingAListHidesTheOtherTakeButton()
     QVERIFY(takePayee->isVisible());
     QVERIFY(takePurpose->isHidden());
     QVERIFY(e.w.purposeList()->isHidden());
-    QCOMPARE(DefaultButton::of(&e.w).button(), takePayee);
+    QCOMPARE(e.w.defaultButton().button(), takePayee);
 
     // And the other way round.
     QTest::mouseClick(e.box(ControlName::PurposeBox), Qt::LeftButton);

@@ -215,17 +215,21 @@ void TestEntryRules::leaveDateBox()
 void TestEntryRules::startupDate_data()
 {
     QTest::addColumn<QDate>("today");
+    QTest::addColumn<bool>("standard");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QStringList>("capitals");
     QTest::addColumn<QString>("labDate2");
     QTest::newRow("5 December 2026")
-        << QDate(2026, 12, 5) << QStringList{"2026", "12", "5"} << QStringList{"贰零贰陆", "壹拾贰", "零伍"}
+        << QDate(2026, 12, 5) << false << QStringList{"2026", "12", "5"} << QStringList{"贰零贰陆", "壹拾贰", "零伍"}
         << "出票日期：2026年12月5日";
     QTest::newRow("31 January 2030")
-        << QDate(2030, 1, 31) << QStringList{"2030", "1", "31"} << QStringList{"贰零叁零", "零壹", "叁拾壹"}
+        << QDate(2030, 1, 31) << false << QStringList{"2030", "1", "31"} << QStringList{"贰零叁零", "零壹", "叁拾壹"}
         << "出票日期：2030年1月31日";
     QTest::newRow("20 October 2029")
-        << QDate(2029, 10, 20) << QStringList{"2029", "10", "20"} << QStringList{"贰零贰玖", "壹拾", "贰拾"}
+        << QDate(2029, 10, 20) << false << QStringList{"2029", "10", "20"} << QStringList{"贰零贰玖", "壹拾", "贰拾"}
+        << "出票日期：2029年10月20日";
+    QTest::newRow("20 October 2029, standard form")
+        << QDate(2029, 10, 20) << true << QStringList{"2029", "10", "20"} << QStringList{"贰零贰玖", "零壹拾", "零贰拾"}
         << "出票日期：2029年10月20日";
 }
 // clang-format on
@@ -233,9 +237,10 @@ void TestEntryRules::startupDate_data()
 void TestEntryRules::startupDate()
 {
     QFETCH(QDate, today);
-    const StartupDate date = StartupDateFor(today);
+    QFETCH(bool, standard);
+    const StartupDate date = StartupDateFor(today, standard ? CapitalForm::Standard : CapitalForm::Customary);
     QTEST((QStringList{date.yearText, date.monthText, date.dayText}), "boxes");
-    QTEST((QStringList{date.labYear, date.labMonth, date.labDay}), "capitals");
+    QTEST((QStringList{date.capital.labYear, date.capital.labMonth, date.capital.labDay}), "capitals");
     QTEST(date.labDate2, "labDate2");
 }
 

@@ -29,7 +29,7 @@ namespace {
 
 // The date boxes come last: an invalid year or month keeps the focus in its box until it holds
 // an acceptable value, so each is given a valid date again after its turn.
-const QStringView EntryBoxes[] = {ControlName::PayeeBox, ControlName::AmountBox, ControlName::PurposeBox,
+const QStringView EntryBoxNames[] = {ControlName::PayeeBox, ControlName::AmountBox, ControlName::PurposeBox,
                                   ControlName::InfoBox,  ControlName::DayBox,    ControlName::MonthBox,
                                   ControlName::YearBox};
 
@@ -86,7 +86,7 @@ void TestHostileInput::everyBoxAndCell()
 
     // Every entry box: typed (as a paste, within the box's length limit), Enter pressed, and left.
     FocusCounter focus; // every widget
-    for (QStringView name : EntryBoxes) {
+    for (QStringView name : EntryBoxNames) {
         QLineEdit *box = w.textBox(name);
         focus.counts.clear();
         box->setFocus();

@@ -284,8 +284,8 @@ void TestJournalDialog::reprintFillsTheWindow()
 
     QVERIFY(w.bankButton(3)->isChecked());
     QVERIFY(w.typeButton(1)->isChecked());
-    QCOMPARE(w.layoutStore().BankIndex, 3);
-    QCOMPARE(w.layoutStore().ChequeType, 1);
+    QCOMPARE(w.layoutStore().bankIndex(), 3);
+    QCOMPARE(w.layoutStore().chequeType(), 1);
     QCOMPARE(w.dateBox(0)->text(), QStringLiteral("2026"));
     QCOMPARE(w.dateBox(1)->text(), QStringLiteral("11"));
     QCOMPARE(w.dateBox(2)->text(), QStringLiteral("30"));

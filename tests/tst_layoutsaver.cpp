@@ -98,9 +98,7 @@ void TestLayoutSaver::saveThenLoadGivesBackEveryCell()
     QString error;
     QVERIFY(SaveLayout(m_path, 8, 1, grid, &error));
     LayoutStore store(m_dir->path(), m_prompter);
-    store.BankIndex = 8;
-    store.ChequeType = 1;
-    store.countSelection();
+    store.select(8, 1);
     QVERIFY(store.LoadLayoutProfile());
     for (int r = 0; r < FieldCount; ++r)
         for (int k = 0; k < ParamCount; ++k)
@@ -143,7 +141,7 @@ void TestLayoutSaver::nudgedThreeTimesSavesAndReloads()
     QString error;
     QVERIFY(SaveLayout(m_path, 0, 0, grid, &error));
     LayoutStore store(m_dir->path(), m_prompter);
-    store.countSelection();
+    store.select(0, 0);
     QVERIFY(store.LoadLayoutProfile());
     QCOMPARE(store.profile.offsetDown, -3);
 }
@@ -194,8 +192,8 @@ void TestLayoutSaver::startupDefaultIsPlainText()
     QVERIFY(file.contains("Chaquetype=1\r\n"));
     LayoutStore store(m_dir->path(), m_prompter);
     QVERIFY(store.LoadLayoutProfile());
-    QCOMPARE(store.BankIndex, 15);
-    QCOMPARE(store.ChequeType, 1);
+    QCOMPARE(store.bankIndex(), 15);
+    QCOMPARE(store.chequeType(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestLayoutSaver)

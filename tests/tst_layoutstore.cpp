@@ -46,8 +46,8 @@ void TestLayoutStore::missingFileIsCreatedEmpty()
     QVERIFY(store.LoadLayoutProfile());
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("chaqueconfig.ini"))));
     QCOMPARE(QFile(dir.filePath(QStringLiteral("chaqueconfig.ini"))).size(), 0);
-    QCOMPARE(store.BankIndex, 0);
-    QCOMPARE(store.ChequeType, 0);
+    QCOMPARE(store.bankIndex(), 0);
+    QCOMPARE(store.chequeType(), 0);
     QCOMPARE(store.profile, LayoutProfile{});
     QVERIFY(m_prompter.messages.isEmpty());
 }
@@ -69,8 +69,8 @@ void TestLayoutStore::readsSectionsOfTheCurrentPair()
 
     LayoutStore store(dir.path(), m_prompter);
     QVERIFY(store.LoadLayoutProfile());
-    QCOMPARE(store.BankIndex, 10);
-    QCOMPARE(store.ChequeType, 1);
+    QCOMPARE(store.bankIndex(), 10);
+    QCOMPARE(store.chequeType(), 1);
     QCOMPARE(store.profile.offsetRight, -3);
     QCOMPARE(store.profile.offsetDown, 4);
     QCOMPARE(store.profile.row(PrintField::StubPurpose).p[4], QStringLiteral("stub purpose"));
@@ -117,8 +117,7 @@ void TestLayoutStore::offsetOutOfRangeFailsAndKeepsRows()
     test::ScriptedPrompter prompter;
     LayoutStore store(dir.path(), prompter);
     QVERIFY(store.LoadLayoutProfile());
-    store.ChequeType = 1;
-    store.countSelection();
+    store.select(store.bankIndex(), 1);
     QVERIFY(!store.LoadLayoutProfile());
     QCOMPARE(prompter.messages.size(), 1);
     QVERIFY(prompter.messages[0].text.startsWith(QStringLiteral("描述:")));
@@ -137,13 +136,12 @@ void TestLayoutStore::defaultIsReadOnlyBeforeTheFirstSelection()
     QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("bank"), QStringLiteral("2.5")));
     LayoutStore store(dir.path(), m_prompter);
     QVERIFY(store.LoadLayoutProfile());
-    QCOMPARE(store.BankIndex, 2); // halves to even
+    QCOMPARE(store.bankIndex(), 2); // halves to even
 
     QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("bank"), QStringLiteral("9")));
-    store.BankIndex = 5;
-    store.countSelection();
+    store.select(5, store.chequeType());
     QVERIFY(store.LoadLayoutProfile());
-    QCOMPARE(store.BankIndex, 5);
+    QCOMPARE(store.bankIndex(), 5);
 }
 
 void TestLayoutStore::defaultOutsideTheButtonsIsReplaced_data()
@@ -178,8 +176,8 @@ void TestLayoutStore::defaultOutsideTheButtonsIsReplaced()
     test::ScriptedPrompter prompter;
     LayoutStore store(dir.path(), prompter);
     QVERIFY(store.LoadLayoutProfile());
-    QCOMPARE(store.BankIndex, expectedBank);
-    QCOMPARE(store.ChequeType, expectedType);
+    QCOMPARE(store.bankIndex(), expectedBank);
+    QCOMPARE(store.chequeType(), expectedType);
     QCOMPARE(prompter.messages.size(), messages);
 }
 
@@ -196,10 +194,10 @@ void TestLayoutStore::folderThatCannotHoldTheFile()
 void TestLayoutStore::selectionCountSaturates()
 {
     LayoutStore store(QString(), m_prompter);
-    store.SelectionCount = 32766;
-    store.countSelection();
-    store.countSelection();
-    QCOMPARE(store.SelectionCount, 32767);
+    for (int i = 0; i < 32768; ++i)
+        store.select(i % BankCount, i % ChequeTypeCount);
+    QCOMPARE(store.selectionCount(), 32767);
+    QCOMPARE(store.bankIndex(), 32767 % BankCount); // the choice still counts as made
 }
 
 void TestLayoutStore::sectionNames()

@@ -397,8 +397,8 @@ void TestPrintWindow::calibrationSheetOnlyInThePreview()
     QVERIFY(h.prompter.messages.isEmpty());
 
     const CalibrationHeading heading = CalibrationHeadingOf(w);
-    QCOMPARE(heading.bank, BankNames().value(w.layoutStore().BankIndex));
-    QCOMPARE(heading.chequeType, ChequeTypeNames().value(w.layoutStore().ChequeType));
+    QCOMPARE(heading.bank, BankNames().value(w.layoutStore().bankIndex()));
+    QCOMPARE(heading.chequeType, ChequeTypeNames().value(w.layoutStore().chequeType()));
 }
 
 void TestPrintWindow::printFromThePreviews_data()

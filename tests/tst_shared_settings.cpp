@@ -157,9 +157,7 @@ void TestSharedSettings::twoProcessesLoseNothing()
     for (int bank : {3, 8}) {
         for (int type : {0, 1}) {
             const QString round = QString::number(type == 1 ? rounds : rounds - 1);
-            store.BankIndex = qint16(bank);
-            store.ChequeType = qint16(type);
-            store.countSelection();
+            store.select(bank, type);
             QVERIFY(store.LoadLayoutProfile());
             QCOMPARE(store.profile.offsetRight, round.toInt());
             for (const FieldLayout &row : store.profile.rows)

@@ -141,8 +141,8 @@ void TestWindow::startupInEmptyFolder()
     QVERIFY(w.bankButton(0)->isChecked());
     QVERIFY(!w.bankButton(3)->isChecked());
     QVERIFY(w.typeButton(0)->isChecked());
-    QCOMPARE(w.layoutStore().BankIndex, 0);
-    QCOMPARE(w.layoutStore().ChequeType, 0);
+    QCOMPARE(w.layoutStore().bankIndex(), 0);
+    QCOMPARE(w.layoutStore().chequeType(), 0);
     QCOMPARE(text(w, ControlName::BankTitleLabel), QStringLiteral("中国工商银行"));
     QCOMPARE(text(w, ControlName::StubTitleLabel), QStringLiteral("中国工商银行支票存根"));
     QCOMPARE(text(w, ControlName::ChequeTypeTitleLabel), QStringLiteral("现金支票"));
@@ -283,7 +283,7 @@ void TestWindow::startupDefaultOutsideTheButtons()
     QCOMPARE(h.prompter.messages.size(), 1);
     QCOMPARE(h.prompter.messages[0].icon, MessageIcon::Critical);
     QVERIFY(w.bankButton(0)->isChecked());
-    QCOMPARE(w.layoutStore().BankIndex, 0);
+    QCOMPARE(w.layoutStore().bankIndex(), 0);
     QCOMPARE(text(w, ControlName::BankTitleLabel), QStringLiteral("中国工商银行"));
     QCOMPARE(gridValues(w),
              storedGridValues(QStringLiteral("first"), QStringLiteral("工行"), QStringLiteral("1")));
@@ -399,20 +399,21 @@ void TestWindow::choicesNeverFallBackToTheDefault()
     writeLayout(
         path, {5, 1, QStringLiteral("0"), QStringLiteral("0"), QString(), QString(), QStringLiteral("5/1")});
     Frminput &w = h.start();
-    QCOMPARE(w.layoutStore().SelectionCount, 0);
+    QCOMPARE(w.layoutStore().selectionCount(), 0);
 
     w.bankButton(5)->click();
     writeDefault(path, QStringLiteral("9"), QStringLiteral("0"));
     w.typeButton(1)->click();
-    QCOMPARE(w.layoutStore().BankIndex, 5);
+    QCOMPARE(w.layoutStore().bankIndex(), 5);
     QVERIFY(w.bankButton(5)->isChecked());
     QCOMPARE(w.gridCell(1, 1)->text(), QStringLiteral("5/1"));
 
-    w.layoutStore().SelectionCount = 32766;
+    while (w.layoutStore().selectionCount() < 32766)
+        w.layoutStore().select(w.layoutStore().bankIndex(), w.layoutStore().chequeType());
     w.typeButton(0)->click();
     w.typeButton(1)->click();
-    QCOMPARE(w.layoutStore().SelectionCount, 32767);
-    QCOMPARE(w.layoutStore().BankIndex, 5);
+    QCOMPARE(w.layoutStore().selectionCount(), 32767);
+    QCOMPARE(w.layoutStore().bankIndex(), 5);
     QCOMPARE(w.gridCell(1, 1)->text(), QStringLiteral("5/1"));
 }
 
@@ -432,7 +433,7 @@ void TestWindow::failedLoadKeepsTheGrid()
     QCOMPARE(h.prompter.messages[0].title, QStringLiteral("系统配置文件有错误"));
     // The titles and the bank already name the new choice; the grid keeps the previous pair.
     QCOMPARE(text(w, ControlName::BankTitleLabel), QStringLiteral("中国邮政储蓄"));
-    QCOMPARE(w.layoutStore().BankIndex, 4);
+    QCOMPARE(w.layoutStore().bankIndex(), 4);
     QCOMPARE(gridValues(w), before);
     QCOMPARE(text(w, ControlName::RightOffsetBox), QStringLiteral("1"));
     QCOMPARE(text(w, ControlName::PayerBankLabel), QStringLiteral("付款行名称：工行"));
@@ -459,7 +460,7 @@ void TestWindow::bankPanelsSwitch()
     QVERIFY(shown(w, ControlName::TitleLabel) && shown(w, ControlName::TitleTopLine) &&
             shown(w, ControlName::TitleSideLine));
     QVERIFY(w.bankButton(2)->isChecked());
-    QCOMPARE(w.layoutStore().BankIndex, 2);
+    QCOMPARE(w.layoutStore().bankIndex(), 2);
 }
 
 void TestWindow::parameterSwitchReplacesThePrinterList()

@@ -240,7 +240,7 @@ void TestWindowForm::captionsAndVisibilityAtStart_data()
     const auto element = [&row](QStringView array, int i, const char *caption) {
         row(ElementName(array, i), caption, true);
     };
-    for (int r = 1; r <= GridRowCount; ++r)
+    for (int r = 1; r <= FieldCount; ++r)
         row(GridCellName(r, 0), rowCaptions[r - 1], true);
     const char *const heads[] = {"分", "角", "元", "十", "百", "千", "万", "十", "百", "千", "亿"};
     for (int i = 0; i <= 10; ++i)
@@ -450,7 +450,7 @@ void TestWindowForm::gridCellsUnderTheirHeads()
         QVERIFY(under(row, 3, {SpacingHeadBox}) && under(row, 4, {SizeHeadBox}) &&
                 under(row, 5, {PrintHeadBox}));
     // Rows top to bottom, the stub rows below Line31 and beside Label8.
-    for (int row = 2; row <= GridRowCount; ++row)
+    for (int row = 2; row <= FieldCount; ++row)
         QVERIFY(m_window->gridCell(row, 1)->y() > m_window->gridCell(row - 1, 1)->geometry().bottom() - 1);
     const int line31 = m_window->control(StubRowsTopLine)->y();
     QVERIFY(m_window->gridCell(7, 1)->geometry().bottom() < line31 && m_window->gridCell(8, 1)->y() > line31);

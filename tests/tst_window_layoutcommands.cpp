@@ -57,8 +57,8 @@ void choose(Frminput &w, int bank, int type)
 {
     w.bankButton(bank)->click();
     w.typeButton(type)->click();
-    QCOMPARE(w.layoutStore().BankIndex, bank);
-    QCOMPARE(w.layoutStore().ChequeType, type);
+    QCOMPARE(w.layoutStore().bankIndex(), bank);
+    QCOMPARE(w.layoutStore().chequeType(), type);
 }
 
 } // namespace
@@ -214,13 +214,13 @@ void TestWindowLayoutCommands::startupDefaultAppliesAtTheNextStart()
     // Within this run a later choice keeps what the user chose.
     choose(w, 2, 0);
     QVERIFY(w.layoutStore().LoadLayoutProfile());
-    QCOMPARE(w.layoutStore().BankIndex, 2);
+    QCOMPARE(w.layoutStore().bankIndex(), 2);
 
     // A second window on the same folder starts with the stored default.
     h.window.reset();
     Frminput &next = h.start();
-    QCOMPARE(next.layoutStore().BankIndex, 15);
-    QCOMPARE(next.layoutStore().ChequeType, 1);
+    QCOMPARE(next.layoutStore().bankIndex(), 15);
+    QCOMPARE(next.layoutStore().chequeType(), 1);
     QVERIFY(next.bankButton(15)->isChecked());
     QVERIFY(next.typeButton(1)->isChecked());
 }
@@ -282,8 +282,8 @@ void TestWindowLayoutCommands::saveNeverOverwritesWhatWasNotLoaded()
     if (chooseType >= 0)
         w.typeButton(chooseType)->click();
     // The selected buttons and the store name the same pair.
-    QRadioButton *bank = w.bankButton(w.layoutStore().BankIndex);
-    QRadioButton *type = w.typeButton(w.layoutStore().ChequeType);
+    QRadioButton *bank = w.bankButton(w.layoutStore().bankIndex());
+    QRadioButton *type = w.typeButton(w.layoutStore().chequeType());
     QVERIFY(bank && bank->isChecked());
     QVERIFY(type && type->isChecked());
     const QByteArray before = test::ReadFileBytes(h.settingsPath());

@@ -35,7 +35,7 @@ void editCell(Frminput &w, const QString &text)
 // The option button that leaving the current pair aims at; null for closing the window.
 QRadioButton *aimedButton(Frminput &w, Leave how)
 {
-    const int bank = w.layoutStore().BankIndex;
+    const int bank = w.layoutStore().bankIndex();
     switch (how) {
     case Leave::Close:
         return nullptr;
@@ -44,7 +44,7 @@ QRadioButton *aimedButton(Frminput &w, Leave how)
     case Leave::BankArrowKey:
         return w.bankButton(bank + 1); // the button below the selected one
     case Leave::TypeClick:
-        return w.typeButton(1 - w.layoutStore().ChequeType);
+        return w.typeButton(1 - w.layoutStore().chequeType());
     }
     return nullptr;
 }
@@ -52,7 +52,7 @@ QRadioButton *aimedButton(Frminput &w, Leave how)
 // Leaves the current pair as the user does.
 void leave(Frminput &w, Leave how)
 {
-    const int bank = w.layoutStore().BankIndex;
+    const int bank = w.layoutStore().bankIndex();
     switch (how) {
     case Leave::Close:
         w.windowHandle()->close();
@@ -111,8 +111,8 @@ void TestWindowUnsaved::editedLayoutAsksBeforeItIsLeft()
     QFETCH(SaveAnswer, answer);
     WindowHarness h;
     Frminput &w = h.startShown();
-    const int bank = w.layoutStore().BankIndex;
-    const int type = w.layoutStore().ChequeType;
+    const int bank = w.layoutStore().bankIndex();
+    const int type = w.layoutStore().chequeType();
     editCell(w, QStringLiteral("12"));
 
     h.prompter.saveAnswers = {answer};
@@ -124,8 +124,8 @@ void TestWindowUnsaved::editedLayoutAsksBeforeItIsLeft()
     if (answer == SaveAnswer::Cancel) {
         // Everything as it was: the window, the selected buttons, the pair and the edit.
         QVERIFY(w.isVisible());
-        QCOMPARE(w.layoutStore().BankIndex, bank);
-        QCOMPARE(w.layoutStore().ChequeType, type);
+        QCOMPARE(w.layoutStore().bankIndex(), bank);
+        QCOMPARE(w.layoutStore().chequeType(), type);
         QVERIFY(w.bankButton(bank)->isChecked());
         QVERIFY(w.typeButton(type)->isChecked());
         if (aimed)
@@ -137,7 +137,7 @@ void TestWindowUnsaved::editedLayoutAsksBeforeItIsLeft()
     } else {
         if (aimed) {
             QVERIFY(aimed->isChecked());
-            QVERIFY(w.layoutStore().BankIndex != bank || w.layoutStore().ChequeType != type);
+            QVERIFY(w.layoutStore().bankIndex() != bank || w.layoutStore().chequeType() != type);
             QCOMPARE(w.gridCell(3, 1)->text(), QString()); // the other pair's (empty) layout
         } else {
             QTRY_VERIFY(!w.isVisible());

@@ -4,12 +4,17 @@
 
 #include "config/ProgramFolder.h"
 #include "config/Prompter.h"
+#include "entry/DateEntry.h"
+#include "entry/PurposeEntry.h"
 #include "printing/PrinterService.h"
 #include "window/CapitalFormOption.h"
 #include "window/FrminputForm.h"
 #include "window/Panel.h"
 #include "window/WindowBehaviour.h"
+#include "window/entry/DefaultButton.h"
+#include "window/entry/EntryBoxes.h"
 #include "window/entry/IssueDateBoxes.h"
+#include "window/entry/ListPick.h"
 #include "window/entry/PayeeBoxes.h"
 
 #include <QApplication>
@@ -68,6 +73,12 @@ Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions
     m_controls = BuildFrminputForm(this);
     resize(TwipsToPixels(FormWidthTwips), TwipsToPixels(FormHeightTwips));
     centreFooter();
+    m_entryBoxes = new EntryBoxes(*this);
+    m_defaultButton = new DefaultButton(this);
+    m_payeePick = new ListPick(*this, payeeBox(), payeeList(), listBox(ControlName::PayeeNumberList),
+                               button(ControlName::TakePayeeButton));
+    m_purposePick = new ListPick(*this, purposeBox(), purposeList(), listBox(ControlName::PurposeNumberList),
+                                 button(ControlName::TakePurposeButton));
     AttachWindowBehaviour(*this);
 }
 
@@ -107,10 +118,8 @@ void Frminput::runStartup()
     // 4. The printer list takes the parameter panel's place.
     panel(ControlName::PrinterPanel)->move(panel(ControlName::ParameterPanel)->pos());
     // 5. to 7. Today's date into the date boxes, the capital date and the stub's date line.
-    fillIssueDate();
     LoadCapitalFormOption(*this);
-    MirrorIssueDate(*this);
-    setStubDate();
+    fillIssueDate();
     // 8. The layout loader; on this first run it also takes the start-up bank and cheque type.
     m_store.LoadLayoutProfile();
     // 9. and 10. The option buttons and titles of that pair.
@@ -149,23 +158,25 @@ void Frminput::fillIssueDate()
     const QDate today = m_today();
     if (!today.isValid()) {
         reportStartupFailure(StartupErrorInvalidValue, QStringLiteral("无法读取今天的日期"));
+        // The design's date stays in the boxes, and the mirrors show it.
+        MirrorIssueDate(*this);
+        label(ControlName::StubDateLabel)
+            ->setText(StubDateText(dateBox(0)->text(), dateBox(1)->text(), dateBox(2)->text()));
         return;
     }
-    SetBoxText(dateBox(0), QString::number(today.year()));
-    SetBoxText(dateBox(1), QString::number(today.month()));
-    SetBoxText(dateBox(2), QString::number(today.day()));
-}
-
-void Frminput::setStubDate()
-{
-    label(ControlName::StubDateLabel)
-        ->setText(QStringLiteral("出票日期：") + dateBox(0)->text() + QStringLiteral("年") +
-                  dateBox(1)->text() + QStringLiteral("月") + dateBox(2)->text() + QStringLiteral("日"));
+    const StartupDate date = StartupDateFor(today, m_capitalForm);
+    SetBoxText(dateBox(0), date.yearText);
+    SetBoxText(dateBox(1), date.monthText);
+    SetBoxText(dateBox(2), date.dayText);
+    label(ControlName::CapitalYearLabel)->setText(date.capital.labYear);
+    label(ControlName::CapitalMonthLabel)->setText(date.capital.labMonth);
+    label(ControlName::CapitalDayLabel)->setText(date.capital.labDay);
+    label(ControlName::StubDateLabel)->setText(date.labDate2);
 }
 
 void Frminput::selectStartupBank()
 {
-    const int index = m_store.BankIndex;
+    const int index = m_store.bankIndex();
     QRadioButton *button = bankButton(index);
     if (!button) {
         reportStartupFailure(StartupErrorNoElement,
@@ -178,7 +189,7 @@ void Frminput::selectStartupBank()
 
 void Frminput::selectStartupType()
 {
-    const int index = m_store.ChequeType;
+    const int index = m_store.chequeType();
     QRadioButton *button = typeButton(index);
     if (!button) {
         reportStartupFailure(StartupErrorNoElement,
@@ -217,7 +228,7 @@ void Frminput::SetBoxText(QLineEdit *box, const QString &text)
 void Frminput::ShowLayoutProfile()
 {
     const LayoutProfile &profile = m_store.profile;
-    for (int r = 1; r <= GridRowCount; ++r) {
+    for (int r = 1; r <= FieldCount; ++r) {
         for (int k = 1; k <= ParamCount; ++k)
             SetBoxText(gridCell(r, k), profile.rows[r - 1].p[k - 1]);
     }
@@ -262,10 +273,10 @@ void Frminput::FillPurposeList()
 {
     QListWidget *purposes = purposeList();
     purposes->clear();
-    purposes->addItems({QStringLiteral("差旅费"), QStringLiteral("备用金"), QStringLiteral("货款")});
+    purposes->addItems(PurposeListNames());
     QListWidget *numbers = listBox(ControlName::PurposeNumberList);
     numbers->clear();
-    numbers->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    numbers->addItems(PurposeListNumbers());
 }
 
 void Frminput::openParameterGuide()

@@ -35,6 +35,9 @@ class QRadioButton;
 
 namespace vozaroz {
 
+class DefaultButton;
+class EntryBoxes;
+class ListPick;
 class Panel;
 class Prompter;
 class PrinterService;
@@ -101,6 +104,13 @@ public:
     QListWidget *purposeList() const;
     const QHash<QString, QWidget *> &controls() const { return m_controls; }
 
+    // What the entry boxes share, the window's default button and the two list picks: the payee
+    // list Listman and the purpose list Listusefor. Made with the window.
+    EntryBoxes &entryBoxes() { return *m_entryBoxes; }
+    DefaultButton &defaultButton() { return *m_defaultButton; }
+    ListPick &payeePick() { return *m_payeePick; }
+    ListPick &purposePick() { return *m_purposePick; }
+
     LayoutStore &layoutStore() { return m_store; }
     Prompter &prompter() { return m_prompter; }
     PrinterService &printerService() { return m_printers; }
@@ -156,7 +166,6 @@ protected:
 private:
     void showDefaultPrinter();
     void fillIssueDate();
-    void setStubDate();
     void selectStartupBank();
     void selectStartupType();
     void fillPrinterList();
@@ -171,6 +180,11 @@ private:
     std::function<void(const QString &)> m_openFile;
     LayoutStore m_store;
     QHash<QString, QWidget *> m_controls;
+    // Children of the window.
+    EntryBoxes *m_entryBoxes = nullptr;
+    DefaultButton *m_defaultButton = nullptr;
+    ListPick *m_payeePick = nullptr;
+    ListPick *m_purposePick = nullptr;
     PanelPositions m_positions;
     std::optional<GridValues> m_savedLayout; // the grid as last loaded or saved; none before the first load
     CapitalForm m_capitalForm = CapitalForm::Customary;

@@ -279,61 +279,51 @@ struct GridCell
 
 struct GridRow
 {
-    const char *caption;
-    GridCell cells[5]; // cells 1..5
+    GridCell cells[ParamCount]; // cells 1..5
 };
 
-constexpr GridCell DateCells[5] = {{ColLeft1, 0, "年首字左距"},
-                                   {ColTop, 0, nullptr},
-                                   {ColLeft2, 0, "月首字左距"},
-                                   {ColSize, 0, nullptr},
-                                   {ColLeft3, 0, "日首字左距"}};
+constexpr GridRow DateRow{{{ColLeft1, 0, "年首字左距"},
+                           {ColTop, 0, nullptr},
+                           {ColLeft2, 0, "月首字左距"},
+                           {ColSize, 0, nullptr},
+                           {ColLeft3, 0, "日首字左距"}}};
+constexpr GridRow TextRow{{{ColLeftAll, 0, nullptr},
+                           {ColTop, 0, nullptr},
+                           {ColContent, 0, nullptr},
+                           {ColSize, 0, nullptr},
+                           {ColPrint, 0, nullptr}}};
 
-#define VOZAROZ_WIDE_ROW(caption, contentFlags)                                                              \
-    {                                                                                                        \
-        caption,                                                                                             \
-        {                                                                                                    \
-            {ColLeftAll, 0, nullptr}, {ColTop, 0, nullptr}, {ColSpacingContent, contentFlags, nullptr},      \
-                {ColSize, 0, nullptr},                                                                       \
-            {                                                                                                \
-                ColPrint, 0, nullptr                                                                         \
-            }                                                                                                \
-        }                                                                                                    \
-    }
-#define VOZAROZ_TEXT_ROW(caption)                                                                            \
-    {                                                                                                        \
-        caption,                                                                                             \
-        {                                                                                                    \
-            {ColLeftAll, 0, nullptr}, {ColTop, 0, nullptr}, {ColContent, 0, nullptr}, {ColSize, 0, nullptr}, \
-            {                                                                                                \
-                ColPrint, 0, nullptr                                                                         \
-            }                                                                                                \
-        }                                                                                                    \
-    }
+constexpr GridRow wideRow(unsigned contentFlags)
+{
+    return {{{ColLeftAll, 0, nullptr},
+             {ColTop, 0, nullptr},
+             {ColSpacingContent, contentFlags, nullptr},
+             {ColSize, 0, nullptr},
+             {ColPrint, 0, nullptr}}};
+}
 
-const GridRow GridRows[GridRowCount] = {
-    {"大写日期:", {DateCells[0], DateCells[1], DateCells[2], DateCells[3], DateCells[4]}},
-    VOZAROZ_WIDE_ROW("付款行名称:", CaptionText),
-    VOZAROZ_WIDE_ROW("收款人:", 0u),
-    VOZAROZ_WIDE_ROW("出票人账号:", CaptionText),
-    VOZAROZ_TEXT_ROW("人民币大写:"),
-    {"人民币小写:",
-     {{ColLeftAll, 0, "[亿]列左距"},
+// The cells of each row, in grid order; the rows' captions are GridCaption's.
+const GridRow GridRows[FieldCount] = {
+    DateRow,
+    wideRow(CaptionText),
+    wideRow(0u),
+    wideRow(CaptionText),
+    TextRow,
+    {{{ColLeftAll, 0, "[亿]列左距"},
       {ColTop, 0, nullptr},
       {ColSpacing, CellBlue, "列间隔"},
       {ColSize, 0, nullptr},
       {ColPrint, 0, nullptr}}},
-    VOZAROZ_TEXT_ROW("用途:"),
-    {"附加信息:",
-     {{ColLeftAll, 0, nullptr},
+    TextRow,
+    {{{ColLeftAll, 0, nullptr},
       {ColTop, 0, nullptr},
       {ColSpacing, CellBlue, "行间距"},
       {ColSize, CellGrey, "本格特别填写每行字数，而不是字号。"},
       {ColPrint, 0, nullptr}}},
-    {"出票日期:", {DateCells[0], DateCells[1], DateCells[2], DateCells[3], DateCells[4]}},
-    VOZAROZ_TEXT_ROW("收款人:"),
-    VOZAROZ_TEXT_ROW("金额:"),
-    VOZAROZ_TEXT_ROW("用途:"),
+    DateRow,
+    TextRow,
+    TextRow,
+    TextRow,
 };
 
 #undef VOZAROZ_WIDE_ROW
@@ -349,7 +339,7 @@ int gridRowTop(int row)
 }
 
 const QColor Blue(0, 0, 255);
-const QColor LineGrey(128, 128, 128);
+const QColor Grey(128, 128, 128); // the drawing's lines and the grey grid cell
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -367,7 +357,7 @@ void applyFlags(QWidget *w, unsigned flags)
             palette.setColor(QPalette::Text, Qt::white);
         }
         if (flags & CellGrey) {
-            palette.setColor(QPalette::Base, QColor(128, 128, 128));
+            palette.setColor(QPalette::Base, Grey);
             palette.setColor(QPalette::Text, Qt::white);
         }
         if (flags & HeadPaleBlue)
@@ -490,7 +480,7 @@ QWidget *makeLine(const LineDef &design, QWidget *parent)
     const int x2 = TwipsToPixels(design.x2), y2 = TwipsToPixels(design.y2);
     line->setGeometry(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, LineGrey);
+    palette.setColor(QPalette::Window, Grey);
     line->setPalette(palette);
     line->setAutoFillBackground(true);
     return line;
@@ -544,17 +534,17 @@ void buildDigitGrid(QHash<QString, QWidget *> &controls)
 void buildGrid(QHash<QString, QWidget *> &controls)
 {
     QWidget *frame1 = controls.value(ParameterPanel.toString());
-    for (int r = 1; r <= GridRowCount; ++r) {
+    for (int r = 1; r <= FieldCount; ++r) {
         const GridRow &row = GridRows[r - 1];
         const int top = gridRowTop(r);
-        auto *caption = new QLineEdit(QString::fromUtf8(row.caption), frame1);
+        auto *caption = new QLineEdit(GridCaption(static_cast<PrintField>(r - 1)), frame1);
         caption->setObjectName(GridCellName(r, 0));
         caption->setReadOnly(true);
         caption->setTextMargins(0, 0, 0, 0);
         caption->setGeometry(ColCaption.left, top, ColCaption.width, GridRowHeight);
         caption->setFocusPolicy(Qt::NoFocus);
         addControl(controls, caption);
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= ParamCount; ++k) {
             const GridCell &cell = row.cells[k - 1];
             auto *box = new QLineEdit(frame1);
             box->setObjectName(GridCellName(r, k));

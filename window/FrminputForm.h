@@ -24,17 +24,14 @@ QFont ProgramFont();
 // 12 pixels): a row or label only as high as the font cuts the underscore off.
 int UnderscoreOverhang(const QFont &font);
 
-// The parameter grid: rows 1..12, cells 0..5 (cell 0 is the row's caption).
-inline constexpr int GridRowCount = 12;
-inline constexpr int GridCellCount = 6;
-
 // The dynamic property of a text box that holds its design typing limit (absent: no limit).
 inline constexpr char DesignMaxLengthProperty[] = "designMaxLength";
 
 // Name of element `index` of a control array: ElementName(ControlName::DateBoxes, 0) is "Text1(0)".
 QString ElementName(QStringView array, int index);
 
-// Name of a grid cell: GridCellName(3, 5) is "Txtset3(5)".
+// Name of a cell of the parameter grid, row 1..FieldCount, cell 0..ParamCount (cell 0 is the
+// row's caption): GridCellName(3, 5) is "Txtset3(5)".
 QString GridCellName(int row, int cell);
 
 // Builds every control of the window into `window` from the form tables, with its design caption,

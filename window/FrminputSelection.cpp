@@ -28,7 +28,7 @@ bool Frminput::settleUnsavedLayout()
         return true;
     switch (m_prompter.askToSave(QStringLiteral("当前版式的参数已修改，是否保存？"), QStringLiteral("提示："))) {
     case SaveAnswer::Save:
-        return SaveLayoutOf(*this, m_store.BankIndex, m_store.ChequeType);
+        return SaveLayoutFromGrid(*this);
     case SaveAnswer::Discard:
         return true;
     case SaveAnswer::Cancel:
@@ -42,10 +42,9 @@ void Frminput::bankChosen(int index)
     if (!bankButton(index))
         return;
     setBankTitles(index); // the body and stub titles and the default button's tooltip
-    if (QRadioButton *type = typeButton(m_store.ChequeType))
+    if (QRadioButton *type = typeButton(m_store.chequeType()))
         label(ControlName::ChequeTypeTitleLabel)->setText(type->text());
-    m_store.BankIndex = static_cast<qint16>(index);
-    m_store.countSelection();
+    m_store.select(index, m_store.chequeType());
     // On a failed load the grid keeps the previous pair's values; the loader has told the user.
     if (m_store.LoadLayoutProfile())
         ShowLayoutProfile();
@@ -56,8 +55,7 @@ void Frminput::chequeTypeChosen(int index)
     QRadioButton *chosen = typeButton(index);
     if (!chosen)
         return;
-    m_store.ChequeType = static_cast<qint16>(index);
-    m_store.countSelection();
+    m_store.select(m_store.bankIndex(), index);
     label(ControlName::ChequeTypeTitleLabel)->setText(chosen->text());
     if (m_store.LoadLayoutProfile())
         ShowLayoutProfile();
@@ -108,7 +106,7 @@ void AttachSelectionHandlers(Frminput &window)
             if (window.settleUnsavedLayout())
                 window.bankChosen(i);
             else
-                restoreChoice(window.bankButton(i), window.bankButton(window.layoutStore().BankIndex));
+                restoreChoice(window.bankButton(i), window.bankButton(window.layoutStore().bankIndex()));
         });
     }
     for (int i = 0; i < ChequeTypeCount; ++i) {
@@ -118,7 +116,7 @@ void AttachSelectionHandlers(Frminput &window)
             if (window.settleUnsavedLayout())
                 window.chequeTypeChosen(i);
             else
-                restoreChoice(window.typeButton(i), window.typeButton(window.layoutStore().ChequeType));
+                restoreChoice(window.typeButton(i), window.typeButton(window.layoutStore().chequeType()));
         });
     }
     QObject::connect(window.checkBox(ControlName::BanksCheck), &QCheckBox::toggled, &window,

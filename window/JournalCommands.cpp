@@ -77,7 +77,7 @@ qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const
 {
     const LayoutStore &store = window.layoutStore();
     JournalRecord record =
-        MakeJournalRecord(cheque, store.BankIndex, store.ChequeType, window.infoBox()->text(), printerName,
+        MakeJournalRecord(cheque, store.bankIndex(), store.chequeType(), window.infoBox()->text(), printerName,
                           jobId, QString::fromLatin1(VersionText));
     ChequeJournal &journal = WindowJournal(window);
     OpenWindowJournal(window, false); // a failure is told once, as the record's failure
@@ -116,7 +116,7 @@ void FillFromJournalRecord(Frminput &window, const JournalRecord &record)
     if (QRadioButton *type = window.typeButton(record.chequeType); type && !type->isChecked())
         type->click();
 
-    EntryBoxes &boxes = EntryBoxes::of(window);
+    EntryBoxes &boxes = window.entryBoxes();
     const std::pair<QLineEdit *, QString> entries[] = {
         {window.dateBox(0), record.issueDate[0]},   {window.dateBox(1), record.issueDate[1]},
         {window.dateBox(2), record.issueDate[2]},   {window.payeeBox(), record.payee},

@@ -17,26 +17,6 @@ namespace {
 
 const QString PromptTitle = QStringLiteral("提示：");
 
-// The index of the selected button among count, looking from index 0; 0 when none is.
-template <class Lookup> int selectedIndex(int count, Lookup button)
-{
-    for (int i = 0; i < count; ++i) {
-        if (button(i)->isChecked())
-            return i;
-    }
-    return 0;
-}
-
-int selectedBank(Frminput &window)
-{
-    return selectedIndex(BankCount, [&window](int i) { return window.bankButton(i); });
-}
-
-int selectedType(Frminput &window)
-{
-    return selectedIndex(ChequeTypeCount, [&window](int i) { return window.typeButton(i); });
-}
-
 void nudge(Frminput &window, QAnyStringView box, double delta)
 {
     QLineEdit *offset = window.textBox(box);
@@ -45,10 +25,13 @@ void nudge(Frminput &window, QAnyStringView box, double delta)
 
 } // namespace
 
-bool SaveLayoutOf(Frminput &window, int bank, int type)
+bool SaveLayoutFromGrid(Frminput &window)
 {
+    const LayoutStore &store = window.layoutStore();
+    const int bank = store.bankIndex();
+    const int type = store.chequeType();
     QString unread;
-    if (!window.layoutStore().maySaveLayout(bank, type, &unread)) {
+    if (!store.maySaveLayout(bank, type, &unread)) {
         // The grid does not hold this pair's stored layout: a save would overwrite it.
         window.prompter().showMessage(
             QStringLiteral("保存失败：此银行和支票类型的参数未能从配置文件读取（%1），为免覆盖已保存的参数，未保存任何参数。"
@@ -58,7 +41,7 @@ bool SaveLayoutOf(Frminput &window, int bank, int type)
         return false;
     }
     QString error;
-    if (!SaveLayout(window.layoutStore().settingsPath(), bank, type, window.gridValues(), &error)) {
+    if (!SaveLayout(store.settingsPath(), bank, type, window.gridValues(), &error)) {
         window.prompter().showMessage(QStringLiteral("保存失败：") + error, PromptTitle, MessageIcon::Critical);
         return false;
     }
@@ -67,18 +50,12 @@ bool SaveLayoutOf(Frminput &window, int bank, int type)
     return true;
 }
 
-void SaveLayoutFromGrid(Frminput &window)
-{
-    // Keyed by the selected buttons, which show the current bank and cheque type.
-    SaveLayoutOf(window, selectedBank(window), selectedType(window));
-}
-
 void SetStartupDefault(Frminput &window)
 {
     window.control(ControlName::BankPanel)->setVisible(true);
     window.control(ControlName::ChequeTypePanel)->setVisible(true);
-    const int bank = selectedBank(window);
-    const int type = selectedType(window);
+    const int bank = window.layoutStore().bankIndex();
+    const int type = window.layoutStore().chequeType();
     QString error;
     if (!SaveStartupDefault(window.layoutStore().settingsPath(), bank, type, &error)) {
         window.prompter().showMessage(QStringLiteral("默认银行未能保存：") + error, QStringLiteral("提示您:"),

@@ -1,5 +1,7 @@
 #include "printing/qt/QtPrintSurface.h"
 
+#include "printing/PrintEngine.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -80,13 +82,14 @@ QString PrintFontFamily(const QString &name)
 
 QPageLayout ChequePdfPageLayout()
 {
-    const QPageSize size(QSizeF(297, 65), QPageSize::Millimeter, QStringLiteral("Cheque 297x65mm"),
+    const QPageSize size(QSizeF(ChequePageWidth, ChequePageHeight), QPageSize::Millimeter,
+                         QStringLiteral("Cheque %1x%2mm").arg(ChequePageWidth).arg(ChequePageHeight),
                          QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-QtPrintSurface::QtPrintSurface(QPrinter *printer, std::unique_ptr<QPrinter> owned, Finisher finisher)
-    : m_owned(std::move(owned)), m_printer(printer), m_finisher(std::move(finisher))
+QtPrintSurface::QtPrintSurface(QPrinter *printer, Finisher finisher)
+    : m_printer(printer), m_finisher(std::move(finisher))
 {
     m_font.setFamily(PrintFontFamily(QStringLiteral("宋体")));
     m_font.setPointSizeF(10);
@@ -329,6 +332,32 @@ bool QtPrintSurface::endDoc()
     return true;
 }
 
+namespace {
+
+// The printer of a SurfaceWithPrinter. A base class of it, so that the printer is made before the
+// surface that draws on it and goes after it.
+struct PrinterHolder
+{
+    std::unique_ptr<QPrinter> printer;
+};
+
+class SurfaceOnItsPrinter final : private PrinterHolder, public QtPrintSurface
+{
+public:
+    SurfaceOnItsPrinter(std::unique_ptr<QPrinter> printer, Finisher finisher)
+        : PrinterHolder{std::move(printer)}, QtPrintSurface(PrinterHolder::printer.get(), std::move(finisher))
+    {
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QtPrintSurface> SurfaceWithPrinter(std::unique_ptr<QPrinter> printer,
+                                                   QtPrintSurface::Finisher finisher)
+{
+    return std::make_unique<SurfaceOnItsPrinter>(std::move(printer), std::move(finisher));
+}
+
 std::unique_ptr<QtPrintSurface> OpenPdfSurface(const QString &fileName)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -336,8 +365,7 @@ std::unique_ptr<QtPrintSurface> OpenPdfSurface(const QString &fileName)
     printer->setOutputFileName(fileName);
     printer->setPageLayout(ChequePdfPageLayout());
     printer->setCreator(QStringLiteral("vozaroz"));
-    QPrinter *device = printer.get();
-    return std::make_unique<QtPrintSurface>(device, std::move(printer));
+    return SurfaceWithPrinter(std::move(printer));
 }
 
 } // namespace vozaroz

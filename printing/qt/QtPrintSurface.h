@@ -37,15 +37,15 @@ QPageLayout ChequePdfPageLayout();
 // by the top-left of its first character; then X goes to 0 and Y down by the font's line
 // spacing. Font sizes are points. The painter starts with the first text; EndDoc finishes the
 // page and then runs the finisher (for instance, hand the file to the spooler).
-class QtPrintSurface final : public PrintSurface
+class QtPrintSurface : public PrintSurface
 {
 public:
     // Hands the finished page on; false with *error set when it could not, otherwise *job is the
     // spooler's job number (0 when there is none).
     using Finisher = std::function<bool(QString *error, int *job)>;
 
-    // `printer` must outlive the surface unless the surface owns it (`owned`).
-    explicit QtPrintSurface(QPrinter *printer, std::unique_ptr<QPrinter> owned = {}, Finisher finisher = {});
+    // `printer` must outlive the surface; the surface never owns it.
+    explicit QtPrintSurface(QPrinter *printer, Finisher finisher = {});
     ~QtPrintSurface() override;
     QtPrintSurface(const QtPrintSurface &) = delete;
     QtPrintSurface &operator=(const QtPrintSurface &) = delete;
@@ -95,7 +95,6 @@ private:
     std::optional<QRectF> inkBox(const QString &text) const;
     void drawPrintableAreaEdges();
 
-    std::unique_ptr<QPrinter> m_owned;
     QPrinter *m_printer;
     Finisher m_finisher;
     QPainter m_painter;
@@ -115,6 +114,11 @@ private:
     QList<MeasuredText> m_measured;
     int m_job = 0;
 };
+
+// A surface together with a printer made for it alone (a PDF file, a spooler job's file): the
+// printer lives exactly as long as the surface.
+std::unique_ptr<QtPrintSurface> SurfaceWithPrinter(std::unique_ptr<QPrinter> printer,
+                                                   QtPrintSurface::Finisher finisher = {});
 
 // A surface that writes one page of 297 × 65 mm to a PDF file.
 std::unique_ptr<QtPrintSurface> OpenPdfSurface(const QString &fileName);

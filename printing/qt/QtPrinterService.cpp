@@ -396,7 +396,6 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
     printer->setDocName(QString::fromLatin1(JobTitle));
     printer->setPageLayout(page);
 
-    QPrinter *device = printer.get();
     const QString media = SpoolerMediaName(page.pageSize());
     auto submit = [name, file, media](QString *why, int *job) {
         if (const QString problem = writtenFileProblem(file->fileName()); !problem.isEmpty()) {
@@ -406,7 +405,7 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
         }
         return submitToSpooler(name, file->fileName(), media, why, job);
     };
-    auto surface = std::make_unique<QtPrintSurface>(device, std::move(printer), submit);
+    auto surface = SurfaceWithPrinter(std::move(printer), submit);
     surface->refuseOutsidePrintableArea(name);
     return surface;
 }

@@ -48,7 +48,7 @@ void leaveAmountBox(Frminput &window, QLineEdit *box, bool amountBox)
     }
     // Back in the box, which then shows the error colours, and told once per leave.
     const QString message = left.message;
-    EntryBoxes::of(window).refocusLater(box, [&window, box, message] {
+    window.entryBoxes().refocusLater(box, [&window, box, message] {
         setBackground(box, EntryErrorBackground());
         window.prompter().showMessage(message, AmountMessageTitle(), MessageIcon::Warning);
     });
@@ -58,7 +58,7 @@ void leaveAmountBox(Frminput &window, QLineEdit *box, bool amountBox)
 
 void AttachAmountEntry(Frminput &window)
 {
-    EntryBoxes &boxes = EntryBoxes::of(window);
+    EntryBoxes &boxes = window.entryBoxes();
     QLineEdit *payee = window.payeeBox();
     QLineEdit *purpose = window.purposeBox();
     for (int i = 0; i < 3; ++i) {

@@ -6,13 +6,6 @@
 
 namespace vozaroz {
 
-DefaultButton &DefaultButton::of(QWidget *window)
-{
-    if (auto *existing = window->findChild<DefaultButton *>(QString(), Qt::FindDirectChildrenOnly))
-        return *existing;
-    return *new DefaultButton(window);
-}
-
 DefaultButton::DefaultButton(QWidget *window) : QObject(window), m_window(window)
 {
     setObjectName(QStringLiteral("DefaultButton"));

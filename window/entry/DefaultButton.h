@@ -15,8 +15,8 @@ class DefaultButton final : public QObject
     Q_DISABLE_COPY_MOVE(DefaultButton)
 
 public:
-    // The window's one instance, made on first use.
-    static DefaultButton &of(QWidget *window);
+    // The window's one instance (Frminput::defaultButton()).
+    explicit DefaultButton(QWidget *window);
 
     // Makes `button` the default; the previous default stops being it.
     void set(QPushButton *button);
@@ -28,8 +28,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit DefaultButton(QWidget *window);
-
     QWidget *m_window;
     QPointer<QPushButton> m_button;
 };

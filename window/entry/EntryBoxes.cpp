@@ -12,13 +12,6 @@
 
 namespace vozaroz {
 
-EntryBoxes &EntryBoxes::of(Frminput &window)
-{
-    if (auto *existing = window.findChild<EntryBoxes *>(QString(), Qt::FindDirectChildrenOnly))
-        return *existing;
-    return *new EntryBoxes(window);
-}
-
 EntryBoxes::EntryBoxes(Frminput &window) : QObject(&window), m_window(&window)
 {
     setObjectName(QStringLiteral("EntryBoxes"));

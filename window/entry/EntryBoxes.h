@@ -39,8 +39,8 @@ public:
         std::function<void()> enter; // Return or the keypad's Enter
     };
 
-    // The window's one instance, made on first use.
-    static EntryBoxes &of(Frminput &window);
+    // The window's one instance (Frminput::entryBoxes()).
+    explicit EntryBoxes(Frminput &window);
 
     void add(QLineEdit *box, Behaviour behaviour);
 
@@ -61,7 +61,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit EntryBoxes(Frminput &window);
     static void highlight(QLineEdit *box, bool select);
 
     QWidget *m_window;

@@ -3,11 +3,9 @@
 
 #include "window/entry/IssueDateBoxes.h"
 
-#include "capital/CapitalDate.h"
 #include "config/Prompter.h"
 #include "entry/DateEntry.h"
 #include "printing/PrintEngine.h"
-#include "text/NumericText.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/entry/EntryBoxes.h"
@@ -35,7 +33,7 @@ void leaveDateBox(Frminput &window, int index)
     setIfGiven(window.label(ControlName::CapitalDayLabel), left.labDay);
     window.label(ControlName::StubDateLabel)->setText(left.labDate2);
     if (left.holdFocus)
-        EntryBoxes::of(window).refocusLater(window.dateBox(index));
+        window.entryBoxes().refocusLater(window.dateBox(index));
 }
 
 } // namespace
@@ -61,7 +59,7 @@ bool RefuseIssueDateForPrinting(Frminput &window)
 
 void AttachIssueDateEntry(Frminput &window)
 {
-    EntryBoxes &boxes = EntryBoxes::of(window);
+    EntryBoxes &boxes = window.entryBoxes();
     QLineEdit *year = window.dateBox(0);
     QLineEdit *month = window.dateBox(1);
     QLineEdit *day = window.dateBox(2);
@@ -82,14 +80,11 @@ void AttachIssueDateEntry(Frminput &window)
 
 void MirrorIssueDate(Frminput &window)
 {
-    // The year as typed; the month and the day by the decimal text of their numeric value.
-    const QString year = window.dateBox(0)->text();
-    const double month = NumericValue(window.dateBox(1)->text());
-    const double day = NumericValue(window.dateBox(2)->text());
-    window.label(ControlName::CapitalYearLabel)->setText(YearToCapital(year));
-    window.label(ControlName::CapitalMonthLabel)
-        ->setText(MonthToCapital(DecimalText(month), window.capitalForm()));
-    window.label(ControlName::CapitalDayLabel)->setText(DayToCapital(DecimalText(day), window.capitalForm()));
+    const CapitalDateShown capital = CapitalDateOf(window.dateBox(0)->text(), window.dateBox(1)->text(),
+                                                   window.dateBox(2)->text(), window.capitalForm());
+    window.label(ControlName::CapitalYearLabel)->setText(capital.labYear);
+    window.label(ControlName::CapitalMonthLabel)->setText(capital.labMonth);
+    window.label(ControlName::CapitalDayLabel)->setText(capital.labDay);
 }
 
 } // namespace vozaroz

@@ -9,7 +9,7 @@ class Frminput;
 void AttachIssueDateEntry(Frminput &window);
 
 // The capital date labels Labyear, Labmonth and Labday from the date boxes, in the capital forms
-// in force (a start-up step, and again when the forms change).
+// in force (at start-up when today's date cannot be read, and again when the forms change).
 void MirrorIssueDate(Frminput &window);
 
 // The date guard of printing and of the preview, on the window as it stands (CheckIssueDate):

@@ -16,33 +16,20 @@ ListPick::ListPick(Frminput &window, QLineEdit *from, QListWidget *list, QListWi
                    QPushButton *take)
     : QObject(&window), m_window(window), m_from(from), m_list(list), m_numbers(numbers), m_take(take)
 {
-    setObjectName(PickName(list->objectName()));
     for (QWidget *part : {static_cast<QWidget *>(list), static_cast<QWidget *>(numbers),
                           static_cast<QWidget *>(take)})
         part->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
 }
 
-QString ListPick::PickName(QAnyStringView listName)
-{
-    return listName.toString() + QStringLiteral("Pick");
-}
-
-ListPick &ListPick::of(Frminput &window, QAnyStringView listName)
-{
-    auto *pick = window.findChild<ListPick *>(PickName(listName), Qt::FindDirectChildrenOnly);
-    Q_ASSERT(pick);
-    return *pick;
-}
-
 void ListPick::open()
 {
-    for (ListPick *other : m_window.findChildren<ListPick *>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (ListPick *other : {&m_window.payeePick(), &m_window.purposePick()}) {
         if (other != this)
             other->close();
     }
     m_take->setVisible(true);
-    DefaultButton::of(&m_window).set(m_take);
+    m_window.defaultButton().set(m_take);
     m_list->setVisible(true);
     SelectFirstWhenNone(m_list);
     EntryBoxes::moveFocus(m_list);
@@ -52,7 +39,7 @@ void ListPick::close()
 {
     if (!m_take || !m_list)
         return;
-    DefaultButton::of(&m_window).release(m_take);
+    m_window.defaultButton().release(m_take);
     m_take->setVisible(false);
     m_list->setVisible(false);
 }

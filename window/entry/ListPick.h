@@ -27,9 +27,8 @@ class ListPick final : public QObject
     Q_DISABLE_COPY_MOVE(ListPick)
 
 public:
-    // Made once per list by the window's entry behaviour; found again by the list's name.
+    // The window's two picks (Frminput::payeePick(), Frminput::purposePick()).
     ListPick(Frminput &window, QLineEdit *from, QListWidget *list, QListWidget *numbers, QPushButton *take);
-    static ListPick &of(Frminput &window, QAnyStringView listName);
 
     // Shows the list (its first entry selected when none is) and the take button, makes the
     // button the default and gives the focus to the list.
@@ -42,7 +41,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static QString PickName(QAnyStringView listName);
     bool isPart(const QWidget *widget) const;
     void focusChanged(QWidget *now);
 

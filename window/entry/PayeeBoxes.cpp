@@ -8,7 +8,6 @@
 #include "entry/PayeeDictionary.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
-#include "window/entry/DefaultButton.h"
 #include "window/entry/EntryBoxes.h"
 #include "window/entry/ListPick.h"
 
@@ -77,7 +76,7 @@ void OfferPayeeForDictionary(Frminput &window, const QString &name)
 
 void OpenPayeeList(Frminput &window)
 {
-    ListPick::of(window, ControlName::PayeeList).open();
+    window.payeePick().open();
 }
 
 void TakePayeeFromList(Frminput &window)
@@ -86,13 +85,12 @@ void TakePayeeFromList(Frminput &window)
     mirrorPayee(window);
     // The focus first: a focused control that is hidden passes the focus down the tab chain.
     EntryBoxes::moveFocus(window.amountBox());
-    ListPick::of(window, ControlName::PayeeList).close();
+    window.payeePick().close();
 }
 
 void AttachPayeeEntry(Frminput &window)
 {
-    EntryBoxes &boxes = EntryBoxes::of(window);
-    DefaultButton::of(&window); // Enter in the payee list presses Cmdselectman through it
+    EntryBoxes &boxes = window.entryBoxes();
     QLineEdit *day = window.dateBox(2);
     QLineEdit *amount = window.amountBox();
     for (int i = 0; i < 3; ++i) {
@@ -111,7 +109,6 @@ void AttachPayeeEntry(Frminput &window)
     QListWidget *names = window.payeeList();
     QListWidget *numbers = window.listBox(ControlName::PayeeNumberList);
     KeepRowsTogether(names, numbers);
-    new ListPick(window, window.payeeBox(), names, numbers, window.button(ControlName::TakePayeeButton));
     QObject::connect(names, &QListWidget::doubleClicked, &window, [&window] { TakePayeeFromList(window); });
     QObject::connect(window.button(ControlName::TakePayeeButton), &QPushButton::clicked, &window,
                      [&window] { TakePayeeFromList(window); });

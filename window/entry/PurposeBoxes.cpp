@@ -7,7 +7,6 @@
 #include "entry/PurposeEntry.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
-#include "window/entry/DefaultButton.h"
 #include "window/entry/EntryBoxes.h"
 #include "window/entry/ListPick.h"
 
@@ -66,7 +65,7 @@ void leavePurposeBox(Frminput &window)
 {
     QLineEdit *box = window.purposeBox();
     const PurposeCommand command = ClassifyPurposeText(box->text());
-    EntryBoxes &boxes = EntryBoxes::of(window);
+    EntryBoxes &boxes = window.entryBoxes();
     switch (command.kind) {
     case PurposeCommand::Kind::FreeText:
         break;
@@ -94,15 +93,14 @@ void takePurposeFromList(Frminput &window)
     setPurpose(window, SelectedEntryText(window.purposeList()));
     // The focus first: a focused control that is hidden passes the focus down the tab chain.
     EntryBoxes::moveFocus(window.printButton());
-    ListPick::of(window, ControlName::PurposeList).close();
+    window.purposePick().close();
 }
 
 } // namespace
 
 void AttachPurposeEntry(Frminput &window)
 {
-    EntryBoxes &boxes = EntryBoxes::of(window);
-    DefaultButton::of(&window); // Enter in the purpose list presses Cmdusefor through it
+    EntryBoxes &boxes = window.entryBoxes();
     QLineEdit *purpose = window.purposeBox();
     QLineEdit *info = window.infoBox();
     QLineEdit *amount = window.amountBox();
@@ -114,7 +112,7 @@ void AttachPurposeEntry(Frminput &window)
     forPurpose.down = [info] { EntryBoxes::moveFocus(info); };
     forPurpose.enter = [&window, purpose, info] {
         if (purpose->text().isEmpty())
-            ListPick::of(window, ControlName::PurposeList).open();
+            window.purposePick().open();
         else
             EntryBoxes::moveFocus(info);
     };
@@ -134,7 +132,6 @@ void AttachPurposeEntry(Frminput &window)
     QListWidget *purposes = window.purposeList();
     QListWidget *numbers = window.listBox(ControlName::PurposeNumberList);
     KeepRowsTogether(purposes, numbers);
-    new ListPick(window, purpose, purposes, numbers, window.button(ControlName::TakePurposeButton));
     QObject::connect(purposes, &QListWidget::doubleClicked, &window,
                      [&window] { takePurposeFromList(window); });
     QObject::connect(window.button(ControlName::TakePurposeButton), &QPushButton::clicked, &window,
