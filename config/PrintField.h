@@ -9,7 +9,8 @@ inline constexpr int FieldCount = 12;
 inline constexpr int ParamCount = 5;
 
 // The twelve printable fields, in grid order (row 1 = CapitalDate).
-enum class PrintField {
+enum class PrintField
+{
     CapitalDate,
     PayerBankName,
     Payee,

@@ -183,7 +183,8 @@ QPointF captionPlace(QPointF anchor, const QSizeF &size, const QList<QRectF> &ob
     const auto ownArms = crosshairArms(anchor);
     for (const QPointF &place : places) {
         const QRectF box(place, size);
-        if (box.left() < 0 || box.top() < 0 || box.right() > ChequePageWidth || box.bottom() > ChequePageHeight)
+        if (box.left() < 0 || box.top() < 0 || box.right() > ChequePageWidth ||
+            box.bottom() > ChequePageHeight)
             continue;
         const QRectF clear =
             box.adjusted(-CaptionClearance, -CaptionClearance, CaptionClearance, CaptionClearance);

@@ -30,8 +30,8 @@ namespace {
 // The date boxes come last: an invalid year or month keeps the focus in its box until it holds
 // an acceptable value, so each is given a valid date again after its turn.
 const QStringView EntryBoxNames[] = {ControlName::PayeeBox, ControlName::AmountBox, ControlName::PurposeBox,
-                                  ControlName::InfoBox,  ControlName::DayBox,    ControlName::MonthBox,
-                                  ControlName::YearBox};
+                                     ControlName::InfoBox,  ControlName::DayBox,    ControlName::MonthBox,
+                                     ControlName::YearBox};
 
 } // namespace
 
@@ -100,7 +100,8 @@ void TestHostileInput::everyBoxAndCell()
         // A refused value may hold the focus in its box, but never bounces between boxes (a
         // ping-pong runs to hundreds of focus changes within the wait, which is bounded on purpose:
         // no event tells that a ping-pong has not started).
-        QVERIFY2(focus.total() < 30, qPrintable(QStringLiteral("%1: focus moved %2 times").arg(name).arg(focus.total())));
+        QVERIFY2(focus.total() < 30,
+                 qPrintable(QStringLiteral("%1: focus moved %2 times").arg(name).arg(focus.total())));
         // The mirrors say what the box holds.
         if (name == ControlName::PayeeBox) {
             QCOMPARE(caption(ControlName::PayeeLabel),

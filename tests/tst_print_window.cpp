@@ -130,10 +130,7 @@ struct Harness : WindowHarness
     }
 
     // A click as the user makes it: the button takes the focus first.
-    void click(QAnyStringView name)
-    {
-        QTest::mouseClick(window->button(name), Qt::LeftButton);
-    }
+    void click(QAnyStringView name) { QTest::mouseClick(window->button(name), Qt::LeftButton); }
 
     QListWidget *printerList() const { return window->printerList(); }
     QRect entryRect(int row) const { return printerList()->visualItemRect(printerList()->item(row)); }
@@ -154,10 +151,7 @@ struct Harness : WindowHarness
     }
 
     bool shown(QAnyStringView name) const { return !window->control(name)->isHidden(); }
-    bool focusIn(QAnyStringView name) const
-    {
-        return QApplication::focusWidget() == window->control(name);
-    }
+    bool focusIn(QAnyStringView name) const { return QApplication::focusWidget() == window->control(name); }
 
     // Printers that received a finished job, in order.
     QStringList printedOn() const

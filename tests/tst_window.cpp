@@ -181,8 +181,8 @@ void TestWindow::startupInEmptyFolder()
     QCOMPARE(numbers->item(2)->text(), QStringLiteral("3"));
 
     using namespace ControlName;
-    for (QStringView name :
-         {DrawingPanel, InputPanel, TitleLabel, TitleTopLine, TitleSideLine, DefaultPrinterLabel, FooterLabel})
+    for (QStringView name : {DrawingPanel, InputPanel, TitleLabel, TitleTopLine, TitleSideLine,
+                             DefaultPrinterLabel, FooterLabel})
         QVERIFY2(shown(w, name), qPrintable(name.toString()));
     for (QStringView name : {ParameterPanel, PrinterPanel, BankPanel, ChequeTypePanel, FineTunePanel})
         QVERIFY2(!shown(w, name), qPrintable(name.toString()));

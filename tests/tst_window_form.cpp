@@ -277,7 +277,8 @@ void TestWindowForm::everyNameIsAControlOfItsType()
     QVERIFY(names.size() > 100);
     QSet<QString> named;
     for (const auto &[constant, name] : names) {
-        QVERIFY2(!named.contains(name), qPrintable(name + QStringLiteral(" has a second constant ") + constant));
+        QVERIFY2(!named.contains(name),
+                 qPrintable(name + QStringLiteral(" has a second constant ") + constant));
         named.insert(name);
         QWidget *w = m_window->control(name);
         if (!w && !name.contains(u'('))

@@ -51,7 +51,10 @@ void writeEntries(const QString &path, const QStringList &entries)
     }
 }
 
-void click(Frminput &w, QAnyStringView name) { w.button(name)->click(); }
+void click(Frminput &w, QAnyStringView name)
+{
+    w.button(name)->click();
+}
 
 void choose(Frminput &w, int bank, int type)
 {
@@ -152,12 +155,18 @@ void TestWindowLayoutCommands::nudgeButtons_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     using namespace ControlName;
-    QTest::newRow("向上 5") << UpButton.toString() << DownOffsetBox.toString() << "5" << "4";
-    QTest::newRow("向下 0") << DownButton.toString() << DownOffsetBox.toString() << "0" << "1";
-    QTest::newRow("向左 0") << LeftButton.toString() << RightOffsetBox.toString() << "0" << "-1";
-    QTest::newRow("向右 2.5") << RightButton.toString() << RightOffsetBox.toString() << "2.5" << "3.5";
-    QTest::newRow("向右 abc") << RightButton.toString() << RightOffsetBox.toString() << "abc" << "1";
-    QTest::newRow("向上 abc") << UpButton.toString() << DownOffsetBox.toString() << "abc" << "-1";
+    QTest::newRow("向上 5") << UpButton.toString() << DownOffsetBox.toString() << "5"
+                            << "4";
+    QTest::newRow("向下 0") << DownButton.toString() << DownOffsetBox.toString() << "0"
+                            << "1";
+    QTest::newRow("向左 0") << LeftButton.toString() << RightOffsetBox.toString() << "0"
+                            << "-1";
+    QTest::newRow("向右 2.5") << RightButton.toString() << RightOffsetBox.toString() << "2.5"
+                              << "3.5";
+    QTest::newRow("向右 abc") << RightButton.toString() << RightOffsetBox.toString() << "abc"
+                              << "1";
+    QTest::newRow("向上 abc") << UpButton.toString() << DownOffsetBox.toString() << "abc"
+                              << "-1";
 }
 
 void TestWindowLayoutCommands::nudgeButtons()

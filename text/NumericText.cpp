@@ -7,7 +7,10 @@ namespace vozaroz {
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Length of the decimal number at the start of s (sign, digits, "." digits, exponent); 0 when
 // there is none. s holds no blanks.

@@ -610,9 +610,10 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
     // Tab order: the entry path year, month, day, payee, amount, purpose, additional information,
     // then the print button (the arrow keys follow the same path); the rest after it.
     QWidget *previous = nullptr;
-    for (QStringView name : {YearBox, MonthBox, DayBox, PayeeBox, AmountBox, PurposeBox, InfoBox, PrintButton,
-                             SelectPrinterButton, PayerBankBox, AccountBox, StorePayeeCheck, StandardCapitalCheck,
-                             ParametersCheck, BanksCheck, SimpleModeCheck, SetDefaultButton, JournalButton}) {
+    for (QStringView name :
+         {YearBox, MonthBox, DayBox, PayeeBox, AmountBox, PurposeBox, InfoBox, PrintButton,
+          SelectPrinterButton, PayerBankBox, AccountBox, StorePayeeCheck, StandardCapitalCheck,
+          ParametersCheck, BanksCheck, SimpleModeCheck, SetDefaultButton, JournalButton}) {
         QWidget *next = controls.value(name.toString());
         if (previous)
             QWidget::setTabOrder(previous, next);
@@ -621,9 +622,8 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
 
     // Lines in front of their panel's controls; the panels in front of the title, its lines and the
     // default printer's name, and the panels the simple mode moves in front of the bank panels.
-    for (QStringView name :
-         {StubLine, StubRowsTopLine, StubRowsSideLine, BankPanel, ChequeTypePanel, PrinterPanel, ParameterPanel,
-          InputPanel, FineTunePanel})
+    for (QStringView name : {StubLine, StubRowsTopLine, StubRowsSideLine, BankPanel, ChequeTypePanel,
+                             PrinterPanel, ParameterPanel, InputPanel, FineTunePanel})
         controls.value(name.toString())->raise();
     return controls;
 }

@@ -77,8 +77,8 @@ qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const
 {
     const LayoutStore &store = window.layoutStore();
     JournalRecord record =
-        MakeJournalRecord(cheque, store.bankIndex(), store.chequeType(), window.infoBox()->text(), printerName,
-                          jobId, QString::fromLatin1(VersionText));
+        MakeJournalRecord(cheque, store.bankIndex(), store.chequeType(), window.infoBox()->text(),
+                          printerName, jobId, QString::fromLatin1(VersionText));
     ChequeJournal &journal = WindowJournal(window);
     OpenWindowJournal(window, false); // a failure is told once, as the record's failure
     QString error;
@@ -118,9 +118,9 @@ void FillFromJournalRecord(Frminput &window, const JournalRecord &record)
 
     EntryBoxes &boxes = window.entryBoxes();
     const std::pair<QLineEdit *, QString> entries[] = {
-        {window.dateBox(0), record.issueDate[0]},   {window.dateBox(1), record.issueDate[1]},
-        {window.dateBox(2), record.issueDate[2]},   {window.payeeBox(), record.payee},
-        {window.amountBox(), record.amount},        {window.purposeBox(), record.purpose},
+        {window.dateBox(0), record.issueDate[0]},  {window.dateBox(1), record.issueDate[1]},
+        {window.dateBox(2), record.issueDate[2]},  {window.payeeBox(), record.payee},
+        {window.amountBox(), record.amount},       {window.purposeBox(), record.purpose},
         {window.infoBox(), record.additionalInfo},
     };
     for (const auto &[box, text] : entries) {

@@ -48,7 +48,8 @@ bool refuseWithoutLayout(Frminput &window, const ChequeSnapshot &cheque)
     }
     const LayoutStore &store = window.layoutStore();
     window.prompter().showMessage(
-        QStringLiteral("%1的%2还没有版式，未打印。请勾选“参数”，在参数表中填入各项的位置，再点“微调和参数保存”。")
+        QStringLiteral(
+            "%1的%2还没有版式，未打印。请勾选“参数”，在参数表中填入各项的位置，再点“微调和参数保存”。")
             .arg(BankNames().value(store.bankIndex()), ChequeTypeNames().value(store.chequeType())),
         QString::fromUtf16(PrintMessageTitle), MessageIcon::Critical);
     return true;
@@ -74,9 +75,14 @@ public:
     static QStringList chequeKey(Frminput &window, const ChequeSnapshot &cheque)
     {
         const LayoutStore &store = window.layoutStore();
-        return {QString::number(store.bankIndex()), QString::number(store.chequeType()), cheque.dateFigures[0],
-                cheque.dateFigures[1],           cheque.dateFigures[2],             cheque.payee,
-                cheque.amount,                   cheque.purpose};
+        return {QString::number(store.bankIndex()),
+                QString::number(store.chequeType()),
+                cheque.dateFigures[0],
+                cheque.dateFigures[1],
+                cheque.dateFigures[2],
+                cheque.payee,
+                cheque.amount,
+                cheque.purpose};
     }
 
     bool busy = false;
@@ -319,7 +325,8 @@ void PreviewChequeFromWindow(Frminput &window)
 CalibrationHeading CalibrationHeadingOf(Frminput &window)
 {
     const LayoutStore &store = window.layoutStore();
-    return {BankNames().value(store.bankIndex()), ChequeTypeNames().value(store.chequeType()), QDate::currentDate()};
+    return {BankNames().value(store.bankIndex()), ChequeTypeNames().value(store.chequeType()),
+            QDate::currentDate()};
 }
 
 void ShowCalibrationSheetFromWindow(Frminput &window)

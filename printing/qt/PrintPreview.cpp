@@ -25,8 +25,8 @@ void PaintChequePreview(QPrinter *printer, const ChequeSnapshot &cheque, std::op
     RenderCheque(surface, cheque);
 }
 
-void PaintCalibrationPreview(QPrinter *printer, const ChequeSnapshot &cheque, const CalibrationHeading &heading,
-                             std::optional<QSizeF> printableArea)
+void PaintCalibrationPreview(QPrinter *printer, const ChequeSnapshot &cheque,
+                             const CalibrationHeading &heading, std::optional<QSizeF> printableArea)
 {
     QtPrintSurface surface(printer);
     if (printableArea)

@@ -44,10 +44,12 @@ PreviewAnswer ShowPrintPreview(const ChequeSnapshot &cheque, QWidget *parent, co
 // The button "校准页": the calibration sheet (CalibrationSheet.h) of the cheque's layout on the
 // same page, in a modal print preview from which the user asks for it to be printed; nothing
 // prints otherwise.
-void PaintCalibrationPreview(QPrinter *printer, const ChequeSnapshot &cheque, const CalibrationHeading &heading,
+void PaintCalibrationPreview(QPrinter *printer, const ChequeSnapshot &cheque,
+                             const CalibrationHeading &heading,
                              std::optional<QSizeF> printableArea = std::nullopt);
 void SetUpCalibrationPreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &cheque,
-                             const CalibrationHeading &heading, std::optional<QSizeF> printableArea = std::nullopt);
+                             const CalibrationHeading &heading,
+                             std::optional<QSizeF> printableArea = std::nullopt);
 PreviewAnswer ShowCalibrationPreview(const ChequeSnapshot &cheque, const CalibrationHeading &heading,
                                      QWidget *parent, const QString &currentPrinter,
                                      std::optional<QSizeF> printableArea = std::nullopt);

@@ -107,10 +107,10 @@ private:
     QString m_error;
     PrintField m_field = PrintField::CapitalDate;
     int m_digitPlace = -1;
-    bool m_pageMarks = false;    // the texts are page marks, not fields: not measured
-    QString m_guardedPrinter;    // the printer of the fits guard; "" when it is off
+    bool m_pageMarks = false;     // the texts are page marks, not fields: not measured
+    QString m_guardedPrinter;     // the printer of the fits guard; "" when it is off
     std::optional<QSizeF> m_area; // the printable area texts are measured against
-    bool m_markOnly = false;     // preview: mark what lies outside instead of refusing
+    bool m_markOnly = false;      // preview: mark what lies outside instead of refusing
     QList<MeasuredText> m_measured;
     int m_job = 0;
 };

@@ -15,9 +15,9 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <algorithm>
+#include <cups/cups.h>
 #include <utility>
 #include <vector>
-#include <cups/cups.h>
 
 namespace vozaroz {
 
@@ -65,8 +65,8 @@ struct CupsClient
 
     bool canAsk() const
     {
-        return newRequest && addString && addStrings && doRequest && findAttribute && getInteger && getString &&
-               getCount && deleteMessage;
+        return newRequest && addString && addStrings && doRequest && findAttribute && getInteger &&
+               getString && getCount && deleteMessage;
     }
 };
 
@@ -141,9 +141,11 @@ QString printServiceProblem()
         cups.deleteMessage(answer);
         return {};
     }
-    if (cups.lastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && cups.lastError() != IPP_STATUS_ERROR_INTERNAL)
+    if (cups.lastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE &&
+        cups.lastError() != IPP_STATUS_ERROR_INTERNAL)
         return {}; // it answered: there is just no default printer
-    return QStringLiteral("无法连接打印服务 CUPS：%1（服务器 %2）。请确认打印服务已启动，或请管理员检查打印服务器的设置。")
+    return QStringLiteral("无法连接打印服务 CUPS：%1（服务器 "
+                          "%2）。请确认打印服务已启动，或请管理员检查打印服务器的设置。")
         .arg(SpoolerReasonText(QString::fromUtf8(cups.lastErrorString())), QString::fromUtf8(cups.server()));
 }
 
@@ -185,11 +187,13 @@ QString writtenFileProblem(const QString &path)
         reason = QStringLiteral("临时文件夹 %1 中的打印文件不完整（%2 字节，没有文件结尾）")
                      .arg(QDir::toNativeSeparators(folder))
                      .arg(size);
-    return QStringLiteral("打印文件写入失败：%1。支票没有送到打印机。请腾出临时文件夹的空间后再打印。").arg(reason);
+    return QStringLiteral("打印文件写入失败：%1。支票没有送到打印机。请腾出临时文件夹的空间后再打印。")
+        .arg(reason);
 }
 
 // Hands a finished PDF page to the spooler queue `printer` (a name, optionally "/instance").
-bool submitToSpooler(const QString &printer, const QString &file, const QString &media, QString *error, int *jobId)
+bool submitToSpooler(const QString &printer, const QString &file, const QString &media, QString *error,
+                     int *jobId)
 {
     const CupsClient &cups = cupsClient();
     if (!cups.printFile || !cups.lastErrorString) {
@@ -240,10 +244,11 @@ QtPrinterService::QtPrinterService(std::chrono::milliseconds answerTime)
     m_lpstat->setStandardInputFile(QProcess::nullDevice());
     m_lpstat->setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(m_lpstat.get(), &QProcess::finished, m_lpstat.get(), [this] { takeAnswer(); });
-    QObject::connect(m_lpstat.get(), &QProcess::errorOccurred, m_lpstat.get(), [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            takeAnswer();
-    });
+    QObject::connect(m_lpstat.get(), &QProcess::errorOccurred, m_lpstat.get(),
+                     [this](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             takeAnswer();
+                     });
     m_giveUp->setSingleShot(true);
     QObject::connect(m_giveUp.get(), &QTimer::timeout, m_giveUp.get(), [this] { giveUp(); });
     m_giveUp->start(answerTime);
@@ -268,7 +273,8 @@ void QtPrinterService::takeAnswer()
     if (m_lpstat->exitStatus() == QProcess::NormalExit && m_lpstat->error() != QProcess::FailedToStart)
         answer = ParseSpoolerDestinations(QString::fromLocal8Bit(m_lpstat->readAllStandardOutput()));
     if (!answer) // no lpstat here, or it printed something else
-        answer = SpoolerDestinations{QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
+        answer =
+            SpoolerDestinations{QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
     settle(std::move(*answer), PrinterListing::Listed);
 }
 
@@ -421,8 +427,8 @@ std::optional<SpoolerJobState> QtPrinterService::jobState(const QString &printer
     if (!jobAnswer)
         return std::nullopt;
     const int state = integerOf(cups, jobAnswer, "job-state");
-    const QString jobReason =
-        reasonOf(stringsOf(cups, jobAnswer, "job-printer-state-message"), stringsOf(cups, jobAnswer, "job-state-reasons"));
+    const QString jobReason = reasonOf(stringsOf(cups, jobAnswer, "job-printer-state-message"),
+                                       stringsOf(cups, jobAnswer, "job-state-reasons"));
     cups.deleteMessage(jobAnswer);
 
     switch (state) {
@@ -442,9 +448,9 @@ std::optional<SpoolerJobState> QtPrinterService::jobState(const QString &printer
     // Waiting: a stopped printer tells why. Stopped by hand ("paused") the job waits; stopped by
     // an error the job will not print until someone mends the printer.
     const QByteArray queue = printer.section(u'/', 0, 0).toUtf8();
-    ipp_t *printerAnswer = askSpooler(cups, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
-                                      "ipp://localhost/printers/" + queue,
-                                      {"printer-state", "printer-state-message", "printer-state-reasons"});
+    ipp_t *printerAnswer =
+        askSpooler(cups, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "ipp://localhost/printers/" + queue,
+                   {"printer-state", "printer-state-message", "printer-state-reasons"});
     if (!printerAnswer)
         return SpoolerJobState{SpoolerJobState::Waiting, jobReason};
     const bool stopped = integerOf(cups, printerAnswer, "printer-state") == IPP_PSTATE_STOPPED;
@@ -452,11 +458,13 @@ std::optional<SpoolerJobState> QtPrinterService::jobState(const QString &printer
     const QString printerReason = reasonOf(stringsOf(cups, printerAnswer, "printer-state-message"), reasons);
     cups.deleteMessage(printerAnswer);
     const bool paused = reasons.removeAll(QStringLiteral("paused")) > 0;
-    const bool error = std::any_of(reasons.begin(), reasons.end(), [](const QString &r) { return r.endsWith(QLatin1String("-error")); });
+    const bool error = std::any_of(reasons.begin(), reasons.end(),
+                                   [](const QString &r) { return r.endsWith(QLatin1String("-error")); });
     if (stopped && error && !paused)
         return SpoolerJobState{SpoolerJobState::Failed, printerReason};
     if (stopped)
-        return SpoolerJobState{SpoolerJobState::Waiting, QStringLiteral("打印机已停用（%1）").arg(printerReason)};
+        return SpoolerJobState{SpoolerJobState::Waiting,
+                               QStringLiteral("打印机已停用（%1）").arg(printerReason)};
     return SpoolerJobState{SpoolerJobState::Waiting, jobReason};
 }
 

@@ -30,7 +30,8 @@ void setBackground(QLineEdit *box, const QColor &colour)
 void leaveAmountBox(Frminput &window, QLineEdit *box, bool amountBox)
 {
     // The hidden elements of the array only empty the grid.
-    const AmountBoxLeft left = amountBox ? LeaveAmountBox(box->text(), window.capitalForm()) : AmountBoxLeft{};
+    const AmountBoxLeft left =
+        amountBox ? LeaveAmountBox(box->text(), window.capitalForm()) : AmountBoxLeft{};
     for (int i = 0; i < DigitCellCount; ++i)
         window.label(ElementName(ControlName::DigitLabels, i))
             ->setText(left.digitCells[static_cast<size_t>(i)]);

@@ -25,9 +25,9 @@ void setIfGiven(QLabel *label, const std::optional<QString> &text)
 
 void leaveDateBox(Frminput &window, int index)
 {
-    const DateBoxLeft left = LeaveDateBox(static_cast<DateBox>(index), window.dateBox(0)->text(),
-                                          window.dateBox(1)->text(), window.dateBox(2)->text(),
-                                          window.capitalForm());
+    const DateBoxLeft left =
+        LeaveDateBox(static_cast<DateBox>(index), window.dateBox(0)->text(), window.dateBox(1)->text(),
+                     window.dateBox(2)->text(), window.capitalForm());
     setIfGiven(window.label(ControlName::CapitalYearLabel), left.labYear);
     setIfGiven(window.label(ControlName::CapitalMonthLabel), left.labMonth);
     setIfGiven(window.label(ControlName::CapitalDayLabel), left.labDay);
@@ -52,7 +52,8 @@ bool RefuseIssueDateForPrinting(Frminput &window)
     const std::optional<IssueDateProblem> problem = CheckIssueDate(date);
     if (!problem)
         return false;
-    window.prompter().showMessage(problem->message, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
+    window.prompter().showMessage(problem->message, QString::fromUtf16(PrintMessageTitle),
+                                  MessageIcon::Warning);
     EntryBoxes::moveFocus(window.dateBox(static_cast<int>(problem->box)));
     return true;
 }

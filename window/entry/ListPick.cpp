@@ -16,8 +16,8 @@ ListPick::ListPick(Frminput &window, QLineEdit *from, QListWidget *list, QListWi
                    QPushButton *take)
     : QObject(&window), m_window(window), m_from(from), m_list(list), m_numbers(numbers), m_take(take)
 {
-    for (QWidget *part : {static_cast<QWidget *>(list), static_cast<QWidget *>(numbers),
-                          static_cast<QWidget *>(take)})
+    for (QWidget *part :
+         {static_cast<QWidget *>(list), static_cast<QWidget *>(numbers), static_cast<QWidget *>(take)})
         part->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
 }

@@ -118,9 +118,9 @@ void LoadPayeeDictionary(Frminput &window)
 {
     // The value is read whole, so a dictionary longer than the old 254-byte reading limit comes
     // back complete.
-    ShowPayeeDictionary(window, PayeeDictionary::Parse(ReadIniValue(window.layoutStore().settingsPath(),
-                                                                    PayeeDictionary::Section(),
-                                                                    PayeeDictionary::Key())));
+    ShowPayeeDictionary(
+        window, PayeeDictionary::Parse(ReadIniValue(window.layoutStore().settingsPath(),
+                                                    PayeeDictionary::Section(), PayeeDictionary::Key())));
 }
 
 void ShowPayeeDictionary(Frminput &window, const QStringList &stored)
