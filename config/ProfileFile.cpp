@@ -128,9 +128,10 @@ public:
             // not show the second one after a deletion.
             bool removed = false;
             for (; f.keyLine >= 0; f = find(section, key)) {
-                const Line &l = m_lines[f.keyLine];
+                const Line l = m_lines[f.keyLine];
                 m_data.remove(l.begin, l.next - l.begin);
-                m_lines = scanLines(m_data);
+                m_lines.removeAt(f.keyLine);
+                shiftLines(f.keyLine, l.begin - l.next);
                 removed = true;
             }
             return removed;
@@ -139,8 +140,15 @@ public:
             const Line &l = m_lines[f.keyLine];
             if (m_data.mid(l.valueBegin, l.end - l.valueBegin) == *value)
                 return false;
+            const qsizetype grown = value->size() - (l.end - l.valueBegin);
             m_data.replace(l.valueBegin, l.end - l.valueBegin, *value);
-            m_lines = scanLines(m_data);
+            if (value->contains('\n') || value->contains('\r')) {
+                m_lines = scanLines(m_data);
+            } else {
+                m_lines[f.keyLine].end += grown;
+                m_lines[f.keyLine].next += grown;
+                shiftLines(f.keyLine + 1, grown);
+            }
             return true;
         }
         const QByteArray entry = key + '=' + *value + eol();
@@ -160,6 +168,25 @@ public:
     }
 
 private:
+    // After an edit that moved the bytes behind it by `delta`: the lines from `first` on move
+    // with them (a value changed or a line removed leaves every other line as it was, so the
+    // file need not be scanned again for each of the many values of one save).
+    void shiftLines(qsizetype first, qsizetype delta)
+    {
+        for (qsizetype i = first; i < m_lines.size(); ++i) {
+            Line &l = m_lines[i];
+            l.begin += delta;
+            l.end += delta;
+            l.next += delta;
+            if (l.kind != LineKind::Other) {
+                l.nameBegin += delta;
+                l.nameEnd += delta;
+            }
+            if (l.kind == LineKind::Entry)
+                l.valueBegin += delta;
+        }
+    }
+
     struct Found
     {
         qsizetype sectionLine = -1;

@@ -49,6 +49,15 @@ bool lessLinesOfKey(const QByteArray &before, const QByteArray &after, const QBy
 // Number of line breaks in a piece of the file.
 qsizetype lineBreaks(QByteArrayView v) { return v.count('\n') + v.count('\r'); }
 
+// A value wrapped in a pair of the same quotes reads without them, as the Windows profile
+// functions read it.
+QString withoutQuotes(const QString &v)
+{
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        return v.sliced(1, v.size() - 2);
+    return v;
+}
+
 void checkAt(bool ok, const char *what, int line)
 {
     if (!ok) {
@@ -121,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const QString read = ReadIniValue(path, parts[0], parts[1]);
             QString expected = it.value().value_or(QString());
             expected.remove(QChar(u'\0'));
-            check(read == expected.trimmed() || read == expected);
+            check(read == expected.trimmed() || read == expected || read == withoutQuotes(expected.trimmed()));
         }
     }
     return 0;
