@@ -326,15 +326,13 @@ const GridRow GridRows[FieldCount] = {
     TextRow,
 };
 
-#undef VOZAROZ_WIDE_ROW
-#undef VOZAROZ_TEXT_ROW
-
 constexpr int GridHeadTop = 16;
 constexpr int GridRowHeight = 17;
 
 int gridRowTop(int row)
 {
-    // A small gap above the stub rows (8..12) leaves room for Line31.
+    // A small gap above rows 8..12 (the additional information and the stub rows) leaves room
+    // for Line31.
     return GridHeadTop + row * GridRowHeight + (row >= 8 ? 3 : 0);
 }
 
