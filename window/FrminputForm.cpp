@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 
 // The window is described by the tables below and built by one loop, the way the form was drawn:
 // every control with its name, container, design caption and place in twips. Positions the form
@@ -400,7 +401,10 @@ private:
             m_designFont = font();
         m_fitted = true;
         m_fittedText = text();
-        setToolTip(m_fittedText);
+        // A tooltip takes a text that looks like markup for markup: such a text (a payee typed as
+        // "<b>…") is escaped, so that the tooltip shows it as the label does.
+        setToolTip(Qt::mightBeRichText(m_fittedText) ? Qt::convertFromPlainText(m_fittedText, Qt::WhiteSpaceNormal)
+                                                     : m_fittedText);
         QFont fitted = m_designFont;
         const int width = contentsRect().width();
         for (int size = m_designFont.pixelSize(); size >= MinimumPixelSize; --size) {

@@ -131,6 +131,7 @@ JournalDialog::JournalDialog(ChequeJournal &journal, Prompter &prompter, Reprint
 
     m_footer = new QLabel(this);
     m_footer->setObjectName(QStringLiteral("JournalFooter"));
+    m_footer->setTextFormat(Qt::PlainText); // it repeats what was typed in the amount boxes
     QPushButton *exportButton = commandButton("JournalExport", QStringLiteral("导出"), this);
     QPushButton *voidButton = commandButton("JournalVoid", QStringLiteral("作废"), this);
     QPushButton *reprintButton = commandButton("JournalReprint", QStringLiteral("重打"), this);

@@ -99,6 +99,7 @@ QLabel *printStatusLabel(Frminput &window)
         QWidget *footer = window.label(ControlName::DefaultPrinterLabel)->parentWidget();
         status = new QLabel(footer);
         status->setObjectName(QStringLiteral("Labprintstatus"));
+        status->setTextFormat(Qt::PlainText); // the spooler's own words
         status->setGeometry(600, 500, 385, status->fontMetrics().height() + 4);
         status->show();
     }

@@ -47,6 +47,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, const QString &text
 {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(titleOrDefault(title));
+    // Messages carry names and values from the settings file, the journal and the spooler: shown as
+    // written, never read as markup (a stored "<img src=…>" would otherwise be loaded).
+    box->setTextFormat(Qt::PlainText);
     box->setText(text);
     box->setIcon(boxIcon(icon));
     box->setStandardButtons(QMessageBox::Ok);
@@ -71,8 +74,11 @@ std::unique_ptr<QInputDialog> MakeInputDialog(QWidget *parent, const QString &pr
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     dialog->setLabelText(shown);
     // Room below the prompt for a "_" that the face draws under its descent ("HA_pdf").
-    if (auto *label = dialog->findChild<QLabel *>())
+    // The prompt is plain text, as a message box's is.
+    if (auto *label = dialog->findChild<QLabel *>()) {
+        label->setTextFormat(Qt::PlainText);
         label->setContentsMargins(0, 0, 0, UnderscoreOverhang(label->font()) + 1);
+    }
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setTextValue(defaultText);
     return dialog;

@@ -12,6 +12,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -95,7 +96,7 @@ void takeOverPrintButtons(QPrintPreviewDialog &dialog, const QString &currentPri
                                PreviewAnswer answer) {
         auto *action = new QAction(text, &dialog);
         action->setObjectName(QString::fromLatin1(name));
-        action->setToolTip(tip);
+        action->setToolTip(Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal)); // it names the printer
         QObject::connect(action, &QAction::triggered, &dialog,
                          [&dialog, answer] { dialog.done(static_cast<int>(answer) + AnswerBase); });
         toolbar->addAction(action);
