@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -137,8 +138,26 @@ bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds = {})
     return q.exec();
 }
 
-QString csvField(const QString &text)
+// A spreadsheet takes a cell that begins with one of these for a formula ("=HYPERLINK(…)",
+// "@SUM(…)", "-2+3+cmd|…").
+bool startsLikeFormula(const QString &text)
 {
+    static const QString starters = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && starters.contains(text.front());
+}
+
+// A number as the journal writes one: "-1.5", "1234.50", "4711".
+bool isPlainNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+// One CSV field. A text that a spreadsheet would run as a formula gets a leading "'", so that it
+// opens as the text it is; a number (an amount, an offset) stays a number.
+QString csvField(const QString &value)
+{
+    const QString text = startsLikeFormula(value) && !isPlainNumber(value) ? QStringLiteral("'") + value : value;
     const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') ||
                        text.contains(u'\r') || text.startsWith(u' ') || text.endsWith(u' ');
     if (!quote)

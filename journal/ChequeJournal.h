@@ -96,7 +96,8 @@ enum class JournalColumn { Id, Bank, Type, IssueDate, Payee, Amount, Purpose, Pr
 
 // The CSV of records: UTF-8 with a byte-order mark, one header row, CRLF line ends, a field in
 // double quotes when it holds a comma, a quote, a line end or starts or ends with a space; the
-// amount as a plain number with two decimals.
+// amount as a plain number with two decimals. A text that begins like a spreadsheet formula (with
+// "=", "+", "-", "@", a tab or a carriage return) gets a leading "'"; numbers stay as they are.
 QByteArray JournalCsv(const QList<JournalRecord> &records);
 // The header row of JournalCsv, field by field.
 QStringList JournalCsvHeader();
