@@ -157,7 +157,8 @@ bool isPlainNumber(const QString &text)
 // opens as the text it is; a number (an amount, an offset) stays a number.
 QString csvField(const QString &value)
 {
-    const QString text = startsLikeFormula(value) && !isPlainNumber(value) ? QStringLiteral("'") + value : value;
+    const QString text =
+        startsLikeFormula(value) && !isPlainNumber(value) ? QStringLiteral("'") + value : value;
     const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') ||
                        text.contains(u'\r') || text.startsWith(u' ') || text.endsWith(u' ');
     if (!quote)

@@ -522,7 +522,8 @@ void TestJournal::exportKeepsFormulasAsText_data()
     const QString link = QStringLiteral("=HYPERLINK(\"http://x.example/?\"&A1,\"点此\")");
     QTest::newRow("link") << link << quoted(link);
     QTest::newRow("plus") << QStringLiteral("+1+1") << QStringLiteral("'+1+1");
-    QTest::newRow("minus") << QStringLiteral("-2+3+cmd|' /C calc'!A0") << QStringLiteral("'-2+3+cmd|' /C calc'!A0");
+    QTest::newRow("minus") << QStringLiteral("-2+3+cmd|' /C calc'!A0")
+                           << QStringLiteral("'-2+3+cmd|' /C calc'!A0");
     QTest::newRow("at") << QStringLiteral("@SUM(1,2)") << QStringLiteral("'@SUM(1,2)");
     QTest::newRow("tab") << QStringLiteral("\t=1+1") << QStringLiteral("'\t=1+1");
     QTest::newRow("carriage return") << QStringLiteral("\r=1+1") << QStringLiteral("'\r=1+1");

@@ -403,8 +403,9 @@ private:
         m_fittedText = text();
         // A tooltip takes a text that looks like markup for markup: such a text (a payee typed as
         // "<b>…") is escaped, so that the tooltip shows it as the label does.
-        setToolTip(Qt::mightBeRichText(m_fittedText) ? Qt::convertFromPlainText(m_fittedText, Qt::WhiteSpaceNormal)
-                                                     : m_fittedText);
+        setToolTip(Qt::mightBeRichText(m_fittedText)
+                       ? Qt::convertFromPlainText(m_fittedText, Qt::WhiteSpaceNormal)
+                       : m_fittedText);
         QFont fitted = m_designFont;
         const int width = contentsRect().width();
         for (int size = m_designFont.pixelSize(); size >= MinimumPixelSize; --size) {
