@@ -11,12 +11,13 @@ set -euo pipefail
 run_pkgs=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-arphic-uming
           fonts-arphic-gbsn00lp libcups2-dev cups-client qt6-translations-l10n
           libqt6sql6-sqlite)
-# desktop-file-utils, appstream, lintian: the package test validates what it installs.
+# desktop-file-utils, appstream, lintian: the package test validates what it installs;
+# binutils: its readelf shows the package test the executable's hardening.
 # acl: setfacl and getfacl for the tests of a shared settings file.
 # openprinting-ppds, foomatic-db-compressed-ppds, ghostscript: real printer drivers (PostScript and
 # dot-matrix), and the renderer of what they send.
 test_pkgs=(cups printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick
-           clang libclang-rt-14-dev desktop-file-utils appstream lintian acl openprinting-ppds
+           clang libclang-rt-14-dev desktop-file-utils appstream lintian binutils acl openprinting-ppds
            foomatic-db-compressed-ppds ghostscript)
 
 want=("${run_pkgs[@]}")

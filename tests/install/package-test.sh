@@ -11,7 +11,7 @@ deb="$build/vozaroz_${version}_amd64.deb"
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
-for tool in dpkg-deb apt-get lintian desktop-file-validate appstreamcli; do
+for tool in dpkg-deb apt-get lintian desktop-file-validate appstreamcli readelf; do
     command -v "$tool" >/dev/null || skip "$tool is missing (bash scripts/install-deps.sh test)"
 done
 if dpkg-query -W -f='${Status}' vozaroz 2>/dev/null | grep -q 'install ok installed'; then
@@ -41,8 +41,28 @@ for p in cups-client libcups2 fonts-arphic-uming fonts-arphic-gbsn00lp qt6-qpa-p
     grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
 done
 
+echo "--- hardening"
+# The executable as packaged: position-independent, relocations read-only and bound at start, a
+# stack protector and the checked forms of the C library's calls.
+unpacked="$(mktemp -d /tmp/vozaroz-deb.XXXXXX)"
+dpkg-deb -x "$deb" "$unpacked"
+exe="$unpacked/usr/bin/vozaroz"
+header="$(readelf -hW "$exe")"
+dynamic="$(readelf -dW "$exe")"
+segments="$(readelf -lW "$exe")"
+symbols="$(readelf --dyn-syms -W "$exe")"
+rm -rf "$unpacked"
+grep -qE 'Type: +DYN' <<<"$header" || fail "the executable is not position-independent"
+grep -qE '\(FLAGS_1\).*\bPIE\b' <<<"$dynamic" || fail "the executable is not marked PIE"
+grep -qE '\(BIND_NOW\)|\(FLAGS\).*\bBIND_NOW\b|\(FLAGS_1\).*\bNOW\b' <<<"$dynamic" || fail "no BIND_NOW"
+grep -q 'GNU_RELRO' <<<"$segments" || fail "no RELRO segment"
+grep -qE ' __stack_chk_fail(@|$)' <<<"$symbols" || fail "no stack protector (__stack_chk_fail)"
+grep -qE ' __[a-z0-9_]+_chk(@|$)' <<<"$symbols" || fail "no fortified calls (__*_chk)"
+
 echo "--- lintian"
-lintian --fail-on error "$deb" 2>/dev/null || fail "lintian reports errors"
+lintianReport="$(lintian --fail-on error --display-info "$deb" 2>/dev/null)" || fail "lintian reports errors: $lintianReport"
+[ -z "$lintianReport" ] || echo "$lintianReport"
+! grep -q 'hardening-' <<<"$lintianReport" || fail "lintian finds the executable not hardened"
 
 echo "--- install"
 packagesBefore="$(dpkg-query -W -f='${Package}\n' | sort)"
