@@ -61,8 +61,7 @@ struct ShownDialog
 {
     QString kind;
     Qt::TextFormat format = Qt::AutoText;
-    QString text;  // as set
-    QString shown; // as the label shows it
+    QString shown; // as its label shows it
 };
 
 // Closes every modal dialog that the code under test opens, soon after it is shown, and keeps what
@@ -86,14 +85,13 @@ private:
             return;
         if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
             auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-            shown.append({QStringLiteral("message"), box->textFormat(), box->text(),
-                          label ? shownText(label) : QString()});
+            shown.append(
+                {QStringLiteral("message"), box->textFormat(), label ? shownText(label) : QString()});
         } else if (auto *input = qobject_cast<QInputDialog *>(dialog)) {
             QLabel *label = input->findChild<QLabel *>();
-            shown.append(
-                {QStringLiteral("input"), label->textFormat(), input->labelText(), shownText(label)});
+            shown.append({QStringLiteral("input"), label->textFormat(), shownText(label)});
         } else {
-            shown.append({QString::fromLatin1(dialog->metaObject()->className()), Qt::AutoText, {}, {}});
+            shown.append({QString::fromLatin1(dialog->metaObject()->className()), Qt::AutoText, {}});
         }
         dialog->done(QDialog::Rejected);
     }
