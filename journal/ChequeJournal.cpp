@@ -1,6 +1,7 @@
 #include "journal/ChequeJournal.h"
 
 #include "config/LayoutStore.h"
+#include "entry/AmountReading.h"
 #include "printing/PrintEngine.h"
 
 #include <QDir>
@@ -214,23 +215,17 @@ JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int
 
 std::optional<qint64> AmountTextToFen(const QString &text)
 {
-    QString t = text.trimmed();
-    for (const QString &prefix : {QStringLiteral("￥"), QStringLiteral("¥")}) {
-        if (t.startsWith(prefix))
-            t = t.mid(prefix.size()).trimmed();
-    }
-    t.remove(u',');
-    const qsizetype point = t.indexOf(u'.');
-    const QString whole = point < 0 ? t : t.left(point);
-    const QString fraction = point < 0 ? QString() : t.mid(point + 1);
-    if (whole.isEmpty() || whole.size() > 15 || fraction.size() > 2)
+    const AmountReading reading = ReadAmount(text);
+    if (reading.kind != AmountReading::Kind::Number)
+        return std::nullopt;
+    const qsizetype point = reading.number.indexOf(u'.');
+    const QString whole = point < 0 ? reading.number : reading.number.left(point);
+    const QString fraction = point < 0 ? QString() : reading.number.mid(point + 1);
+    if (whole.size() > 15)
         return std::nullopt;
     qint64 fen = 0;
-    for (const QChar c : whole + fraction.leftJustified(2, u'0')) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
+    for (const QChar c : whole + fraction.leftJustified(2, u'0'))
         fen = fen * 10 + (c.unicode() - u'0');
-    }
     return fen;
 }
 

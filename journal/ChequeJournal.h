@@ -62,8 +62,9 @@ JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int
                                 const QString &additionalInfo, const QString &printerName, int jobId,
                                 const QString &programVersion);
 
-// An amount in figures ("1,234.5", "￥12.00", "0.05") as a whole number of fen; nullopt when the
-// text is not one amount or has more than two decimals.
+// An amount in figures ("1,234.5", "￥12.00", "0.05", "１２。５") read as the amount box reads it
+// (ReadAmount, entry/AmountReading.h), as a whole number of fen; nullopt when the box would refuse
+// the text or it has more than fifteen integer digits.
 std::optional<qint64> AmountTextToFen(const QString &text);
 
 // Fen as a plain number with two decimals: 123450 → "1234.50".

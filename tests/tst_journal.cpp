@@ -349,6 +349,13 @@ void TestJournal::amountTextToFen_data()
     QTest::newRow("two points") << QStringLiteral("1.2.3") << qint64(-1);
     QTest::newRow("empty") << QString() << qint64(-1);
     QTest::newRow("negative") << QStringLiteral("-5") << qint64(-1);
+    // As the amount box reads it: full-width digits and 。 are read, a comma that cannot group or
+    // a blank among the digits is refused rather than joined.
+    QTest::newRow("full-width digits") << QStringLiteral("１２３") << qint64(12300);
+    QTest::newRow("ideographic full stop") << QStringLiteral("12。5") << qint64(1250);
+    QTest::newRow("blanks and 元 around") << QStringLiteral(" 12.5元 ") << qint64(1250);
+    QTest::newRow("a comma that cannot group") << QStringLiteral("1234,5") << qint64(-1);
+    QTest::newRow("a blank among the digits") << QStringLiteral("12 5") << qint64(-1);
 }
 
 void TestJournal::amountTextToFen()

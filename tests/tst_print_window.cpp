@@ -210,6 +210,8 @@ void TestPrintWindow::amountNotPositivePrintsNothing_data()
     QTest::newRow("empty") << QString();
     QTest::newRow("negative") << QStringLiteral("-5");
     QTest::newRow("not a number") << QStringLiteral("abc");
+    QTest::newRow("a third decimal") << QStringLiteral("12.345");
+    QTest::newRow("a blank among the digits") << QStringLiteral("12 5");
 }
 
 void TestPrintWindow::amountNotPositivePrintsNothing()
