@@ -4,6 +4,7 @@
 // the second queue through "选择机打印", and the pages are read back with poppler. The calibration
 // sheet is printed from its preview on both queues.
 
+#include "config/LayoutStore.h"
 #include "journal/ChequeJournal.h"
 #include "printing/PrintEngine.h"
 #include "printing/qt/QtPrintSurface.h"
@@ -15,6 +16,8 @@
 #include "support/ScriptedPrompter.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
+#include "window/JournalCommands.h"
+#include "window/JournalDialog.h"
 #include "window/PrintCommands.h"
 
 #include <QInputMethodEvent>
@@ -23,6 +26,8 @@
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +42,7 @@ private slots:
     void initTestCase();
     void printsOnDefaultThenOnChosenPrinter();
     void calibrationSheetFromItsPreview();
+    void reprintCancelledAtTheSaveQuestionFillsNothing();
 
 private:
     void typeCheque();
@@ -279,6 +285,103 @@ void TestPrintWindowCups::calibrationSheetFromItsPreview()
     check(m_cups.waitForNewPdf(otherOut, before));
     QCOMPARE(PdfFiles(currentOut), currentFiles);
     QCOMPARE(m_printers->currentPrinterName(), other);
+}
+
+// 重打 of another bank's record while the grid holds unsaved edits, answered 取消 at the question
+// whether to save them: the whole reprint is off. The window keeps its bank and its cheque, and
+// what prints then is that cheque on that bank's layout, recorded under that bank; the record's
+// payee and amount appear nowhere. Answered 不保存, the reprint goes ahead on the record's bank.
+void TestPrintWindowCups::reprintCancelledAtTheSaveQuestionFillsNothing()
+{
+    constexpr int Industrial = 12; // 兴业银行
+    constexpr int Merchants = 8;   // 招商银行
+    Frminput &w = *m_window;
+    m_prompter.saveAnswers = {SaveAnswer::Discard}; // earlier tests may have left grid edits
+    QTest::mouseClick(w.bankButton(Industrial), Qt::LeftButton);
+    QTest::mouseClick(w.typeButton(1), Qt::LeftButton);
+    QCOMPARE(w.layoutStore().bankIndex(), Industrial);
+    typeCheque(); // the sample cheque, on a grid that differs from the saved (empty) layout
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(w.layoutEdited());
+
+    JournalRecord other;
+    other.setPrintedAt(QDateTime::currentDateTime().addSecs(-3600));
+    other.bankIndex = Merchants;
+    other.bankName = BankNames().at(Merchants);
+    other.chequeType = 1;
+    other.chequeTypeName = ChequeTypeNames().at(1);
+    other.issueDate = {QStringLiteral("2024"), QStringLiteral("3"), QStringLiteral("14")};
+    other.payee = QStringLiteral("测试甲");
+    other.amount = QStringLiteral("707.07");
+    other.amountFen = 70707;
+    other.purpose = QStringLiteral("差旅费");
+    other.printerName = m_cups.queueA;
+    other.jobId = 1;
+    QVERIFY(OpenWindowJournal(w, true));
+    QVERIFY(WindowJournal(w).append(other, nullptr));
+    const qint64 otherId = other.id;
+
+    m_prompter.saveQuestions.clear();
+    m_prompter.saveAnswers = {SaveAnswer::Cancel};
+    QPointer<JournalDialog> dialog = OpenJournalDialog(w);
+    QVERIFY(dialog);
+    dialog->table()->selectRow(0); // the newest: the 招商银行 record
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("JournalReprint")), Qt::LeftButton);
+    QCOMPARE(m_prompter.saveQuestions.size(), 1);
+    QCOMPARE(m_prompter.saveQuestions[0].text, QStringLiteral("当前版式的参数已修改，是否保存？"));
+    // Nothing moved: the bank, the type, the boxes, the drawing, the unsaved grid; the list stays
+    // open for another choice.
+    QVERIFY(w.bankButton(Industrial)->isChecked());
+    QCOMPARE(w.layoutStore().bankIndex(), Industrial);
+    QCOMPARE(w.layoutStore().chequeType(), 1);
+    QCOMPARE(w.payeeBox()->text(), QStringLiteral("上海某某贸易有限公司"));
+    QCOMPARE(w.amountBox()->text(), QStringLiteral("1234.50"));
+    QCOMPARE(w.dateBox(2)->text(), QStringLiteral("15"));
+    QVERIFY(!w.label(ControlName::PayeeLabel)->text().contains(QStringLiteral("测试甲")));
+    QVERIFY(w.layoutEdited());
+    QVERIFY(dialog && dialog->isVisible());
+    dialog->close();
+    QTRY_VERIFY(!w.findChild<JournalDialog *>());
+
+    // What prints is the window's own cheque under its own bank.
+    const QString current = m_printers->currentPrinterName();
+    const QString out = current == m_cups.queueA ? m_cups.outA : m_cups.outB;
+    const QStringList before = PdfFiles(out);
+    m_prompter.messages.clear();
+    click(ControlName::PrintButton);
+    QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
+    const QString pdf = m_cups.waitForNewPdf(out, before);
+    QVERIFY2(!pdf.isEmpty(), "no output from the queue");
+    QString error;
+    QStringList words;
+    for (const PdfWord &word : ReadPdfWords(pdf, &error))
+        words << word.text;
+    QVERIFY2(words.contains(QStringLiteral("上海某某贸易有限公司")), qPrintable(words.join(u' ') + error));
+    QVERIFY2(words.contains(QStringLiteral("1234.50")), qPrintable(words.join(u' ')));
+    for (const QString &word : words) {
+        QVERIFY2(!word.contains(QStringLiteral("测试甲")) && !word.contains(QStringLiteral("707")),
+                 qPrintable(words.join(u' ')));
+    }
+    const QList<JournalRecord> records = WindowJournal(w).records();
+    QVERIFY(records.size() >= 2);
+    QCOMPARE(records[0].bankIndex, Industrial);
+    QCOMPARE(records[0].payee, QStringLiteral("上海某某贸易有限公司"));
+    QCOMPARE(records[0].amountFen, 123450);
+    QCOMPARE(records[1].id, otherId);
+
+    // 不保存: the reprint goes ahead, on the record's bank and type with the record's values.
+    m_prompter.saveAnswers = {SaveAnswer::Discard};
+    dialog = OpenJournalDialog(w);
+    QVERIFY(dialog);
+    dialog->table()->selectRow(1); // the 招商银行 record, below the cheque just printed
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("JournalReprint")), Qt::LeftButton);
+    QTRY_VERIFY(!w.findChild<JournalDialog *>());
+    QCOMPARE(m_prompter.saveQuestions.size(), 2);
+    QVERIFY(w.bankButton(Merchants)->isChecked());
+    QCOMPARE(w.layoutStore().bankIndex(), Merchants);
+    QCOMPARE(w.payeeBox()->text(), QStringLiteral("测试甲"));
+    QCOMPARE(w.amountBox()->text(), QStringLiteral("707.07"));
 }
 
 QTEST_MAIN(TestPrintWindowCups)
