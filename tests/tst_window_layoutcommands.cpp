@@ -4,8 +4,11 @@
 #include "config/IniValueCodec.h"
 #include "config/LayoutStore.h"
 #include "config/ProfileFile.h"
+#include "printing/PrintEngine.h"
 #include "support/Files.h"
 #include "support/WindowHarness.h"
+#include "text/NumericText.h"
+#include "window/PrintCommands.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -76,6 +79,8 @@ private Q_SLOTS:
     void nudgeButtons_data();
     void nudgeButtons();
     void upThreeTimesSavedAndReloaded();
+    void offsetSavedIsWhatPrintsAfterARestart_data();
+    void offsetSavedIsWhatPrintsAfterARestart();
     void startupDefaultAppliesAtTheNextStart();
     void readOnlySettingsFileIsReported();
     void saveNeverOverwritesWhatWasNotLoaded_data();
@@ -202,6 +207,58 @@ void TestWindowLayoutCommands::upThreeTimesSavedAndReloaded()
     QVERIFY(QFile::copy(h.settingsPath(), second.settingsPath()));
     Frminput &w2 = second.start();
     QCOMPARE(w2.downOffsetBox()->text(), QStringLiteral("-3"));
+}
+
+// An offset typed with a fraction is saved as the whole number the next start loads, and the box
+// shows that number at once with a word of it; a whole number (or a text without one) is stored as
+// typed, byte for byte. Either way the offset that prints after a restart is the one that printed
+// right after the save.
+void TestWindowLayoutCommands::offsetSavedIsWhatPrintsAfterARestart_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("message");
+    const QString down = ControlName::DownOffsetBox.toString();
+    const QString right = ControlName::RightOffsetBox.toString();
+    const QString ok = QStringLiteral("保存成功!");
+    const QString whole = ok + QStringLiteral("\n整体微调按整毫米保存：");
+    QTest::newRow("下移 -1.5") << down << "-1.5" << "-2" << whole + QStringLiteral("下移 -1.5 → -2");
+    QTest::newRow("右移 2.5, halves to even") << right << "2.5" << "2" << whole + QStringLiteral("右移 2.5 → 2");
+    QTest::newRow("右移 -0.4") << right << "-0.4" << "0" << whole + QStringLiteral("右移 -0.4 → 0");
+    QTest::newRow("下移 -3 as typed") << down << "-3" << "-3" << ok;
+    QTest::newRow("下移 4.0 as typed") << down << "4.0" << "4.0" << ok;
+    QTest::newRow("右移 without a number as typed") << right << "x" << "x" << ok;
+}
+
+void TestWindowLayoutCommands::offsetSavedIsWhatPrintsAfterARestart()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(QString, message);
+    WindowHarness h;
+    Frminput &w = h.startShown();
+    QLineEdit *offset = w.textBox(box);
+    offset->setFocus();
+    QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(offset, typed);
+    QCOMPARE(offset->text(), typed);
+    QTest::mouseClick(w.button(ControlName::SaveButton), Qt::LeftButton);
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].text, message);
+    QCOMPARE(offset->text(), saved);
+    QVERIFY(!w.layoutEdited());
+    const QString key = box == ControlName::DownOffsetBox ? QStringLiteral("down") : QStringLiteral("right");
+    QCOMPARE(ReadIniValue(h.settingsPath(), OffsetSection(0, 0), key), *EncodeValue(saved));
+    const ChequeSnapshot beforeRestart = TakeChequeSnapshot(w);
+
+    WindowHarness second;
+    QVERIFY(QFile::copy(h.settingsPath(), second.settingsPath()));
+    Frminput &w2 = second.start();
+    const ChequeSnapshot afterRestart = TakeChequeSnapshot(w2);
+    QCOMPARE(NumericValue(afterRestart.offsetRight), NumericValue(beforeRestart.offsetRight));
+    QCOMPARE(NumericValue(afterRestart.offsetDown), NumericValue(beforeRestart.offsetDown));
 }
 
 void TestWindowLayoutCommands::startupDefaultAppliesAtTheNextStart()
