@@ -530,6 +530,30 @@ std::optional<JournalRecord> ChequeJournal::record(qint64 id) const
     return recordFromQuery(q);
 }
 
+std::optional<JournalRecord> ChequeJournal::recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
+                                                       const std::array<QString, 3> &issueDate,
+                                                       const QDateTime &since) const
+{
+    if (!m_open)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!exec(q,
+              QStringLiteral("SELECT id, %1 FROM cheques WHERE bank_index = ? AND payee = ? AND amount_fen = ?"
+                             " AND voided = 0 AND printed_utc >= ? ORDER BY id DESC")
+                  .arg(recordColumns().join(u',')),
+              {bankIndex, payee, amountFen, utcText(since)}))
+        return std::nullopt;
+    const auto number = [](const QString &figures) { return figures.trimmed().toInt(); };
+    while (q.next()) {
+        JournalRecord r = recordFromQuery(q);
+        if (number(r.issueDate[0]) == number(issueDate[0]) && number(r.issueDate[1]) == number(issueDate[1])
+            && number(r.issueDate[2]) == number(issueDate[2]))
+            return r;
+    }
+    return std::nullopt;
+}
+
 JournalTotals ChequeJournal::totals(const JournalFilter &filter) const
 {
     JournalTotals totals;

@@ -137,6 +137,12 @@ public:
     // The records that the filter takes, newest first.
     QList<JournalRecord> records(const JournalFilter &filter = {}) const;
     std::optional<JournalRecord> record(qint64 id) const;
+    // The newest record that is not void of a cheque of bank `bankIndex` to `payee` over
+    // `amountFen` with the issue date `issueDate` (year, month and day compared as numbers, so
+    // 2024-03-05 is 2024-3-5), printed at or after `since`, by this program or any other writing
+    // the same file; nullopt when there is none.
+    std::optional<JournalRecord> recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
+                                             const std::array<QString, 3> &issueDate, const QDateTime &since) const;
     // Count and sum of the non-void records the filter takes.
     JournalTotals totals(const JournalFilter &filter = {}) const;
 

@@ -18,6 +18,7 @@
 #include "window/FrminputForm.h"
 #include "window/JournalCommands.h"
 #include "window/JournalDialog.h"
+#include "window/entry/EntryBoxes.h"
 #include "window/PrintCommands.h"
 
 #include <QInputMethodEvent>
@@ -43,9 +44,10 @@ private slots:
     void printsOnDefaultThenOnChosenPrinter();
     void calibrationSheetFromItsPreview();
     void reprintCancelledAtTheSaveQuestionFillsNothing();
+    void secondWindowAsksBeforeTheSameCheque();
 
 private:
-    void typeCheque();
+    void typeCheque(Frminput &w);
     void click(QAnyStringView name);
     void printSheetFromPreview(const char *action);
     void chooseInList(const QString &queue);
@@ -83,16 +85,14 @@ void TestPrintWindowCups::click(QAnyStringView name)
     QTest::mouseClick(m_window->button(name), Qt::LeftButton);
 }
 
-// The cheque of the printing tests: payee, amount and purpose typed where the user types them; the
+// The cheque of the printing tests: issue date, payee, amount and purpose typed where the user types them; the
 // amount's mirrors (capital amount, digit cells) as leaving the amount box leaves them; the grid,
 // the offsets, the payer bank and the account as the layout display puts them.
-void TestPrintWindowCups::typeCheque()
+void TestPrintWindowCups::typeCheque(Frminput &w)
 {
     const ChequeSnapshot sample = sampleCheque();
-    Frminput &w = *m_window;
     // Figures are typed key by key; Chinese arrives from the input method.
-    const auto type = [&w](QAnyStringView name, const QString &text) {
-        QLineEdit *box = w.textBox(name);
+    const auto typeInto = [](QLineEdit *box, const QString &text) {
         box->setFocus();
         box->selectAll();
         if (text.contains(QRegularExpression(QStringLiteral("[^\\x20-\\x7e]")))) {
@@ -104,6 +104,11 @@ void TestPrintWindowCups::typeCheque()
         }
         QCOMPARE(box->text(), text);
     };
+    const auto type = [&w, &typeInto](QAnyStringView name, const QString &text) { typeInto(w.textBox(name), text); };
+    for (int i = 0; i < 3; ++i) {
+        typeInto(w.dateBox(i), sample.dateFigures[i]);
+        w.entryBoxes().leave(w.dateBox(i)); // the capital date follows, as leaving the box does
+    }
     type(ControlName::PayeeBox, sample.payee);
     type(ControlName::AmountBox, sample.amount);
     type(ControlName::PurposeBox, sample.purpose);
@@ -139,7 +144,7 @@ void TestPrintWindowCups::checkPage(const QString &queue, const QString &pdf,
 
 void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
 {
-    typeCheque();
+    typeCheque(*m_window);
     if (QTest::currentTestFailed())
         return;
 
@@ -249,7 +254,7 @@ void TestPrintWindowCups::printSheetFromPreview(const char *action)
 
 void TestPrintWindowCups::calibrationSheetFromItsPreview()
 {
-    typeCheque();
+    typeCheque(*m_window);
     if (QTest::currentTestFailed())
         return;
     m_prompter.messages.clear();
@@ -300,7 +305,7 @@ void TestPrintWindowCups::reprintCancelledAtTheSaveQuestionFillsNothing()
     QTest::mouseClick(w.bankButton(Industrial), Qt::LeftButton);
     QTest::mouseClick(w.typeButton(1), Qt::LeftButton);
     QCOMPARE(w.layoutStore().bankIndex(), Industrial);
-    typeCheque(); // the sample cheque, on a grid that differs from the saved (empty) layout
+    typeCheque(*m_window); // the sample cheque, on a grid that differs from the saved (empty) layout
     if (QTest::currentTestFailed())
         return;
     QVERIFY(w.layoutEdited());
@@ -382,6 +387,83 @@ void TestPrintWindowCups::reprintCancelledAtTheSaveQuestionFillsNothing()
     QCOMPARE(w.layoutStore().bankIndex(), Merchants);
     QCOMPARE(w.payeeBox()->text(), QStringLiteral("测试甲"));
     QCOMPARE(w.amountBox()->text(), QStringLiteral("707.07"));
+}
+
+// Two windows on one program folder, as two programs on a shared folder: a cheque that window A
+// printed is known to window B through the journal. B asks before printing it again, naming A's
+// time, job and printer, with 否 as the default; on 是 it prints.
+void TestPrintWindowCups::secondWindowAsksBeforeTheSameCheque()
+{
+    constexpr int Construction = 3; // 中国建设银行: no cheque of it printed yet
+    Frminput &a = *m_window;
+    m_prompter.saveAnswers = {SaveAnswer::Discard, SaveAnswer::Discard};
+    QTest::mouseClick(a.bankButton(Construction), Qt::LeftButton);
+    QTest::mouseClick(a.typeButton(0), Qt::LeftButton);
+    QCOMPARE(a.layoutStore().bankIndex(), Construction);
+    typeCheque(a);
+    if (QTest::currentTestFailed())
+        return;
+    const auto outOf = [this](const QString &queue) { return queue == m_cups.queueA ? m_cups.outA : m_cups.outB; };
+    const QString printerA = m_printers->currentPrinterName();
+    QStringList before = PdfFiles(outOf(printerA));
+    m_prompter.messages.clear();
+    m_prompter.questions.clear();
+    click(ControlName::PrintButton);
+    QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
+    QVERIFY(m_prompter.questions.isEmpty());
+    QVERIFY(!m_cups.waitForNewPdf(outOf(printerA), before).isEmpty());
+    const JournalRecord printedByA = WindowJournal(a).records().first();
+    QCOMPARE(printedByA.bankIndex, Construction);
+    QVERIFY(printedByA.jobId > 0);
+
+    // Window B: its own prompter, printer service and journal handle on the same folder.
+    ScriptedPrompter promptsB;
+    QtPrinterService printersB;
+    FrminputOptions options;
+    options.programFolder = m_folder.path();
+    options.today = [] { return QDate(2024, 3, 15); };
+    options.openFile = [](const QString &) {};
+    Frminput b(promptsB, printersB, options);
+    b.runStartup();
+    b.show();
+    QVERIFY(QTest::qWaitForWindowActive(&b));
+    QTest::mouseClick(b.bankButton(Construction), Qt::LeftButton);
+    QTest::mouseClick(b.typeButton(0), Qt::LeftButton);
+    QCOMPARE(b.layoutStore().bankIndex(), Construction);
+    typeCheque(b);
+    if (QTest::currentTestFailed())
+        return;
+    const QString printerB = printersB.currentPrinterName();
+    const int jobsB = JobsEver(printerB);
+    const qsizetype records = WindowJournal(a).records().size();
+    before = PdfFiles(outOf(printerB));
+    QTest::mouseClick(b.printButton(), Qt::LeftButton);
+    QVERIFY2(promptsB.messages.isEmpty(), qPrintable(promptsB.messages.value(0).text));
+    QCOMPARE(promptsB.questions.size(), 1);
+    QCOMPARE(promptsB.questions[0].prompt,
+             QStringLiteral("这张支票已于 %1 打印（作业 %2，打印机 %3），确定要再打印一张吗？")
+                 .arg(printedByA.printedUtc.toLocalTime().toString(QStringLiteral("HH:mm")))
+                 .arg(printedByA.jobId)
+                 .arg(printerA));
+    QCOMPARE(promptsB.questions[0].defaultText, QStringLiteral("否"));
+    QCOMPARE(JobsEver(printerB), jobsB);
+    QCOMPARE(PdfFiles(outOf(printerB)), before);
+    QCOMPARE(WindowJournal(a).records().size(), records);
+
+    // 是: B prints the cheque, and the page carries it.
+    promptsB.yesNoAnswers = {true};
+    QTest::mouseClick(b.printButton(), Qt::LeftButton);
+    QCOMPARE(promptsB.questions.size(), 2);
+    QVERIFY2(promptsB.messages.isEmpty(), qPrintable(promptsB.messages.value(0).text));
+    const QString pdf = m_cups.waitForNewPdf(outOf(printerB), before);
+    QVERIFY2(!pdf.isEmpty(), "no output from the queue");
+    QString error;
+    QStringList words;
+    for (const PdfWord &word : ReadPdfWords(pdf, &error))
+        words << word.text;
+    QVERIFY2(words.contains(QStringLiteral("上海某某贸易有限公司")) && words.contains(QStringLiteral("1234.50")),
+             qPrintable(words.join(u' ') + error));
+    QCOMPARE(WindowJournal(a).records().size(), records + 1);
 }
 
 QTEST_MAIN(TestPrintWindowCups)
