@@ -6,6 +6,7 @@
 
 #include "config/LayoutStore.h"
 #include "journal/ChequeJournal.h"
+#include "printing/JobWatch.h"
 #include "printing/PrintEngine.h"
 #include "printing/qt/QtPrintSurface.h"
 #include "printing/qt/QtPrinterService.h"
@@ -18,16 +19,19 @@
 #include "window/FrminputForm.h"
 #include "window/JournalCommands.h"
 #include "window/JournalDialog.h"
-#include "window/entry/EntryBoxes.h"
 #include "window/PrintCommands.h"
+#include "window/entry/EntryBoxes.h"
 
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,6 +49,7 @@ private slots:
     void calibrationSheetFromItsPreview();
     void reprintCancelledAtTheSaveQuestionFillsNothing();
     void secondWindowAsksBeforeTheSameCheque();
+    void printProblemsAreToldAsTheyAre();
 
 private:
     void typeCheque(Frminput &w);
@@ -464,6 +469,100 @@ void TestPrintWindowCups::secondWindowAsksBeforeTheSameCheque()
     QVERIFY2(words.contains(QStringLiteral("上海某某贸易有限公司")) && words.contains(QStringLiteral("1234.50")),
              qPrintable(words.join(u' ') + error));
     QCOMPARE(WindowJournal(a).records().size(), records + 1);
+}
+
+// What the window says is the real cause, while it lasts. With the print service not answering,
+// a print says so, not that the printer is gone. A printer the spooler cannot reach (a socket
+// device on a loopback port nobody listens on; the spooler keeps the job and retries) shows on the
+// status line in the spooler's own state, and is told as a message naming the printer and the
+// reason well before the watch's two minutes are up.
+void TestPrintWindowCups::printProblemsAreToldAsTheyAre()
+{
+    const QString unreachable = QStringLiteral("vozaroz-test-off-%1").arg(QCoreApplication::applicationPid());
+    QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"),
+                               {QStringLiteral("-p"), unreachable, QStringLiteral("-E"), QStringLiteral("-v"),
+                                QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-m"),
+                                QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")}),
+             0);
+    const auto removeQueue = qScopeGuard([&unreachable] {
+        QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), unreachable});
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), unreachable});
+    });
+
+    QTemporaryDir folder;
+    ScriptedPrompter prompts;
+    QtPrinterService printers;
+    FrminputOptions options;
+    options.programFolder = folder.path();
+    options.today = [] { return QDate(2024, 3, 15); };
+    options.openFile = [](const QString &) {};
+    Frminput w(prompts, printers, options);
+    w.runStartup();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    typeCheque(w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(printers.currentPrinterName(), m_cups.queueA);
+
+    // The print service stops answering: this program's client asks an address nobody listens on,
+    // as it does when the scheduler is down. Put back after the print.
+    {
+        using SetServer = void (*)(const char *);
+        const auto setServer =
+            reinterpret_cast<SetServer>(QLibrary::resolve(QStringLiteral("cups"), 2, "cupsSetServer"));
+        QVERIFY(setServer);
+        const QByteArray previous = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", "127.0.0.1:1");
+        setServer(nullptr);
+        const auto restore = qScopeGuard([&] {
+            if (previous.isNull())
+                qunsetenv("CUPS_SERVER");
+            else
+                qputenv("CUPS_SERVER", previous);
+            setServer(nullptr);
+        });
+        QTest::mouseClick(w.printButton(), Qt::LeftButton);
+        QCOMPARE(prompts.messages.size(), 1);
+        const QString said = prompts.messages[0].text;
+        QVERIFY2(
+            said.startsWith(QStringLiteral("打印服务没有应答，无法在打印机“%1”上打印。").arg(m_cups.queueA)),
+            qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("无法连接打印服务")) &&
+                     !said.contains(QStringLiteral("已不存在")),
+                 qPrintable(said));
+        QVERIFY(WindowJournal(w).records().isEmpty());
+    }
+
+    // The unreachable printer: the job is accepted and waits.
+    prompts.messages.clear();
+    QString error;
+    QVERIFY2(printers.makeCurrent(static_cast<int>(printers.printerNames().indexOf(unreachable)), &error),
+             qPrintable(error));
+    QElapsedTimer sinceAccepted;
+    QTest::mouseClick(w.printButton(), Qt::LeftButton);
+    sinceAccepted.start();
+    QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
+    const JournalRecord printed = WindowJournal(w).records().value(0);
+    QCOMPARE(printed.printerName, unreachable);
+    QVERIFY(printed.jobId > 0);
+    const auto status = [&w] {
+        auto *label = w.findChild<QLabel *>(QStringLiteral("Labprintstatus"));
+        return label ? label->text() : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(status().contains(QStringLiteral("无法连接打印机")), 30000);
+    QVERIFY2(status().startsWith(QStringLiteral("作业 %1 ").arg(printed.jobId)), qPrintable(status()));
+    QVERIFY2(status().contains(QStringLiteral("（The printer may not exist or is unavailable")),
+             qPrintable(status()));
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts.messages.isEmpty(), 30000);
+    QVERIFY(sinceAccepted.elapsed() < 30000);
+    const QString told = prompts.messages[0].text;
+    QVERIFY2(told.startsWith(QStringLiteral("打印机 %1 无法连接").arg(unreachable)), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("The printer may not exist or is unavailable")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("作业 %1").arg(printed.jobId)), qPrintable(told));
+    // Told once while the state lasts.
+    QTest::qWait(2 * JobWatch::PollMilliseconds + 200);
+    QCOMPARE(prompts.messages.size(), 1);
 }
 
 QTEST_MAIN(TestPrintWindowCups)
