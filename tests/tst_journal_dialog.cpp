@@ -90,6 +90,7 @@ private Q_SLOTS:
     void voidAsksForAReason_data();
     void voidAsksForAReason();
     void reprintFillsTheWindow();
+    void reprintOfAPairTheWindowLacksFillsNothing();
     void journalButtonOpensTheDialog();
 };
 
@@ -322,6 +323,22 @@ void TestJournalDialog::reprintFillsTheWindow()
     // ... so the print guard lets it through.
     QCOMPARE(AmountConsistencyProblem(TakeChequeSnapshot(w)), QString());
     QVERIFY(h.printers.openCount == 0); // nothing printed
+}
+
+// A record whose bank or type index the window has no button for (a journal from a later
+// version): nothing is filled in, and the user is told why.
+void TestJournalDialog::reprintOfAPairTheWindowLacksFillsNothing()
+{
+    WindowHarness h;
+    Frminput &w = h.startShown();
+    JournalRecord r = SampleRecord(QStringLiteral("上海某某贸易有限公司"), 123450, QStringLiteral("2026-11-30 16:00:00"));
+    r.bankIndex = 16;
+    const QString payee = w.payeeBox()->text();
+    QVERIFY(!FillFromJournalRecord(w, r));
+    QCOMPARE(w.payeeBox()->text(), payee);
+    QCOMPARE(w.layoutStore().bankIndex(), 0);
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].text, QStringLiteral("这条记录的银行或支票类型在本程序中没有，无法重打。"));
 }
 
 void TestJournalDialog::journalButtonOpensTheDialog()

@@ -113,8 +113,11 @@ bool FillFromJournalRecord(Frminput &window, const JournalRecord &record)
 {
     QRadioButton *bank = window.bankButton(record.bankIndex);
     QRadioButton *type = window.typeButton(record.chequeType);
-    if (!bank || !type)
+    if (!bank || !type) {
+        window.prompter().showMessage(QStringLiteral("这条记录的银行或支票类型在本程序中没有，无法重打。"),
+                                      messageTitle(), MessageIcon::Warning);
         return false;
+    }
     // Each click settles unsaved grid edits first; 取消 there (or a save that failed) leaves the
     // pair as it was, and then nothing of the record goes into the window.
     if (!bank->isChecked())
