@@ -58,6 +58,15 @@ bool SaveStartupDefault(const QString &settingsPath, int bank, int type, QString
                           error);
 }
 
+std::optional<QString> WholeOffsetText(const QString &text)
+{
+    const double value = NumericValue(text);
+    const std::optional<qint16> whole = RoundToInt16(value);
+    if (!whole || value == static_cast<double>(*whole))
+        return std::nullopt;
+    return QString::number(*whole);
+}
+
 QString NudgedOffset(const QString &text, double delta) { return DecimalText(NumericValue(text) + delta); }
 
 } // namespace vozaroz

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace vozaroz {
 
@@ -24,6 +25,13 @@ bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValue
 
 // Stores bank and type as the start-up default, as plain decimal text ("Bank", "Chaquetype").
 bool SaveStartupDefault(const QString &settingsPath, int bank, int type, QString *error);
+
+// The loader reads an offset as a whole number of millimetres (halves to the even neighbour), and
+// so does every older copy of the program on the same file. An offset box text whose numeric value
+// has a fraction (-1.5) is therefore stored as the whole number it would load as ("-2"), so that
+// what was saved is what prints after the next start; nullopt for any other text, which is stored
+// as typed.
+std::optional<QString> WholeOffsetText(const QString &text);
 
 // The numeric value of an offset text plus delta, as the shortest decimal text (5 - 1 gives 4,
 // abc + 1 gives 1, 2.5 + 1 gives 3.5).

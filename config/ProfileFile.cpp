@@ -1,9 +1,11 @@
 #include "config/ProfileFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -538,18 +540,50 @@ bool UpdateIniValues(const QString &path, const IniChange &change, QString *erro
     return replaceFile(path, doc.data(), error);
 }
 
+QStringList SettingsFileVariants(const QString &programFolder)
+{
+    const QString wanted = QStringLiteral("chaqueconfig.ini");
+    QStringList variants;
+    for (const QString &name : QDir(programFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            variants << name;
+    }
+    return variants;
+}
+
+bool HoldsLayouts(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const QRegularExpression layoutSection(QStringLiteral("^[ \\t]*\\[(option|printchange)-"),
+                                                  QRegularExpression::MultilineOption |
+                                                      QRegularExpression::CaseInsensitiveOption);
+    return layoutSection.match(QString::fromLatin1(file.readAll())).hasMatch();
+}
+
 QString SettingsFilePath(const QString &programFolder)
 {
     const QString wanted = QStringLiteral("chaqueconfig.ini");
     const QDir dir(programFolder);
-    if (dir.exists(wanted))
-        return dir.filePath(wanted);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString &name : entries) {
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
+    const QStringList variants = SettingsFileVariants(programFolder);
+    if (variants.size() == 1)
+        return dir.filePath(variants.first());
+    QString chosen;
+    QDateTime chosenChanged;
+    for (const QString &name : variants) {
+        const QString path = dir.filePath(name);
+        if (!HoldsLayouts(path))
+            continue;
+        const QDateTime changed = QFileInfo(path).lastModified();
+        if (chosen.isEmpty() || changed > chosenChanged) {
+            chosen = path;
+            chosenChanged = changed;
+        }
     }
-    return dir.filePath(wanted);
+    if (!chosen.isEmpty())
+        return chosen;
+    return dir.filePath(variants.contains(wanted) || variants.isEmpty() ? wanted : variants.first());
 }
 
 } // namespace vozaroz

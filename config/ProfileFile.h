@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -68,8 +69,17 @@ bool UpdateIniValues(const QString &path, const IniChange &change, QString *erro
 bool CheckWritable(const QString &path, QString *error);
 
 // The settings file of a program folder: an existing file whose name matches "chaqueconfig.ini"
-// without regard to case, else <folder>/chaqueconfig.ini.
+// without regard to case, else <folder>/chaqueconfig.ini. When the folder holds several such files
+// (a ChaqueConfig.INI copied from Windows beside the chaqueconfig.ini made at the first start), the
+// one holding layouts; of several holding layouts the one changed last; of none, chaqueconfig.ini.
 QString SettingsFilePath(const QString &programFolder);
+
+// The names of the files in a program folder whose names match "chaqueconfig.ini" without regard
+// to case, in name order.
+QStringList SettingsFileVariants(const QString &programFolder);
+
+// Whether a settings file holds a layout: a section of a row or of the offsets of any pair.
+bool HoldsLayouts(const QString &path);
 
 // Code page 936 bytes of a text; nullopt when a character cannot be represented, with that
 // character in *bad when given.

@@ -2,6 +2,7 @@
 
 #include "config/ProfileFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -143,6 +144,33 @@ QString DescribeProgramFolder(const ProgramFolder &folder)
     if (!folder.problem.isEmpty())
         text += QStringLiteral("\n注意：") + folder.problem;
     return text;
+}
+
+QString SettingsFileVariantsNote(const QString &programFolder)
+{
+    const QStringList variants = SettingsFileVariants(programFolder);
+    if (variants.size() < 2)
+        return {};
+    const QDir dir(programFolder);
+    const QString used = QFileInfo(SettingsFilePath(programFolder)).fileName();
+    QStringList lines;
+    lines << QStringLiteral("程序文件夹中有 %1 个名称只差大小写的设置文件：").arg(variants.size());
+    int holdingLayouts = 0;
+    for (const QString &name : variants) {
+        const QFileInfo info(dir.filePath(name));
+        const bool layouts = HoldsLayouts(info.filePath());
+        holdingLayouts += layouts ? 1 : 0;
+        lines << QStringLiteral("  %1（%2 字节，%3，%4）")
+                     .arg(name)
+                     .arg(info.size())
+                     .arg(info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                          layouts ? QStringLiteral("存有版式") : QStringLiteral("没有版式"));
+    }
+    const QString why = holdingLayouts == 1  ? QStringLiteral("存有版式的文件")
+                        : holdingLayouts > 1 ? QStringLiteral("存有版式的文件中最近修改的")
+                                             : QStringLiteral("都没有版式");
+    lines << QStringLiteral("本程序使用 %1（%2）。其他文件未作任何改动，未删除，也未合并。").arg(used, why);
+    return lines.join(u'\n');
 }
 
 } // namespace vozaroz

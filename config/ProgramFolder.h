@@ -59,6 +59,11 @@ FolderInputs RunningProgramInputs(std::optional<QByteArray> folderOption);
 // created when missing.
 ProgramFolder ChooseProgramFolder(const FolderInputs &inputs);
 
+// When the folder holds more than one settings file whose names differ only in case: a message
+// that names each with its size and the time it was last changed, and the one the program uses
+// (SettingsFilePath); "" otherwise. None of them is changed by this.
+QString SettingsFileVariantsNote(const QString &programFolder);
+
 // One paragraph for --help: the folder and why.
 QString DescribeProgramFolder(const ProgramFolder &folder);
 

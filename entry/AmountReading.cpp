@@ -14,18 +14,18 @@ AmountReading ReadAmount(const QString &boxText)
         return {};
     static const QRegularExpression amount(QStringLiteral(
         "^(?:¥|￥|RMB)? *"
-        "(?<integer>[0-9]{1,3}(?:[,，][0-9]{3})+|[0-9]+(?: +[0-9]+)*)?"
-        "(?:[.。](?<decimals>[0-9]+(?: +[0-9]+)*)?)?"
+        "(?<integer>[0-9]{1,3}(?:[,，][0-9]{3})+|[0-9]+)?"
+        "(?:[.。](?<decimals>[0-9]{0,2}))?"
         " *元?$"));
     const QRegularExpressionMatch match = amount.match(text);
     const QString integer = match.captured(u"integer");
     const QString decimals = match.captured(u"decimals");
     if (!match.hasMatch() || (integer.isEmpty() && decimals.isEmpty()))
         return {AmountReading::Kind::Invalid, {}};
-    static const QRegularExpression separators(QStringLiteral("[ ,，]"));
+    static const QRegularExpression separators(QStringLiteral("[,，]"));
     QString number = integer.isEmpty() ? QStringLiteral("0") : QString(integer).remove(separators);
     if (!decimals.isEmpty())
-        number += u'.' + QString(decimals).remove(separators);
+        number += u'.' + decimals;
     return {AmountReading::Kind::Number, number};
 }
 

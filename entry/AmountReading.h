@@ -7,10 +7,11 @@ namespace vozaroz {
 // The reading of an amount box text, after FoldFullWidth (entry/FullWidth.h):
 // - blanks around the amount, an optional leading "¥", "￥" or "RMB" and an optional trailing
 //   "元" are allowed;
-// - the amount is digits with at most one decimal mark ".", "。" (or "．"); the integer part may
-//   be grouped by "," or "，" in threes (1,234,567), or split by spaces between digits
-//   (1 234 567);
-// - anything else (12abc, 12.3.4, 1234,5, -5) is Invalid, never shortened to a leading number.
+// - the amount is digits with at most one decimal mark ".", "。" (or "．") and at most two
+//   decimals; the integer part may be grouped by "," or "，" in threes (1,234,567);
+// - anything else (12abc, 12.3.4, 1234,5, -5, 12.345, 12 5) is Invalid, never rounded, joined or
+//   shortened to a leading number: a third decimal or a blank among the digits is as likely a
+//   typing slip as a misplaced comma.
 struct AmountReading
 {
     enum class Kind
@@ -31,7 +32,7 @@ struct NormalisedAmount
     enum class Problem
     {
         None,
-        NoAmount, // blanks only, or an amount rounding to 0.00 (`amount` then holds "0.00")
+        NoAmount, // blanks only, or an amount of 0.00 (`amount` then holds "0.00")
         Invalid,  // not an amount
         TooLarge, // ten or more integer digits: the digit grid has eleven cells only
     };

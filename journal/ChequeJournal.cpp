@@ -1,6 +1,7 @@
 #include "journal/ChequeJournal.h"
 
 #include "config/LayoutStore.h"
+#include "entry/AmountReading.h"
 #include "printing/PrintEngine.h"
 
 #include <QDir>
@@ -234,23 +235,17 @@ JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int
 
 std::optional<qint64> AmountTextToFen(const QString &text)
 {
-    QString t = text.trimmed();
-    for (const QString &prefix : {QStringLiteral("￥"), QStringLiteral("¥")}) {
-        if (t.startsWith(prefix))
-            t = t.mid(prefix.size()).trimmed();
-    }
-    t.remove(u',');
-    const qsizetype point = t.indexOf(u'.');
-    const QString whole = point < 0 ? t : t.left(point);
-    const QString fraction = point < 0 ? QString() : t.mid(point + 1);
-    if (whole.isEmpty() || whole.size() > 15 || fraction.size() > 2)
+    const AmountReading reading = ReadAmount(text);
+    if (reading.kind != AmountReading::Kind::Number)
+        return std::nullopt;
+    const qsizetype point = reading.number.indexOf(u'.');
+    const QString whole = point < 0 ? reading.number : reading.number.left(point);
+    const QString fraction = point < 0 ? QString() : reading.number.mid(point + 1);
+    if (whole.size() > 15)
         return std::nullopt;
     qint64 fen = 0;
-    for (const QChar c : whole + fraction.leftJustified(2, u'0')) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
+    for (const QChar c : whole + fraction.leftJustified(2, u'0'))
         fen = fen * 10 + (c.unicode() - u'0');
-    }
     return fen;
 }
 
@@ -553,6 +548,30 @@ std::optional<JournalRecord> ChequeJournal::record(qint64 id) const
         !q.next())
         return std::nullopt;
     return recordFromQuery(q);
+}
+
+std::optional<JournalRecord> ChequeJournal::recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
+                                                       const std::array<QString, 3> &issueDate,
+                                                       const QDateTime &since) const
+{
+    if (!m_open)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!exec(q,
+              QStringLiteral("SELECT id, %1 FROM cheques WHERE bank_index = ? AND payee = ? AND amount_fen = ?"
+                             " AND voided = 0 AND printed_utc >= ? ORDER BY id DESC")
+                  .arg(recordColumns().join(u',')),
+              {bankIndex, payee, amountFen, utcText(since)}))
+        return std::nullopt;
+    const auto number = [](const QString &figures) { return figures.trimmed().toInt(); };
+    while (q.next()) {
+        JournalRecord r = recordFromQuery(q);
+        if (number(r.issueDate[0]) == number(issueDate[0]) && number(r.issueDate[1]) == number(issueDate[1])
+            && number(r.issueDate[2]) == number(issueDate[2]))
+            return r;
+    }
+    return std::nullopt;
 }
 
 JournalTotals ChequeJournal::totals(const JournalFilter &filter) const

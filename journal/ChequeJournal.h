@@ -62,8 +62,9 @@ JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int
                                 const QString &additionalInfo, const QString &printerName, int jobId,
                                 const QString &programVersion);
 
-// An amount in figures ("1,234.5", "￥12.00", "0.05") as a whole number of fen; nullopt when the
-// text is not one amount or has more than two decimals.
+// An amount in figures ("1,234.5", "￥12.00", "0.05", "１２。５") read as the amount box reads it
+// (ReadAmount, entry/AmountReading.h), as a whole number of fen; nullopt when the box would refuse
+// the text or it has more than fifteen integer digits.
 std::optional<qint64> AmountTextToFen(const QString &text);
 
 // Fen as a plain number with two decimals: 123450 → "1234.50".
@@ -137,6 +138,12 @@ public:
     // The records that the filter takes, newest first.
     QList<JournalRecord> records(const JournalFilter &filter = {}) const;
     std::optional<JournalRecord> record(qint64 id) const;
+    // The newest record that is not void of a cheque of bank `bankIndex` to `payee` over
+    // `amountFen` with the issue date `issueDate` (year, month and day compared as numbers, so
+    // 2024-03-05 is 2024-3-5), printed at or after `since`, by this program or any other writing
+    // the same file; nullopt when there is none.
+    std::optional<JournalRecord> recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
+                                             const std::array<QString, 3> &issueDate, const QDateTime &since) const;
     // Count and sum of the non-void records the filter takes.
     JournalTotals totals(const JournalFilter &filter = {}) const;
 

@@ -20,11 +20,22 @@ JobReport ReportJobState(const QString &printer, int job, const SpoolerJobState 
     case SpoolerJobState::Held:
         return {QStringLiteral("作业 %1 被挂起，没有打印%2").arg(job).arg(reason), {}, false};
     case SpoolerJobState::Processing:
-        return {QStringLiteral("作业 %1 正在打印").arg(job), {}, false};
     case SpoolerJobState::Waiting:
         break;
     }
-    return {QStringLiteral("作业 %1 正在等待打印%2").arg(job).arg(reason), {}, false};
+    // The job goes on waiting; a printer the spooler cannot reach is told at once, not only
+    // when the watch ends.
+    const QString unreachable =
+        state.printerUnreachable
+            ? QStringLiteral("打印机 %1 无法连接%2\n作业 %3 还在打印队列中，打印机恢复后会接着打印。"
+                             "请检查打印机的电源和连接；若不再需要这张支票，请在打印系统中取消该作业。")
+                  .arg(printer)
+                  .arg(reason)
+                  .arg(job)
+            : QString();
+    if (state.kind == SpoolerJobState::Processing)
+        return {QStringLiteral("作业 %1 正在打印%2").arg(job).arg(reason), unreachable, false};
+    return {QStringLiteral("作业 %1 正在等待打印%2").arg(job).arg(reason), unreachable, false};
 }
 
 JobWatch::JobWatch(PrinterService &printers, QString printer, int job, Listener listener, QObject *parent)
@@ -86,11 +97,17 @@ void JobWatch::report(const JobReport &report)
         m_done = true;
         m_timer.stop();
     }
-    if (report.status == m_lastStatus && !report.finished)
+    // A failure still unchanged since it was told is not told again.
+    JobReport told = report;
+    if (told.failure == m_lastFailure && !told.finished)
+        told.failure.clear();
+    if (told.status == m_lastStatus && told.failure.isEmpty() && !told.finished)
         return;
-    m_lastStatus = report.status;
+    m_lastStatus = told.status;
+    if (!told.failure.isEmpty())
+        m_lastFailure = told.failure;
     if (m_listener)
-        m_listener(report);
+        m_listener(told);
     if (m_done && parent())
         deleteLater();
 }

@@ -13,8 +13,9 @@ class QThread;
 
 namespace vozaroz {
 
-// What the window shows of a job: a line for the status label and, when the job failed, a
-// message for the user ("" otherwise). `finished` once nothing more will follow.
+// What the window shows of a job: a line for the status label and, when the job failed or its
+// printer cannot be reached, a message for the user ("" otherwise). `finished` once nothing more
+// will follow.
 struct JobReport
 {
     QString status;
@@ -57,6 +58,7 @@ private:
     QThread *m_question = nullptr;
     std::optional<SpoolerJobState> m_answer;
     QString m_lastStatus;
+    QString m_lastFailure;
     bool m_done = false;
 };
 

@@ -15,12 +15,14 @@ namespace vozaroz {
 
 // Every printer the program touches goes through the printer service: the installed printers,
 // the default one, which one is current, and a print surface on the current printer.
-// A job's state as the spooler tells it, with the spooler's reason (its own words).
+// A job's state as the spooler tells it, with the reason: while the job waits or prints, the
+// state of its printer in Chinese with the spooler's own words after it (PrinterStateText).
 struct SpoolerJobState
 {
     enum Kind { Waiting, Held, Processing, Completed, Failed };
     Kind kind = Waiting;
     QString reason;
+    bool printerUnreachable = false; // the spooler cannot reach the printer: the job waits on
 };
 
 // Whether the installed printers and the default one are known yet.

@@ -352,9 +352,6 @@ void TestEntryRules::leaveAmountBox_data()
     QTest::newRow("eight integer digits, ￥ under 亿")
         << "12345678.9" << Outcome::Accepted << "12345678.90" << "壹仟贰佰叁拾肆万伍仟陆佰柒拾捌元玖角" << "1234567890"
         << "金  额：12345678.90" << cells({"0", "9", "8", "7", "6", "5", "4", "3", "2", "1", "￥"});
-    QTest::newRow("half a cent rounds up")
-        << "12.345" << Outcome::Accepted << "12.35" << "壹拾贰元叁角伍分" << "1235" << "金  额：12.35"
-        << cells({"5", "3", "2", "1", "￥"});
     QTest::newRow("blanks around")
         << " 7 " << Outcome::Accepted << "7.00" << "柒元整" << "700" << "金  额：7.00"
         << cells({"0", "0", "7", "￥"});
@@ -370,7 +367,6 @@ void TestEntryRules::leaveAmountBox_data()
     QTest::newRow("0") << "0" << Outcome::NoAmount << "0.00" << "" << "" << noStub << cells({});
     QTest::newRow("empty box") << "" << Outcome::NoAmount << u << "" << "" << noStub << cells({});
     QTest::newRow("full-width blanks only") << "\u3000 " << Outcome::NoAmount << u << "" << "" << noStub << cells({});
-    QTest::newRow("rounds to 0.00") << "0.001" << Outcome::NoAmount << "0.00" << "" << "" << noStub << cells({});
 
     // Refused: the box keeps the text, the mirrors are cleared and the user is told.
     QTest::newRow("letters") << "abc" << Outcome::Refused << u << "" << "" << noStub << cells({});
@@ -378,8 +374,12 @@ void TestEntryRules::leaveAmountBox_data()
     QTest::newRow("negative") << "-5" << Outcome::Refused << u << "" << "" << noStub << cells({});
     QTest::newRow("ten integer digits")
         << "1000000000" << Outcome::Refused << u << "" << "" << noStub << cells({});
-    QTest::newRow("rounding up to ten integer digits")
-        << "999999999.995" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("a third decimal is not rounded")
+        << "12.345" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("a third decimal is not rounded to 0.00")
+        << "0.001" << Outcome::Refused << u << "" << "" << noStub << cells({});
+    QTest::newRow("a blank among the digits is not joined")
+        << "12 5" << Outcome::Refused << u << "" << "" << noStub << cells({});
     QTest::newRow("exponent form") << "1e400" << Outcome::Refused << u << "" << "" << noStub << cells({});
 }
 // clang-format on
@@ -402,7 +402,7 @@ void TestEntryRules::leaveAmountBox()
 void TestEntryRules::leavingTheAmountBoxAgainChangesNothing_data()
 {
     QTest::addColumn<QString>("text");
-    for (const char *text : {"1234.5", "0.05", "12.345", "999999999.99", "1,234.5", "１２。５"})
+    for (const char *text : {"1234.5", "0.05", "12.3", "999999999.99", "1,234.5", "１２。５"})
         QTest::newRow(text) << QString::fromUtf8(text);
 }
 // clang-format on
@@ -435,9 +435,8 @@ void TestEntryRules::readAmount_data()
     QTest::newRow("￥ and 元") << "￥1,234.5元" << "1234.5";
     QTest::newRow("¥ with a blank") << "¥ 1234.5" << "1234.5";
     QTest::newRow("RMB") << "RMB1234.5" << "1234.5";
-    QTest::newRow("blanks between digits") << "1 234 567.5" << "1234567.5";
-    QTest::newRow("ideographic space between digits") << "1\u3000234" << "1234";
     QTest::newRow("blanks and 元 around") << "  500 元 " << "500";
+    QTest::newRow("ideographic spaces around") << "\u30001234.56\u3000" << "1234.56";
     QTest::newRow("no integer digits") << ".5" << "0.5";
     QTest::newRow("a decimal mark without decimals") << "12." << "12";
 
@@ -457,6 +456,16 @@ void TestEntryRules::readAmount_data()
     QTest::newRow("a bare decimal mark") << "." << "";
     QTest::newRow("a bare currency sign") << "￥" << "";
     QTest::newRow("tab between digits") << "1\t234" << "";
+    QTest::newRow("blanks between digits") << "1 234 567.5" << "";
+    QTest::newRow("blanks in the decimals") << "1 234 567.8 9" << "";
+    QTest::newRow("a blank in two digits") << "12 5" << "";
+    QTest::newRow("ideographic space between digits") << "1\u3000234" << "";
+    QTest::newRow("a blank before the decimal mark") << "12 .5" << "";
+    QTest::newRow("three decimals") << "12.345" << "";
+    QTest::newRow("three decimals, half a fen") << "1234.565" << "";
+    QTest::newRow("half a fen") << "0.005" << "";
+    QTest::newRow("a third decimal of zero") << "12.340" << "";
+    QTest::newRow("three full-width decimals") << "１２。３４５" << "";
 }
 // clang-format on
 

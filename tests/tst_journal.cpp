@@ -100,6 +100,8 @@ private Q_SLOTS:
     void amountTextToFen();
     void filtersAndTotals_data();
     void filtersAndTotals();
+    void recentPrintOfTheSameCheque_data();
+    void recentPrintOfTheSameCheque();
     void voidKeepsTheRecordAndItsReason();
     void exportReadsBackFieldByField();
     void exportToAnUnwritablePlaceFails();
@@ -351,6 +353,13 @@ void TestJournal::amountTextToFen_data()
     QTest::newRow("two points") << QStringLiteral("1.2.3") << qint64(-1);
     QTest::newRow("empty") << QString() << qint64(-1);
     QTest::newRow("negative") << QStringLiteral("-5") << qint64(-1);
+    // As the amount box reads it: full-width digits and 。 are read, a comma that cannot group or
+    // a blank among the digits is refused rather than joined.
+    QTest::newRow("full-width digits") << QStringLiteral("１２３") << qint64(12300);
+    QTest::newRow("ideographic full stop") << QStringLiteral("12。5") << qint64(1250);
+    QTest::newRow("blanks and 元 around") << QStringLiteral(" 12.5元 ") << qint64(1250);
+    QTest::newRow("a comma that cannot group") << QStringLiteral("1234,5") << qint64(-1);
+    QTest::newRow("a blank among the digits") << QStringLiteral("12 5") << qint64(-1);
 }
 
 void TestJournal::amountTextToFen()
@@ -422,6 +431,67 @@ void TestJournal::filtersAndTotals()
         filter.maxFen = maxFen;
     QCOMPARE(ids(journal.records(filter)), expected);
     QCOMPARE(journal.totals(filter), (JournalTotals{count, sumFen}));
+}
+
+// One program wrote a cheque of 招商银行 to 甲公司 over 500.00 dated 2026-12-5; a second handle on
+// the same file, as another program has, looks for the cheque it is about to print.
+void TestJournal::recentPrintOfTheSameCheque_data()
+{
+    QTest::addColumn<int>("bank");
+    QTest::addColumn<QString>("payee");
+    QTest::addColumn<qint64>("fen");
+    QTest::addColumn<QStringList>("date");
+    QTest::addColumn<int>("hoursAgo"); // when the record was printed
+    QTest::addColumn<bool>("voided");
+    QTest::addColumn<bool>("found");
+
+    const QString payee = QStringLiteral("甲公司");
+    const QStringList date = {QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("5")};
+    QTest::newRow("the same cheque") << 8 << payee << qint64(50000) << date << 1 << false << true;
+    QTest::newRow("the date with leading zeros")
+        << 8 << payee << qint64(50000) << QStringList{QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("05")}
+        << 1 << false << true;
+    QTest::newRow("23 hours ago") << 8 << payee << qint64(50000) << date << 23 << false << true;
+    QTest::newRow("25 hours ago") << 8 << payee << qint64(50000) << date << 25 << false << false;
+    QTest::newRow("void") << 8 << payee << qint64(50000) << date << 1 << true << false;
+    QTest::newRow("another bank") << 3 << payee << qint64(50000) << date << 1 << false << false;
+    QTest::newRow("another payee") << 8 << QStringLiteral("乙公司") << qint64(50000) << date << 1 << false << false;
+    QTest::newRow("another amount") << 8 << payee << qint64(50001) << date << 1 << false << false;
+    QTest::newRow("another day")
+        << 8 << payee << qint64(50000) << QStringList{QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("6")}
+        << 1 << false << false;
+}
+
+void TestJournal::recentPrintOfTheSameCheque()
+{
+    QFETCH(int, bank);
+    QFETCH(QString, payee);
+    QFETCH(qint64, fen);
+    QFETCH(QStringList, date);
+    QFETCH(int, hoursAgo);
+    QFETCH(bool, voided);
+    QFETCH(bool, found);
+
+    QTemporaryDir dir;
+    ChequeJournal writer(JournalFilePath(dir.path()));
+    QVERIFY(writer.open());
+    ChequeJournal reader(JournalFilePath(dir.path()));
+    QVERIFY(reader.open());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    JournalRecord r = SampleRecord(QStringLiteral("甲公司"), 50000, QStringLiteral("2026-12-05 09:00:00"));
+    r.setPrintedAt(now.addSecs(-hoursAgo * 3600));
+    QVERIFY(writer.append(r, nullptr));
+    if (voided)
+        QVERIFY(writer.voidRecord(r.id, QStringLiteral("打错"), nullptr));
+
+    const std::optional<JournalRecord> printed =
+        reader.recentPrint(bank, payee, fen, {date[0], date[1], date[2]}, now.addSecs(-24 * 3600));
+    QCOMPARE(printed.has_value(), found);
+    if (found) {
+        QCOMPARE(printed->id, r.id);
+        QCOMPARE(printed->jobId, 4711);
+        QCOMPARE(printed->printerName, QStringLiteral("办公室激光"));
+    }
 }
 
 void TestJournal::voidKeepsTheRecordAndItsReason()

@@ -44,7 +44,10 @@ struct DialogFixture
         if (!AppendFiveCheques(journal))
             qFatal("journal not writable");
         dialog = std::make_unique<JournalDialog>(
-            journal, prompter, [this](const JournalRecord &r) { reprinted.append(r); }, dir.path());
+            journal, prompter, [this](const JournalRecord &r) {
+                reprinted.append(r);
+                return true;
+            }, dir.path());
         dialog->show();
     }
 
@@ -80,12 +83,14 @@ private Q_SLOTS:
     void tableShowsNewestFirst();
     void filterBoxes_data();
     void filterBoxes();
+    void amountThatIsNoAmountIsSaid_data();
     void amountThatIsNoAmountIsSaid();
     void exportWritesTheFilteredRows();
     void exportCancelledWritesNothing();
     void voidAsksForAReason_data();
     void voidAsksForAReason();
     void reprintFillsTheWindow();
+    void reprintOfAPairTheWindowLacksFillsNothing();
     void journalButtonOpensTheDialog();
 };
 
@@ -130,6 +135,9 @@ void TestJournalDialog::filterBoxes_data()
     QTest::newRow("amounts as typed") << open << open << QString() << QStringLiteral("99.99")
                                       << QStringLiteral("￥250.5") << QList<qint64>{3, 2, 1}
                                       << QStringLiteral("共 2 张（不含作废），合计 ￥350.50");
+    QTest::newRow("amounts as the amount box reads them")
+        << open << open << QString() << QStringLiteral("９９。９９") << QStringLiteral(" 250．5元 ")
+        << QList<qint64>{3, 2, 1} << QStringLiteral("共 2 张（不含作废），合计 ￥350.50");
     QTest::newRow("nothing found") << open << open << QStringLiteral("丁") << QString() << QString()
                                    << QList<qint64>{} << QStringLiteral("共 0 张（不含作废），合计 ￥0.00");
 }
@@ -165,14 +173,24 @@ void TestJournalDialog::filterBoxes()
     QCOMPARE(f.shownIds().size(), 5);
 }
 
+// What the amount box refuses, the filter refuses too, and says so; it never filters by a
+// number the text was joined or rounded into (1234,5 is not 12345.00).
+void TestJournalDialog::amountThatIsNoAmountIsSaid_data()
+{
+    QTest::addColumn<QString>("minAmount");
+    for (const char *text : {"12abc", "1234,5", "0.005", "1 0"})
+        QTest::newRow(text) << QString::fromUtf8(text);
+}
+
 void TestJournalDialog::amountThatIsNoAmountIsSaid()
 {
+    QFETCH(QString, minAmount);
     DialogFixture f;
-    f.child<QLineEdit>("JournalMinAmount")->setText(QStringLiteral("12abc"));
+    f.child<QLineEdit>("JournalMinAmount")->setText(minAmount);
     f.child<QLineEdit>("JournalMaxAmount")->setText(QStringLiteral("200"));
     f.dialog->applyFilter();
     QCOMPARE(f.shownIds(), (QList<qint64>{5, 3, 1}));
-    QVERIFY2(f.dialog->footer()->text().contains(QStringLiteral("12abc")), qPrintable(f.dialog->footer()->text()));
+    QVERIFY2(f.dialog->footer()->text().contains(minAmount), qPrintable(f.dialog->footer()->text()));
     QVERIFY(f.prompter.messages.isEmpty());
 }
 
@@ -305,6 +323,22 @@ void TestJournalDialog::reprintFillsTheWindow()
     // ... so the print guard lets it through.
     QCOMPARE(AmountConsistencyProblem(TakeChequeSnapshot(w)), QString());
     QVERIFY(h.printers.openCount == 0); // nothing printed
+}
+
+// A record whose bank or type index the window has no button for (a journal from a later
+// version): nothing is filled in, and the user is told why.
+void TestJournalDialog::reprintOfAPairTheWindowLacksFillsNothing()
+{
+    WindowHarness h;
+    Frminput &w = h.startShown();
+    JournalRecord r = SampleRecord(QStringLiteral("上海某某贸易有限公司"), 123450, QStringLiteral("2026-11-30 16:00:00"));
+    r.bankIndex = 16;
+    const QString payee = w.payeeBox()->text();
+    QVERIFY(!FillFromJournalRecord(w, r));
+    QCOMPARE(w.payeeBox()->text(), payee);
+    QCOMPARE(w.layoutStore().bankIndex(), 0);
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].text, QStringLiteral("这条记录的银行或支票类型在本程序中没有，无法重打。"));
 }
 
 void TestJournalDialog::journalButtonOpensTheDialog()

@@ -210,6 +210,8 @@ void TestPrintWindow::amountNotPositivePrintsNothing_data()
     QTest::newRow("empty") << QString();
     QTest::newRow("negative") << QStringLiteral("-5");
     QTest::newRow("not a number") << QStringLiteral("abc");
+    QTest::newRow("a third decimal") << QStringLiteral("12.345");
+    QTest::newRow("a blank among the digits") << QStringLiteral("12 5");
 }
 
 void TestPrintWindow::amountNotPositivePrintsNothing()
@@ -278,8 +280,9 @@ void TestPrintWindow::sameChequeAgainAsksFirst_data()
     QTest::newRow("same cheque, 是") << "" << "" << QList<bool>{true} << true << 2;
     QTest::newRow("other payee") << ControlName::PayeeBox.toString() << "北京另一家公司" << QList<bool>{}
                                  << false << 2;
-    QTest::newRow("other purpose") << ControlName::PurposeBox.toString() << "差旅费" << QList<bool>{} << false
-                                   << 2;
+    // The same bank, payee, amount and issue date is the same cheque whatever its purpose says.
+    QTest::newRow("other purpose") << ControlName::PurposeBox.toString() << "差旅费" << QList<bool>{} << true
+                                   << 1;
     QTest::newRow("other day") << ControlName::DayBox.toString() << "16" << QList<bool>{} << false << 2;
 }
 
@@ -310,7 +313,11 @@ void TestPrintWindow::sameChequeAgainAsksFirst()
     QCOMPARE(h.printedOn().size(), printed);
     QCOMPARE(h.prompter.questions.size(), asked ? 1 : 0);
     if (asked) {
-        QCOMPARE(h.prompter.questions[0].prompt, QStringLiteral("这张支票刚刚已打印（作业 41），确定要再打印一张吗？"));
+        ChequeJournal journal(JournalFilePath(h.dir.path()));
+        QVERIFY(journal.open());
+        const QString at = journal.records().last().printedUtc.toLocalTime().toString(QStringLiteral("HH:mm"));
+        QCOMPARE(h.prompter.questions[0].prompt,
+                 QStringLiteral("这张支票已于 %1 打印（作业 41，打印机 办公室激光），确定要再打印一张吗？").arg(at));
         QCOMPARE(h.prompter.questions[0].defaultText, QStringLiteral("否"));
     }
     QVERIFY(h.prompter.messages.isEmpty());

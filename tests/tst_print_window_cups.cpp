@@ -4,7 +4,9 @@
 // the second queue through "选择机打印", and the pages are read back with poppler. The calibration
 // sheet is printed from its preview on both queues.
 
+#include "config/LayoutStore.h"
 #include "journal/ChequeJournal.h"
+#include "printing/JobWatch.h"
 #include "printing/PrintEngine.h"
 #include "printing/qt/QtPrintSurface.h"
 #include "printing/qt/QtPrinterService.h"
@@ -15,14 +17,22 @@
 #include "support/ScriptedPrompter.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
+#include "window/JournalCommands.h"
+#include "window/JournalDialog.h"
 #include "window/PrintCommands.h"
+#include "window/entry/EntryBoxes.h"
 
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,9 +47,12 @@ private slots:
     void initTestCase();
     void printsOnDefaultThenOnChosenPrinter();
     void calibrationSheetFromItsPreview();
+    void reprintCancelledAtTheSaveQuestionFillsNothing();
+    void secondWindowAsksBeforeTheSameCheque();
+    void printProblemsAreToldAsTheyAre();
 
 private:
-    void typeCheque();
+    void typeCheque(Frminput &w);
     void click(QAnyStringView name);
     void printSheetFromPreview(const char *action);
     void chooseInList(const QString &queue);
@@ -77,16 +90,14 @@ void TestPrintWindowCups::click(QAnyStringView name)
     QTest::mouseClick(m_window->button(name), Qt::LeftButton);
 }
 
-// The cheque of the printing tests: payee, amount and purpose typed where the user types them; the
+// The cheque of the printing tests: issue date, payee, amount and purpose typed where the user types them; the
 // amount's mirrors (capital amount, digit cells) as leaving the amount box leaves them; the grid,
 // the offsets, the payer bank and the account as the layout display puts them.
-void TestPrintWindowCups::typeCheque()
+void TestPrintWindowCups::typeCheque(Frminput &w)
 {
     const ChequeSnapshot sample = sampleCheque();
-    Frminput &w = *m_window;
     // Figures are typed key by key; Chinese arrives from the input method.
-    const auto type = [&w](QAnyStringView name, const QString &text) {
-        QLineEdit *box = w.textBox(name);
+    const auto typeInto = [](QLineEdit *box, const QString &text) {
         box->setFocus();
         box->selectAll();
         if (text.contains(QRegularExpression(QStringLiteral("[^\\x20-\\x7e]")))) {
@@ -98,6 +109,11 @@ void TestPrintWindowCups::typeCheque()
         }
         QCOMPARE(box->text(), text);
     };
+    const auto type = [&w, &typeInto](QAnyStringView name, const QString &text) { typeInto(w.textBox(name), text); };
+    for (int i = 0; i < 3; ++i) {
+        typeInto(w.dateBox(i), sample.dateFigures[i]);
+        w.entryBoxes().leave(w.dateBox(i)); // the capital date follows, as leaving the box does
+    }
     type(ControlName::PayeeBox, sample.payee);
     type(ControlName::AmountBox, sample.amount);
     type(ControlName::PurposeBox, sample.purpose);
@@ -133,7 +149,7 @@ void TestPrintWindowCups::checkPage(const QString &queue, const QString &pdf,
 
 void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
 {
-    typeCheque();
+    typeCheque(*m_window);
     if (QTest::currentTestFailed())
         return;
 
@@ -243,7 +259,7 @@ void TestPrintWindowCups::printSheetFromPreview(const char *action)
 
 void TestPrintWindowCups::calibrationSheetFromItsPreview()
 {
-    typeCheque();
+    typeCheque(*m_window);
     if (QTest::currentTestFailed())
         return;
     m_prompter.messages.clear();
@@ -279,6 +295,274 @@ void TestPrintWindowCups::calibrationSheetFromItsPreview()
     check(m_cups.waitForNewPdf(otherOut, before));
     QCOMPARE(PdfFiles(currentOut), currentFiles);
     QCOMPARE(m_printers->currentPrinterName(), other);
+}
+
+// 重打 of another bank's record while the grid holds unsaved edits, answered 取消 at the question
+// whether to save them: the whole reprint is off. The window keeps its bank and its cheque, and
+// what prints then is that cheque on that bank's layout, recorded under that bank; the record's
+// payee and amount appear nowhere. Answered 不保存, the reprint goes ahead on the record's bank.
+void TestPrintWindowCups::reprintCancelledAtTheSaveQuestionFillsNothing()
+{
+    constexpr int Industrial = 12; // 兴业银行
+    constexpr int Merchants = 8;   // 招商银行
+    Frminput &w = *m_window;
+    m_prompter.saveAnswers = {SaveAnswer::Discard}; // earlier tests may have left grid edits
+    QTest::mouseClick(w.bankButton(Industrial), Qt::LeftButton);
+    QTest::mouseClick(w.typeButton(1), Qt::LeftButton);
+    QCOMPARE(w.layoutStore().bankIndex(), Industrial);
+    typeCheque(*m_window); // the sample cheque, on a grid that differs from the saved (empty) layout
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(w.layoutEdited());
+
+    JournalRecord other;
+    other.setPrintedAt(QDateTime::currentDateTime().addSecs(-3600));
+    other.bankIndex = Merchants;
+    other.bankName = BankNames().at(Merchants);
+    other.chequeType = 1;
+    other.chequeTypeName = ChequeTypeNames().at(1);
+    other.issueDate = {QStringLiteral("2024"), QStringLiteral("3"), QStringLiteral("14")};
+    other.payee = QStringLiteral("测试甲");
+    other.amount = QStringLiteral("707.07");
+    other.amountFen = 70707;
+    other.purpose = QStringLiteral("差旅费");
+    other.printerName = m_cups.queueA;
+    other.jobId = 1;
+    QVERIFY(OpenWindowJournal(w, true));
+    QVERIFY(WindowJournal(w).append(other, nullptr));
+    const qint64 otherId = other.id;
+
+    m_prompter.saveQuestions.clear();
+    m_prompter.saveAnswers = {SaveAnswer::Cancel};
+    QPointer<JournalDialog> dialog = OpenJournalDialog(w);
+    QVERIFY(dialog);
+    dialog->table()->selectRow(0); // the newest: the 招商银行 record
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("JournalReprint")), Qt::LeftButton);
+    QCOMPARE(m_prompter.saveQuestions.size(), 1);
+    QCOMPARE(m_prompter.saveQuestions[0].text, QStringLiteral("当前版式的参数已修改，是否保存？"));
+    // Nothing moved: the bank, the type, the boxes, the drawing, the unsaved grid; the list stays
+    // open for another choice.
+    QVERIFY(w.bankButton(Industrial)->isChecked());
+    QCOMPARE(w.layoutStore().bankIndex(), Industrial);
+    QCOMPARE(w.layoutStore().chequeType(), 1);
+    QCOMPARE(w.payeeBox()->text(), QStringLiteral("上海某某贸易有限公司"));
+    QCOMPARE(w.amountBox()->text(), QStringLiteral("1234.50"));
+    QCOMPARE(w.dateBox(2)->text(), QStringLiteral("15"));
+    QVERIFY(!w.label(ControlName::PayeeLabel)->text().contains(QStringLiteral("测试甲")));
+    QVERIFY(w.layoutEdited());
+    QVERIFY(dialog && dialog->isVisible());
+    dialog->close();
+    QTRY_VERIFY(!w.findChild<JournalDialog *>());
+
+    // What prints is the window's own cheque under its own bank.
+    const QString current = m_printers->currentPrinterName();
+    const QString out = current == m_cups.queueA ? m_cups.outA : m_cups.outB;
+    const QStringList before = PdfFiles(out);
+    m_prompter.messages.clear();
+    click(ControlName::PrintButton);
+    QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
+    const QString pdf = m_cups.waitForNewPdf(out, before);
+    QVERIFY2(!pdf.isEmpty(), "no output from the queue");
+    QString error;
+    QStringList words;
+    for (const PdfWord &word : ReadPdfWords(pdf, &error))
+        words << word.text;
+    QVERIFY2(words.contains(QStringLiteral("上海某某贸易有限公司")), qPrintable(words.join(u' ') + error));
+    QVERIFY2(words.contains(QStringLiteral("1234.50")), qPrintable(words.join(u' ')));
+    for (const QString &word : words) {
+        QVERIFY2(!word.contains(QStringLiteral("测试甲")) && !word.contains(QStringLiteral("707")),
+                 qPrintable(words.join(u' ')));
+    }
+    const QList<JournalRecord> records = WindowJournal(w).records();
+    QVERIFY(records.size() >= 2);
+    QCOMPARE(records[0].bankIndex, Industrial);
+    QCOMPARE(records[0].payee, QStringLiteral("上海某某贸易有限公司"));
+    QCOMPARE(records[0].amountFen, 123450);
+    QCOMPARE(records[1].id, otherId);
+
+    // 不保存: the reprint goes ahead, on the record's bank and type with the record's values.
+    m_prompter.saveAnswers = {SaveAnswer::Discard};
+    dialog = OpenJournalDialog(w);
+    QVERIFY(dialog);
+    dialog->table()->selectRow(1); // the 招商银行 record, below the cheque just printed
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("JournalReprint")), Qt::LeftButton);
+    QTRY_VERIFY(!w.findChild<JournalDialog *>());
+    QCOMPARE(m_prompter.saveQuestions.size(), 2);
+    QVERIFY(w.bankButton(Merchants)->isChecked());
+    QCOMPARE(w.layoutStore().bankIndex(), Merchants);
+    QCOMPARE(w.payeeBox()->text(), QStringLiteral("测试甲"));
+    QCOMPARE(w.amountBox()->text(), QStringLiteral("707.07"));
+}
+
+// Two windows on one program folder, as two programs on a shared folder: a cheque that window A
+// printed is known to window B through the journal. B asks before printing it again, naming A's
+// time, job and printer, with 否 as the default; on 是 it prints.
+void TestPrintWindowCups::secondWindowAsksBeforeTheSameCheque()
+{
+    constexpr int Construction = 3; // 中国建设银行: no cheque of it printed yet
+    Frminput &a = *m_window;
+    m_prompter.saveAnswers = {SaveAnswer::Discard, SaveAnswer::Discard};
+    QTest::mouseClick(a.bankButton(Construction), Qt::LeftButton);
+    QTest::mouseClick(a.typeButton(0), Qt::LeftButton);
+    QCOMPARE(a.layoutStore().bankIndex(), Construction);
+    typeCheque(a);
+    if (QTest::currentTestFailed())
+        return;
+    const auto outOf = [this](const QString &queue) { return queue == m_cups.queueA ? m_cups.outA : m_cups.outB; };
+    const QString printerA = m_printers->currentPrinterName();
+    QStringList before = PdfFiles(outOf(printerA));
+    m_prompter.messages.clear();
+    m_prompter.questions.clear();
+    click(ControlName::PrintButton);
+    QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
+    QVERIFY(m_prompter.questions.isEmpty());
+    QVERIFY(!m_cups.waitForNewPdf(outOf(printerA), before).isEmpty());
+    const JournalRecord printedByA = WindowJournal(a).records().first();
+    QCOMPARE(printedByA.bankIndex, Construction);
+    QVERIFY(printedByA.jobId > 0);
+
+    // Window B: its own prompter, printer service and journal handle on the same folder.
+    ScriptedPrompter promptsB;
+    QtPrinterService printersB;
+    FrminputOptions options;
+    options.programFolder = m_folder.path();
+    options.today = [] { return QDate(2024, 3, 15); };
+    options.openFile = [](const QString &) {};
+    Frminput b(promptsB, printersB, options);
+    b.runStartup();
+    b.show();
+    QVERIFY(QTest::qWaitForWindowActive(&b));
+    QTest::mouseClick(b.bankButton(Construction), Qt::LeftButton);
+    QTest::mouseClick(b.typeButton(0), Qt::LeftButton);
+    QCOMPARE(b.layoutStore().bankIndex(), Construction);
+    typeCheque(b);
+    if (QTest::currentTestFailed())
+        return;
+    const QString printerB = printersB.currentPrinterName();
+    const int jobsB = JobsEver(printerB);
+    const qsizetype records = WindowJournal(a).records().size();
+    before = PdfFiles(outOf(printerB));
+    QTest::mouseClick(b.printButton(), Qt::LeftButton);
+    QVERIFY2(promptsB.messages.isEmpty(), qPrintable(promptsB.messages.value(0).text));
+    QCOMPARE(promptsB.questions.size(), 1);
+    QCOMPARE(promptsB.questions[0].prompt,
+             QStringLiteral("这张支票已于 %1 打印（作业 %2，打印机 %3），确定要再打印一张吗？")
+                 .arg(printedByA.printedUtc.toLocalTime().toString(QStringLiteral("HH:mm")))
+                 .arg(printedByA.jobId)
+                 .arg(printerA));
+    QCOMPARE(promptsB.questions[0].defaultText, QStringLiteral("否"));
+    QCOMPARE(JobsEver(printerB), jobsB);
+    QCOMPARE(PdfFiles(outOf(printerB)), before);
+    QCOMPARE(WindowJournal(a).records().size(), records);
+
+    // 是: B prints the cheque, and the page carries it.
+    promptsB.yesNoAnswers = {true};
+    QTest::mouseClick(b.printButton(), Qt::LeftButton);
+    QCOMPARE(promptsB.questions.size(), 2);
+    QVERIFY2(promptsB.messages.isEmpty(), qPrintable(promptsB.messages.value(0).text));
+    const QString pdf = m_cups.waitForNewPdf(outOf(printerB), before);
+    QVERIFY2(!pdf.isEmpty(), "no output from the queue");
+    QString error;
+    QStringList words;
+    for (const PdfWord &word : ReadPdfWords(pdf, &error))
+        words << word.text;
+    QVERIFY2(words.contains(QStringLiteral("上海某某贸易有限公司")) && words.contains(QStringLiteral("1234.50")),
+             qPrintable(words.join(u' ') + error));
+    QCOMPARE(WindowJournal(a).records().size(), records + 1);
+}
+
+// What the window says is the real cause, while it lasts. With the print service not answering,
+// a print says so, not that the printer is gone. A printer the spooler cannot reach (a socket
+// device on a loopback port nobody listens on; the spooler keeps the job and retries) shows on the
+// status line in the spooler's own state, and is told as a message naming the printer and the
+// reason well before the watch's two minutes are up.
+void TestPrintWindowCups::printProblemsAreToldAsTheyAre()
+{
+    const QString unreachable = QStringLiteral("vozaroz-test-off-%1").arg(QCoreApplication::applicationPid());
+    QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"),
+                               {QStringLiteral("-p"), unreachable, QStringLiteral("-E"), QStringLiteral("-v"),
+                                QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-m"),
+                                QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")}),
+             0);
+    const auto removeQueue = qScopeGuard([&unreachable] {
+        QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), unreachable});
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), unreachable});
+    });
+
+    QTemporaryDir folder;
+    ScriptedPrompter prompts;
+    QtPrinterService printers;
+    FrminputOptions options;
+    options.programFolder = folder.path();
+    options.today = [] { return QDate(2024, 3, 15); };
+    options.openFile = [](const QString &) {};
+    Frminput w(prompts, printers, options);
+    w.runStartup();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    typeCheque(w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(printers.currentPrinterName(), m_cups.queueA);
+
+    // The print service stops answering: this program's client asks an address nobody listens on,
+    // as it does when the scheduler is down. Put back after the print.
+    {
+        using SetServer = void (*)(const char *);
+        const auto setServer =
+            reinterpret_cast<SetServer>(QLibrary::resolve(QStringLiteral("cups"), 2, "cupsSetServer"));
+        QVERIFY(setServer);
+        const QByteArray previous = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", "127.0.0.1:1");
+        setServer(nullptr);
+        const auto restore = qScopeGuard([&] {
+            if (previous.isNull())
+                qunsetenv("CUPS_SERVER");
+            else
+                qputenv("CUPS_SERVER", previous);
+            setServer(nullptr);
+        });
+        QTest::mouseClick(w.printButton(), Qt::LeftButton);
+        QCOMPARE(prompts.messages.size(), 1);
+        const QString said = prompts.messages[0].text;
+        QVERIFY2(
+            said.startsWith(QStringLiteral("打印服务没有应答，无法在打印机“%1”上打印。").arg(m_cups.queueA)),
+            qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("无法连接打印服务")) &&
+                     !said.contains(QStringLiteral("已不存在")),
+                 qPrintable(said));
+        QVERIFY(WindowJournal(w).records().isEmpty());
+    }
+
+    // The unreachable printer: the job is accepted and waits.
+    prompts.messages.clear();
+    QString error;
+    QVERIFY2(printers.makeCurrent(static_cast<int>(printers.printerNames().indexOf(unreachable)), &error),
+             qPrintable(error));
+    QElapsedTimer sinceAccepted;
+    QTest::mouseClick(w.printButton(), Qt::LeftButton);
+    sinceAccepted.start();
+    QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
+    const JournalRecord printed = WindowJournal(w).records().value(0);
+    QCOMPARE(printed.printerName, unreachable);
+    QVERIFY(printed.jobId > 0);
+    const auto status = [&w] {
+        auto *label = w.findChild<QLabel *>(QStringLiteral("Labprintstatus"));
+        return label ? label->text() : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(status().contains(QStringLiteral("无法连接打印机")), 30000);
+    QVERIFY2(status().startsWith(QStringLiteral("作业 %1 ").arg(printed.jobId)), qPrintable(status()));
+    QVERIFY2(status().contains(QStringLiteral("（The printer may not exist or is unavailable")),
+             qPrintable(status()));
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts.messages.isEmpty(), 30000);
+    QVERIFY(sinceAccepted.elapsed() < 30000);
+    const QString told = prompts.messages[0].text;
+    QVERIFY2(told.startsWith(QStringLiteral("打印机 %1 无法连接").arg(unreachable)), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("The printer may not exist or is unavailable")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("作业 %1").arg(printed.jobId)), qPrintable(told));
+    // Told once while the state lasts.
+    QTest::qWait(2 * JobWatch::PollMilliseconds + 200);
+    QCOMPARE(prompts.messages.size(), 1);
 }
 
 QTEST_MAIN(TestPrintWindowCups)

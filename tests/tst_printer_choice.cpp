@@ -28,6 +28,8 @@ private slots:
     void spoolerListing();
     void spoolerReasons_data();
     void spoolerReasons();
+    void printerStates_data();
+    void printerStates();
     void jobPaper_data();
     void jobPaper();
 
@@ -264,6 +266,45 @@ void TestPrinterChoice::spoolerReasons()
     QFETCH(QString, spooler);
     QFETCH(QString, told);
     QCOMPARE(SpoolerReasonText(spooler), told);
+}
+
+// The printer's state while a job waits, as the status line tells it and whether it is told as a
+// printer that cannot be reached.
+void TestPrinterChoice::printerStates_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("reasons");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("unreachable");
+
+    QTest::newRow("idle") << "" << QStringList{QStringLiteral("none")} << "" << false;
+    QTest::newRow("connecting") << "Connecting to printer."
+                                << QStringList{QStringLiteral("connecting-to-device")}
+                                << "正在连接打印机（Connecting to printer.）" << false;
+    QTest::newRow("socket backend, nobody listening")
+        << "The printer may not exist or is unavailable at this time." << QStringList{QStringLiteral("none")}
+        << "无法连接打印机或打印服务（The printer may not exist or is unavailable at this time.）" << true;
+    QTest::newRow("offline, with its ending")
+        << "" << QStringList{QStringLiteral("offline-report")} << "打印机脱机（offline-report）" << true;
+    QTest::newRow("paused") << "" << QStringList{QStringLiteral("paused")} << "打印机已暂停（paused）"
+                            << false;
+    QTest::newRow("out of paper and a cover open")
+        << "Out of paper."
+        << QStringList{QStringLiteral("media-empty-error"), QStringLiteral("cover-open-warning")}
+        << "缺纸、机盖打开（Out of paper.）" << false;
+    QTest::newRow("a reason the program does not know")
+        << "" << QStringList{QStringLiteral("fuser-over-temp-warning")}
+        << "打印机状态（fuser-over-temp-warning）" << false;
+    QTest::newRow("a message only") << "Printing page 1, 4%" << QStringList{}
+                                    << "打印机状态（Printing page 1, 4%）" << false;
+}
+
+void TestPrinterChoice::printerStates()
+{
+    QFETCH(QString, message);
+    QFETCH(QStringList, reasons);
+    QTEST(PrinterStateText(message, reasons), "told");
+    QTEST(PrinterUnreachable(message, reasons), "unreachable");
 }
 
 void TestPrinterChoice::jobPaper_data()

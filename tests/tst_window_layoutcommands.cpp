@@ -4,10 +4,15 @@
 #include "config/IniValueCodec.h"
 #include "config/LayoutStore.h"
 #include "config/ProfileFile.h"
+#include "printing/PrintEngine.h"
 #include "support/Files.h"
 #include "support/WindowHarness.h"
+#include "text/NumericText.h"
+#include "window/PrintCommands.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +81,10 @@ private Q_SLOTS:
     void nudgeButtons_data();
     void nudgeButtons();
     void upThreeTimesSavedAndReloaded();
+    void offsetSavedIsWhatPrintsAfterARestart_data();
+    void settingsFilesDifferingInCaseAreTold_data();
+    void settingsFilesDifferingInCaseAreTold();
+    void offsetSavedIsWhatPrintsAfterARestart();
     void startupDefaultAppliesAtTheNextStart();
     void readOnlySettingsFileIsReported();
     void saveNeverOverwritesWhatWasNotLoaded_data();
@@ -202,6 +211,137 @@ void TestWindowLayoutCommands::upThreeTimesSavedAndReloaded()
     QVERIFY(QFile::copy(h.settingsPath(), second.settingsPath()));
     Frminput &w2 = second.start();
     QCOMPARE(w2.downOffsetBox()->text(), QStringLiteral("-3"));
+}
+
+// An offset typed with a fraction is saved as the whole number the next start loads, and the box
+// shows that number at once with a word of it; a whole number (or a text without one) is stored as
+// typed, byte for byte. Either way the offset that prints after a restart is the one that printed
+// right after the save.
+void TestWindowLayoutCommands::offsetSavedIsWhatPrintsAfterARestart_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("message");
+    const QString down = ControlName::DownOffsetBox.toString();
+    const QString right = ControlName::RightOffsetBox.toString();
+    const QString ok = QStringLiteral("保存成功!");
+    const QString whole = ok + QStringLiteral("\n整体微调按整毫米保存：");
+    QTest::newRow("下移 -1.5") << down << "-1.5" << "-2" << whole + QStringLiteral("下移 -1.5 → -2");
+    QTest::newRow("右移 2.5, halves to even") << right << "2.5" << "2" << whole + QStringLiteral("右移 2.5 → 2");
+    QTest::newRow("右移 -0.4") << right << "-0.4" << "0" << whole + QStringLiteral("右移 -0.4 → 0");
+    QTest::newRow("下移 -3 as typed") << down << "-3" << "-3" << ok;
+    QTest::newRow("下移 4.0 as typed") << down << "4.0" << "4.0" << ok;
+    QTest::newRow("右移 without a number as typed") << right << "x" << "x" << ok;
+}
+
+void TestWindowLayoutCommands::offsetSavedIsWhatPrintsAfterARestart()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(QString, message);
+    WindowHarness h;
+    Frminput &w = h.startShown();
+    QLineEdit *offset = w.textBox(box);
+    offset->setFocus();
+    QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(offset, typed);
+    QCOMPARE(offset->text(), typed);
+    QTest::mouseClick(w.button(ControlName::SaveButton), Qt::LeftButton);
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].text, message);
+    QCOMPARE(offset->text(), saved);
+    QVERIFY(!w.layoutEdited());
+    const QString key = box == ControlName::DownOffsetBox ? QStringLiteral("down") : QStringLiteral("right");
+    QCOMPARE(ReadIniValue(h.settingsPath(), OffsetSection(0, 0), key), *EncodeValue(saved));
+    const ChequeSnapshot beforeRestart = TakeChequeSnapshot(w);
+
+    WindowHarness second;
+    QVERIFY(QFile::copy(h.settingsPath(), second.settingsPath()));
+    Frminput &w2 = second.start();
+    const ChequeSnapshot afterRestart = TakeChequeSnapshot(w2);
+    QCOMPARE(NumericValue(afterRestart.offsetRight), NumericValue(beforeRestart.offsetRight));
+    QCOMPARE(NumericValue(afterRestart.offsetDown), NumericValue(beforeRestart.offsetDown));
+}
+
+// chaqueconfig.ini made at the first start and ChaqueConfig.INI copied in from Windows: the start
+// names both, with size and time, and the window works on the one holding layouts (of two, the
+// one changed last). The save goes into that file; the other is left byte for byte.
+void TestWindowLayoutCommands::settingsFilesDifferingInCaseAreTold_data()
+{
+    QTest::addColumn<QString>("lowerRight"); // the right offset stored in chaqueconfig.ini; "" no layout
+    QTest::addColumn<QString>("upperRight"); // ... in ChaqueConfig.INI
+    QTest::addColumn<bool>("upperNewer");
+    QTest::addColumn<QString>("used");
+    const QString lower = QStringLiteral("chaqueconfig.ini");
+    const QString upper = QStringLiteral("ChaqueConfig.INI");
+    QTest::newRow("a Windows file beside the empty one") << "" << "7" << true << upper;
+    QTest::newRow("layouts only in the lower-case one") << "3" << "" << true << lower;
+    QTest::newRow("both with layouts, the copy newer") << "3" << "7" << true << upper;
+    QTest::newRow("both with layouts, the lower-case one newer") << "3" << "7" << false << lower;
+    QTest::newRow("neither with layouts") << "" << "" << true << lower;
+}
+
+void TestWindowLayoutCommands::settingsFilesDifferingInCaseAreTold()
+{
+    QFETCH(QString, lowerRight);
+    QFETCH(QString, upperRight);
+    QFETCH(bool, upperNewer);
+    QFETCH(QString, used);
+    WindowHarness h;
+    const QDir dir(h.dir.path());
+    const QString lowerPath = dir.filePath(QStringLiteral("chaqueconfig.ini"));
+    const QString upperPath = dir.filePath(QStringLiteral("ChaqueConfig.INI"));
+    for (const auto &[path, right] : {std::pair{lowerPath, lowerRight}, std::pair{upperPath, upperRight}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        if (!right.isEmpty())
+            writeEntries(path, {OffsetSection(0, 0) + QStringLiteral("|right|") + right});
+    }
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
+    QFile older(upperNewer ? lowerPath : upperPath);
+    QVERIFY(older.open(QIODevice::ReadWrite));
+    QVERIFY(older.setFileTime(earlier, QFileDevice::FileModificationTime));
+    older.close();
+
+    Frminput &w = h.start();
+    QCOMPARE(h.prompter.messages.size(), 1);
+    const QString note = h.prompter.messages[0].text;
+    for (const QString &path : {lowerPath, upperPath}) {
+        const QFileInfo info(path);
+        QVERIFY2(note.contains(QStringLiteral("%1（%2 字节，%3")
+                                   .arg(info.fileName())
+                                   .arg(info.size())
+                                   .arg(info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")))),
+                 qPrintable(note));
+    }
+    QVERIFY2(note.contains(QStringLiteral("本程序使用 ") + used), qPrintable(note));
+    QCOMPARE(QFileInfo(w.layoutStore().settingsPath()).fileName(), used);
+    const QString usedRight = used == QStringLiteral("chaqueconfig.ini") ? lowerRight : upperRight;
+    QCOMPARE(w.rightOffsetBox()->text(), usedRight.isEmpty() ? QStringLiteral("0") : usedRight);
+
+    // The save writes the file in use; the other stays as it was, and both stay.
+    const QString otherPath = used == QStringLiteral("chaqueconfig.ini") ? upperPath : lowerPath;
+    const QByteArray other = test::ReadFileBytes(otherPath);
+    w.rightOffsetBox()->setText(QStringLiteral("5"));
+    click(w, ControlName::SaveButton);
+    QCOMPARE(h.prompter.messages.last().text, QStringLiteral("保存成功!"));
+    QCOMPARE(test::ReadFileBytes(otherPath), other);
+    QCOMPARE(DecodeValue(ReadIniValue(dir.filePath(used), OffsetSection(0, 0), QStringLiteral("right"))),
+             QStringLiteral("5"));
+    QVERIFY(QFileInfo::exists(lowerPath) && QFileInfo::exists(upperPath));
+
+    // The next start uses the same file.
+    WindowHarness second;
+    for (const QString &path : {lowerPath, upperPath}) {
+        QVERIFY(QFile::copy(path, QDir(second.dir.path()).filePath(QFileInfo(path).fileName())));
+        QFile copy(QDir(second.dir.path()).filePath(QFileInfo(path).fileName()));
+        QVERIFY(copy.open(QIODevice::ReadWrite));
+        QVERIFY(copy.setFileTime(QFileInfo(path).lastModified(), QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(second.start().rightOffsetBox()->text(), QStringLiteral("5"));
 }
 
 void TestWindowLayoutCommands::startupDefaultAppliesAtTheNextStart()

@@ -120,6 +120,9 @@ void Frminput::runStartup()
     // 5. to 7. Today's date into the date boxes, the capital date and the stub's date line.
     LoadCapitalFormOption(*this);
     fillIssueDate();
+    // Several settings files whose names differ only in case are told before the one used is read.
+    if (const QString note = SettingsFileVariantsNote(programFolder()); !note.isEmpty())
+        m_prompter.showMessage(note, QStringLiteral("提示："), MessageIcon::Warning);
     // 8. The layout loader; on this first run it also takes the start-up bank and cheque type.
     m_store.LoadLayoutProfile();
     // 9. and 10. The option buttons and titles of that pair.

@@ -102,19 +102,31 @@ JournalDialog *OpenJournalDialog(Frminput &window)
         return nullptr;
     auto *dialog = new JournalDialog(
         WindowJournal(window), window.prompter(),
-        [&window](const JournalRecord &record) { FillFromJournalRecord(window, record); }, window.programFolder(),
-        &window);
+        [&window](const JournalRecord &record) { return FillFromJournalRecord(window, record); },
+        window.programFolder(), &window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
 }
 
-void FillFromJournalRecord(Frminput &window, const JournalRecord &record)
+bool FillFromJournalRecord(Frminput &window, const JournalRecord &record)
 {
-    if (QRadioButton *bank = window.bankButton(record.bankIndex); bank && !bank->isChecked())
+    QRadioButton *bank = window.bankButton(record.bankIndex);
+    QRadioButton *type = window.typeButton(record.chequeType);
+    if (!bank || !type) {
+        window.prompter().showMessage(QStringLiteral("这条记录的银行或支票类型在本程序中没有，无法重打。"),
+                                      messageTitle(), MessageIcon::Warning);
+        return false;
+    }
+    // Each click settles unsaved grid edits first; 取消 there (or a save that failed) leaves the
+    // pair as it was, and then nothing of the record goes into the window.
+    if (!bank->isChecked())
         bank->click();
-    if (QRadioButton *type = window.typeButton(record.chequeType); type && !type->isChecked())
+    if (window.layoutStore().bankIndex() == record.bankIndex && !type->isChecked())
         type->click();
+    const LayoutStore &store = window.layoutStore();
+    if (store.bankIndex() != record.bankIndex || store.chequeType() != record.chequeType)
+        return false;
 
     EntryBoxes &boxes = window.entryBoxes();
     const std::pair<QLineEdit *, QString> entries[] = {
@@ -127,6 +139,7 @@ void FillFromJournalRecord(Frminput &window, const JournalRecord &record)
         box->setText(text);
         boxes.leave(box);
     }
+    return true;
 }
 
 void AttachJournalCommands(Frminput &window)

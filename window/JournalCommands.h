@@ -40,8 +40,10 @@ JournalDialog *OpenJournalDialog(Frminput &window);
 
 // "重打": selects the record's bank and cheque type and puts its issue date, payee, amount,
 // purpose and additional information into the entry boxes as a user typing them would, so that
-// the drawing's mirrors, the capitals and the print guard apply. Nothing is printed.
-void FillFromJournalRecord(Frminput &window, const JournalRecord &record);
+// the drawing's mirrors, the capitals and the print guard apply. Nothing is printed. When the
+// record's pair is not selected afterwards (取消 at the question about unsaved grid edits, a save
+// that failed, a bank or type the window does not have), nothing is filled in and it returns false.
+bool FillFromJournalRecord(Frminput &window, const JournalRecord &record);
 
 void AttachJournalCommands(Frminput &window);
 

@@ -277,8 +277,8 @@ void JournalDialog::reprintSelected()
     const std::optional<JournalRecord> record = selectedRecord();
     if (!record)
         return;
-    if (m_reprint)
-        m_reprint(*record);
+    if (m_reprint && !m_reprint(*record))
+        return;
     accept();
 }
 

@@ -29,8 +29,9 @@ class JournalDialog final : public QDialog
     Q_DISABLE_COPY_MOVE(JournalDialog)
 
 public:
-    // Called by "重打" with the selected record; the dialog then closes.
-    using Reprint = std::function<void(const JournalRecord &)>;
+    // Called by "重打" with the selected record; the dialog then closes, unless it returns false
+    // (the reprint was cancelled: the list stays open).
+    using Reprint = std::function<bool(const JournalRecord &)>;
 
     // `journal` must be open and outlive the dialog. `exportFolder` is where the file dialog of
     // "导出" starts.

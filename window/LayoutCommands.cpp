@@ -40,13 +40,31 @@ bool SaveLayoutFromGrid(Frminput &window)
             PromptTitle, MessageIcon::Critical);
         return false;
     }
+    // An offset with a fraction is stored as the whole number the next load gives; the box then
+    // shows that number, so the next cheque prints where the next start will print it.
+    GridValues values = window.gridValues();
+    QStringList wholeOffsets;
+    const auto storeWhole = [&wholeOffsets](QString &text, const QString &field) {
+        if (const std::optional<QString> whole = WholeOffsetText(text)) {
+            wholeOffsets << QStringLiteral("%1 %2 → %3").arg(field, text.trimmed(), *whole);
+            text = *whole;
+        }
+    };
+    storeWhole(values.right, QStringLiteral("右移"));
+    storeWhole(values.down, QStringLiteral("下移"));
     QString error;
-    if (!SaveLayout(store.settingsPath(), bank, type, window.gridValues(), &error)) {
+    if (!SaveLayout(store.settingsPath(), bank, type, values, &error)) {
         window.prompter().showMessage(QStringLiteral("保存失败：") + error, PromptTitle, MessageIcon::Critical);
         return false;
     }
+    QString saved = QStringLiteral("保存成功!");
+    if (!wholeOffsets.isEmpty()) {
+        Frminput::SetBoxText(window.rightOffsetBox(), values.right);
+        Frminput::SetBoxText(window.downOffsetBox(), values.down);
+        saved += QStringLiteral("\n整体微调按整毫米保存：") + wholeOffsets.join(QStringLiteral("，"));
+    }
     window.markLayoutSaved();
-    window.prompter().showMessage(QStringLiteral("保存成功!"), PromptTitle, MessageIcon::Information);
+    window.prompter().showMessage(saved, PromptTitle, MessageIcon::Information);
     return true;
 }
 

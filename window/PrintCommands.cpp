@@ -2,6 +2,7 @@
 
 #include "config/LayoutStore.h"
 #include "config/Prompter.h"
+#include "journal/ChequeJournal.h"
 #include "printing/JobWatch.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrinterChoice.h"
@@ -141,9 +142,34 @@ void withPrintButtonsLocked(Frminput &window, const std::function<void()> &step)
         control->setEnabled(true);
 }
 
-// The same cheque as the last accepted job prints again only when the user says so (否 by default).
-bool confirmRepeatPrint(Frminput &window, const QStringList &key)
+// The question before a cheque that the journal holds already: same bank, payee, amount and issue
+// date, printed within the last 24 hours by this window or any other program on the same journal.
+QString printedAlreadyQuestion(const JournalRecord &printed)
 {
+    const QDateTime at = printed.printedUtc.toLocalTime();
+    const QString when = at.date() == QDate::currentDate() ? at.toString(QStringLiteral("HH:mm"))
+                                                           : at.toString(QStringLiteral("M月d日 HH:mm"));
+    const QString job = printed.jobId > 0 ? QStringLiteral("作业 %1，").arg(printed.jobId) : QString();
+    return QStringLiteral("这张支票已于 %1 打印（%2打印机 %3），确定要再打印一张吗？")
+        .arg(when, job, printed.printerName);
+}
+
+// The same cheque again prints only when the user says so (否 by default): one the journal holds
+// from the last 24 hours, or the last job this window's spooler accepted (when the journal could
+// not record it).
+bool confirmRepeatPrint(Frminput &window, const ChequeSnapshot &cheque, const QStringList &key)
+{
+    if (OpenWindowJournal(window, false)) {
+        const std::optional<qint64> fen = AmountTextToFen(cheque.amount);
+        const std::optional<JournalRecord> printed =
+            fen ? WindowJournal(window).recentPrint(window.layoutStore().bankIndex(), cheque.payee, *fen,
+                                                    cheque.dateFigures,
+                                                    QDateTime::currentDateTimeUtc().addSecs(-24 * 60 * 60))
+                : std::nullopt;
+        if (printed)
+            return window.prompter().askYesNo(printedAlreadyQuestion(*printed),
+                                              QString::fromUtf16(PrintMessageTitle), false);
+    }
     const PrintOnce &once = PrintOnce::of(window);
     if (once.lastKey.isEmpty() || once.lastKey != key)
         return true;
@@ -163,7 +189,7 @@ void printAndFocus(Frminput &window)
         if (refuseWithoutLayout(window, cheque) || RefuseIssueDateForPrinting(window))
             return;
         const QStringList key = PrintOnce::chequeKey(window, cheque);
-        if (!confirmRepeatPrint(window, key))
+        if (!confirmRepeatPrint(window, cheque, key))
             return;
         int job = 0;
         const PrintOutcome outcome = PrintCheque(cheque, window.printerService(), window.prompter(), &job);

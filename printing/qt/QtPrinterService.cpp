@@ -351,6 +351,11 @@ bool QtPrinterService::makeCurrent(int index, QString *error)
         return false;
     }
     if (QPrinterInfo::printerInfo(names.at(index)).isNull()) {
+        if (const QString problem = printServiceProblem(); !problem.isEmpty()) {
+            setError(error,
+                     QStringLiteral("打印服务没有应答，无法选用打印机“%1”。").arg(names.at(index)) + problem);
+            return false;
+        }
         setError(error, QStringLiteral("打印机“%1”已不存在。").arg(names.at(index)));
         return false;
     }
@@ -378,6 +383,11 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
     }
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull()) {
+        // Not found may mean that nobody answered the question.
+        if (const QString problem = printServiceProblem(); !problem.isEmpty()) {
+            setError(error, QStringLiteral("打印服务没有应答，无法在打印机“%1”上打印。").arg(name) + problem);
+            return nullptr;
+        }
         setError(error, QStringLiteral("打印机“%1”已不存在，无法打印。请选择其他打印机。").arg(name));
         return nullptr;
     }
@@ -440,32 +450,39 @@ std::optional<SpoolerJobState> QtPrinterService::jobState(const QString &printer
         return SpoolerJobState{SpoolerJobState::Failed, jobReason};
     case IPP_JSTATE_HELD:
         return SpoolerJobState{SpoolerJobState::Held, jobReason};
-    case IPP_JSTATE_PROCESSING:
-        return SpoolerJobState{SpoolerJobState::Processing, jobReason};
     default:
         break;
     }
-    // Waiting: a stopped printer tells why. Stopped by hand ("paused") the job waits; stopped by
-    // an error the job will not print until someone mends the printer.
+    // Waiting or printing: the printer's own state tells what the job waits for (connecting,
+    // offline, out of paper). Stopped by hand ("paused") the job waits; stopped by an error the
+    // job will not print until someone mends the printer.
+    const SpoolerJobState::Kind kind =
+        state == IPP_JSTATE_PROCESSING ? SpoolerJobState::Processing : SpoolerJobState::Waiting;
     const QByteArray queue = printer.section(u'/', 0, 0).toUtf8();
     ipp_t *printerAnswer =
         askSpooler(cups, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "ipp://localhost/printers/" + queue,
                    {"printer-state", "printer-state-message", "printer-state-reasons"});
     if (!printerAnswer)
-        return SpoolerJobState{SpoolerJobState::Waiting, jobReason};
+        return SpoolerJobState{kind, jobReason};
     const bool stopped = integerOf(cups, printerAnswer, "printer-state") == IPP_PSTATE_STOPPED;
     QStringList reasons = stringsOf(cups, printerAnswer, "printer-state-reasons");
-    const QString printerReason = reasonOf(stringsOf(cups, printerAnswer, "printer-state-message"), reasons);
+    const QString message = stringsOf(cups, printerAnswer, "printer-state-message").join(u' ');
     cups.deleteMessage(printerAnswer);
-    const bool paused = reasons.removeAll(QStringLiteral("paused")) > 0;
+    const QString printerReason = PrinterStateText(message, reasons);
+    const bool unreachable = PrinterUnreachable(message, reasons);
+    const bool paused = reasons.contains(QStringLiteral("paused"));
     const bool error = std::any_of(reasons.begin(), reasons.end(),
                                    [](const QString &r) { return r.endsWith(QLatin1String("-error")); });
     if (stopped && error && !paused)
-        return SpoolerJobState{SpoolerJobState::Failed, printerReason};
-    if (stopped)
-        return SpoolerJobState{SpoolerJobState::Waiting,
-                               QStringLiteral("打印机已停用（%1）").arg(printerReason)};
-    return SpoolerJobState{SpoolerJobState::Waiting, jobReason};
+        return SpoolerJobState{SpoolerJobState::Failed, printerReason, unreachable};
+    if (stopped) {
+        return SpoolerJobState{
+            kind,
+            QStringLiteral("打印机已停用（%1）")
+                .arg(printerReason.isEmpty() ? reasonOf({message}, reasons) : printerReason),
+            unreachable};
+    }
+    return SpoolerJobState{kind, printerReason.isEmpty() ? jobReason : printerReason, unreachable};
 }
 
 std::optional<QSizeF> QtPrinterService::printableArea()
