@@ -462,7 +462,7 @@ void TestPrintWindow::printFromThePreviews()
     if (sheet) {
         // The calibration sheet of the cheque on screen, and no cheque in the journal.
         QVERIFY(!log.filter(QStringLiteral("Print 校准页")).isEmpty());
-        QVERIFY(log.contains(QStringLiteral("Print 小写金额")));
+        QVERIFY(log.contains(QStringLiteral("Print 人民币小写")));
         QVERIFY(journal.records().isEmpty());
     } else {
         // "默认机打印↓" itself: the engine's print of the cheque, recorded in the journal.

@@ -254,7 +254,7 @@ void TestPrintWindowCups::calibrationSheetFromItsPreview()
         for (const PdfWord &word : ReadPdfWords(pdf, &error))
             texts << word.text;
         // The heading, the ruler's numbers, a caption and the cheque's texts at their crosshairs.
-        for (const char *text : {"校准页", "100", "290", "60", "小写金额", "上海某某贸易有限公司"})
+        for (const char *text : {"校准页", "100", "290", "60", "人民币小写", "上海某某贸易有限公司"})
             QVERIFY2(texts.contains(QString::fromUtf8(text)), qPrintable(QString::fromUtf8(text) + error));
     };
 
