@@ -10,6 +10,7 @@
 #include "printing/PrintEngine.h"
 #include "printing/qt/PrintPreview.h"
 #include "printing/qt/QtPrintSurface.h"
+#include "support/KeyInput.h"
 #include "support/PdfWords.h"
 #include "support/RecordingSurface.h"
 #include "support/SampleCheque.h"
@@ -196,6 +197,8 @@ private slots:
     void doubleClickBelowTheEntriesClosesTheList();
     void vanishedPrinterIsReported();
     void previewShowsTheControlsAsTheyStand();
+    void payerBankAndAccountAreOneValue_data();
+    void payerBankAndAccountAreOneValue();
 };
 
 void TestPrintWindow::initTestCase()
@@ -748,6 +751,62 @@ void TestPrintWindow::previewShowsTheControlsAsTheyStand()
     });
     QVERIFY(purpose != words.end());
     QVERIFY(qAbs(purpose->top - 41) < 0.2); // row 7 top 42, offset down -1
+}
+
+void TestPrintWindow::payerBankAndAccountAreOneValue_data()
+{
+    QTest::addColumn<int>("rowNumber"); // 2 the payer bank, 4 the drawer's account
+    QTest::addColumn<bool>("inItsBox"); // typed into the simple mode's box, else into the grid's cell
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("account in the grid") << 4 << false << QStringLiteral("216010100100999");
+    QTest::newRow("payer bank in the grid") << 2 << false << QStringLiteral("兴业银行福州分行");
+    QTest::newRow("account in its box") << 4 << true << QStringLiteral("216010100100777");
+    QTest::newRow("payer bank in its box") << 2 << true << QStringLiteral("兴业银行厦门分行");
+}
+
+void TestPrintWindow::payerBankAndAccountAreOneValue()
+{
+    // The grid's 内容 cell, the simple mode's box and the drawing's line of the payer bank and of
+    // the account are one value: an edit in either place shows in the others once it is left, and
+    // it is what prints.
+    QFETCH(int, rowNumber);
+    QFETCH(bool, inItsBox);
+    QFETCH(QString, typed);
+    Harness h;
+    Frminput &w = h.startShown();
+    fillWindow(w, sampleCheque());
+    const bool bank = rowNumber == 2;
+    const auto row = static_cast<PrintField>(rowNumber - 1);
+    QLineEdit *cell = w.gridCell(rowNumber, 3);
+    QLineEdit *box = w.textBox(bank ? ControlName::PayerBankBox : ControlName::AccountBox);
+    QLabel *line = w.label(bank ? ControlName::PayerBankLabel : ControlName::DrawerAccountLabel);
+    const QString caption = bank ? QStringLiteral("付款行名称：") : QStringLiteral("出票人账号：");
+
+    QCheckBox *mode = w.checkBox(inItsBox ? ControlName::SimpleModeCheck : ControlName::ParametersCheck);
+    QTest::mouseClick(mode, Qt::LeftButton);
+    QLineEdit *edited = inItsBox ? box : cell;
+    QVERIFY(edited->isVisible());
+    QTest::mouseClick(edited, Qt::LeftButton);
+    QTest::keyClick(edited, Qt::Key_A, Qt::ControlModifier);
+    type(typed);
+    QCOMPARE(edited->text(), typed);
+    QTest::mouseClick(w.amountBox(), Qt::LeftButton); // the cell or box is left
+    settle();
+    QCOMPARE(cell->text(), typed);
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(line->text(), caption + typed);
+    if (inItsBox)
+        QTest::mouseClick(mode, Qt::LeftButton); // back to the drawing
+    QVERIFY(line->isVisible());
+
+    h.click(ControlName::PrintButton);
+    QCOMPARE(h.printedOn(), QStringList{OfficePrinter});
+    ChequeSnapshot expected = sampleCheque();
+    (bank ? expected.payerBank : expected.drawerAccount) = typed;
+    expected.cell(row, 3) = typed;
+    QCOMPARE(h.jobs.back().log, engineLog(expected));
+    QVERIFY(h.jobs.back().log.contains(QStringLiteral("Print ") + typed));
+    QVERIFY(h.prompter.messages.isEmpty());
 }
 
 QTEST_MAIN(TestPrintWindow)

@@ -17,6 +17,7 @@
 #include "window/FrminputForm.h"
 #include "window/PrintCommands.h"
 
+#include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@ class TestPrintWindowCups final : public QObject
 private slots:
     void initTestCase();
     void printsOnDefaultThenOnChosenPrinter();
+    void editedAccountAndPayerBankPrint();
     void calibrationSheetFromItsPreview();
 
 private:
@@ -279,6 +281,65 @@ void TestPrintWindowCups::calibrationSheetFromItsPreview()
     check(m_cups.waitForNewPdf(otherOut, before));
     QCOMPARE(PdfFiles(currentOut), currentFiles);
     QCOMPARE(m_printers->currentPrinterName(), other);
+}
+
+void TestPrintWindowCups::editedAccountAndPayerBankPrint()
+{
+    // The account typed into the grid's 内容 cell with "参数" ticked and the payer bank typed into
+    // its box with "切换" ticked: the cheque the spooler prints carries both, not the values the
+    // layout was shown with.
+    typeCheque();
+    if (QTest::currentTestFailed())
+        return;
+    Frminput &w = *m_window;
+    m_prompter.messages.clear();
+    m_prompter.yesNoAnswers = {true}; // should the same cheque be printed again: 是
+    const QString account = QStringLiteral("0200009876543210");
+    const QString bank = QStringLiteral("兴业银行福州分行");
+
+    // The grid, in place of the printer list that the earlier choices may have left open.
+    QCheckBox *parameters = w.checkBox(ControlName::ParametersCheck);
+    if (parameters->isChecked())
+        QTest::mouseClick(parameters, Qt::LeftButton);
+    QTest::mouseClick(parameters, Qt::LeftButton);
+    QLineEdit *cell = w.gridCell(static_cast<int>(PrintField::DrawerAccount) + 1, 3);
+    QVERIFY(cell->isVisible());
+    QTest::mouseClick(cell, Qt::LeftButton);
+    QVERIFY(cell->hasFocus());
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cell, account);
+    QCOMPARE(cell->text(), account);
+    QTest::mouseClick(w.amountBox(), Qt::LeftButton);
+
+    QCheckBox *simple = w.checkBox(ControlName::SimpleModeCheck);
+    QTest::mouseClick(simple, Qt::LeftButton);
+    QLineEdit *bankBox = w.textBox(ControlName::PayerBankBox);
+    QTest::mouseClick(bankBox, Qt::LeftButton);
+    bankBox->selectAll();
+    QInputMethodEvent typed;
+    typed.setCommitString(bank);
+    QApplication::sendEvent(bankBox, &typed);
+    QTest::mouseClick(w.amountBox(), Qt::LeftButton);
+    QTest::mouseClick(simple, Qt::LeftButton);
+    QCOMPARE(w.label(ControlName::DrawerAccountLabel)->text(), QStringLiteral("出票人账号：") + account);
+    QCOMPARE(w.label(ControlName::PayerBankLabel)->text(), QStringLiteral("付款行名称：") + bank);
+
+    const QString printer = m_printers->currentPrinterName();
+    const QString out = printer == m_cups.queueA ? m_cups.outA : m_cups.outB;
+    const QStringList before = PdfFiles(out);
+    click(ControlName::PrintButton);
+    QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
+    const QString pdf = m_cups.waitForNewPdf(out, before);
+    QVERIFY2(!pdf.isEmpty(), "no output from the queue");
+    QString error;
+    QStringList words;
+    for (const PdfWord &word : ReadPdfWords(pdf, &error))
+        words << word.text;
+    QVERIFY2(words.contains(account), qPrintable(words.join(u' ') + error));
+    QVERIFY2(words.contains(bank), qPrintable(words.join(u' ') + error));
+    const ChequeSnapshot shown = sampleCheque();
+    QVERIFY2(!words.contains(shown.drawerAccount) && !words.contains(shown.payerBank),
+             qPrintable(words.join(u' ')));
 }
 
 QTEST_MAIN(TestPrintWindowCups)

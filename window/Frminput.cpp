@@ -235,13 +235,23 @@ void Frminput::ShowLayoutProfile()
     SetBoxText(rightOffsetBox(), QString::number(profile.offsetRight));
     SetBoxText(downOffsetBox(), QString::number(profile.offsetDown));
 
-    const QString bankName = profile.row(PrintField::PayerBankName).p[2];
-    label(ControlName::PayerBankLabel)->setText(QStringLiteral("付款行名称：") + bankName);
-    SetBoxText(textBox(ControlName::PayerBankBox), bankName);
-    const QString account = profile.row(PrintField::DrawerAccount).p[2];
-    label(ControlName::DrawerAccountLabel)->setText(QStringLiteral("出票人账号：") + account);
-    SetBoxText(textBox(ControlName::AccountBox), account);
+    for (PrintField row : {PrintField::PayerBankName, PrintField::DrawerAccount})
+        showPartyValue(row, profile.row(row).p[2]);
     markLayoutSaved();
+}
+
+void Frminput::showPartyValue(PrintField row, const QString &text)
+{
+    const bool bank = row == PrintField::PayerBankName;
+    Q_ASSERT(bank || row == PrintField::DrawerAccount);
+    QLineEdit *cell = gridCell(static_cast<int>(row) + 1, 3);
+    if (cell->text() != text)
+        SetBoxText(cell, text);
+    QLineEdit *box = textBox(bank ? ControlName::PayerBankBox : ControlName::AccountBox);
+    if (box->text() != text)
+        SetBoxText(box, text);
+    label(bank ? ControlName::PayerBankLabel : ControlName::DrawerAccountLabel)
+        ->setText((bank ? QStringLiteral("付款行名称：") : QStringLiteral("出票人账号：")) + text);
 }
 
 GridValues Frminput::gridValues() const

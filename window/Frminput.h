@@ -123,6 +123,11 @@ public:
     // account lines and the payer-bank and account boxes.
     void ShowLayoutProfile();
 
+    // The payer bank's name and the drawer's account are one value each, held by the grid's 内容
+    // cell of its row (PrintField::PayerBankName or DrawerAccount), shown by its simple-mode box
+    // and by its line of the drawing; printing reads the box. Puts `text` into all three.
+    void showPartyValue(PrintField row, const QString &text);
+
     // Puts a text into a box as a program's own assignment does: whole, even beyond the box's
     // typing limit (the limit then stretches to the text's length, so that a long payer-bank name
     // that printing later reads from its box is not cut), and with the caret at the start, so
