@@ -453,6 +453,10 @@ void TestPrintWindow::printFromThePreviews()
     QCOMPARE(buttons, QStringList({QStringLiteral("printAction=打印"),
                                    QStringLiteral("choosePrinterAction=选择打印机…")}));
     QVERIFY2(h.prompter.messages.isEmpty(), qPrintable(h.prompter.messages.value(0).text));
+    // The label under the print buttons names the printer that "默认机打印↓" will use now.
+    QCOMPARE(w.label(ControlName::DefaultPrinterLabel)->text(),
+             printer == AccountsPrinter ? QStringLiteral("当前打印机：财务室针式（系统默认：办公室激光）")
+                                        : QStringLiteral("当前打印机：办公室激光"));
 
     if (printer.isEmpty()) {
         QCOMPARE(h.printers.openCount, 0);
@@ -612,10 +616,23 @@ void TestPrintWindow::chosenPrinterConfirmedPrintsThere()
     QVERIFY(!h.shown(ControlName::PrinterPanel));
     QVERIFY(!h.shown(ControlName::ParameterPanel));
 
+    // The chosen printer stays current, and the label under the buttons names it.
+    QLabel *current = w.label(ControlName::DefaultPrinterLabel);
+    QCOMPARE(current->text(), QStringLiteral("当前打印机：财务室针式（系统默认：办公室激光）"));
     h.prompter.yesNoAnswers = {true}; // the same cheque again: the user says 是
     h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn(), (QStringList{AccountsPrinter, AccountsPrinter}));
-    QCOMPARE(w.label(ControlName::DefaultPrinterLabel)->text(), OfficePrinter);
+    QCOMPARE(current->text(), QStringLiteral("当前打印机：财务室针式（系统默认：办公室激光）"));
+
+    // The system's default chosen again: the label names it alone. (The list still holds the
+    // other printer selected: the first click asks about that one, and is cancelled.)
+    h.prompter.yesNoAnswers = {true};
+    h.prompter.answers = {QString(), QStringLiteral("1")};
+    h.click(ControlName::SelectPrinterButton);
+    h.clickEntry(0);
+    h.click(ControlName::SelectPrinterButton);
+    QCOMPARE(h.printedOn(), (QStringList{AccountsPrinter, AccountsPrinter, OfficePrinter}));
+    QCOMPARE(current->text(), QStringLiteral("当前打印机：办公室激光"));
     QVERIFY(h.prompter.messages.isEmpty());
 }
 
@@ -643,9 +660,10 @@ void TestPrintWindow::chosenPrinterNotConfirmed()
     QCOMPARE(h.printers.openCount, 0);
     QVERIFY(h.shown(ControlName::PrinterPanel));
     // The printer was switched before the question and stays switched.
+    QCOMPARE(w.label(ControlName::DefaultPrinterLabel)->text(),
+             QStringLiteral("当前打印机：财务室针式（系统默认：办公室激光）"));
     h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn(), QStringList{AccountsPrinter});
-    QCOMPARE(w.label(ControlName::DefaultPrinterLabel)->text(), OfficePrinter);
     QVERIFY(h.prompter.messages.isEmpty());
 }
 

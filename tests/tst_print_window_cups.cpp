@@ -70,7 +70,8 @@ void TestPrintWindowCups::initTestCase()
     m_window->runStartup();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QTRY_COMPARE(m_window->label(ControlName::DefaultPrinterLabel)->text(), m_cups.queueA);
+    QTRY_COMPARE(m_window->label(ControlName::DefaultPrinterLabel)->text(),
+                 QStringLiteral("当前打印机：") + m_cups.queueA);
     QVERIFY(m_prompter.messages.isEmpty());
 }
 
@@ -183,7 +184,8 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
     click(ControlName::PrintButton);
     QVERIFY(!m_cups.waitForNewPdf(m_cups.outB, beforeB).isEmpty());
     QCOMPARE(PdfFiles(m_cups.outA), beforeA);
-    QCOMPARE(m_window->label(ControlName::DefaultPrinterLabel)->text(), m_cups.queueA);
+    QCOMPARE(m_window->label(ControlName::DefaultPrinterLabel)->text(),
+             QStringLiteral("当前打印机：%1（系统默认：%2）").arg(m_cups.queueB, m_cups.queueA));
 
     // Choosing the first queue again and answering Cancel prints nothing anywhere. The list
     // still holds the second queue selected, so the first click asks about that one at once.

@@ -6,6 +6,7 @@
 #include "config/Prompter.h"
 #include "entry/DateEntry.h"
 #include "entry/PurposeEntry.h"
+#include "printing/PrinterChoice.h"
 #include "printing/PrinterService.h"
 #include "window/CapitalFormOption.h"
 #include "window/FrminputForm.h"
@@ -150,7 +151,15 @@ void Frminput::showDefaultPrinter()
         reportStartupFailure(StartupErrorPrinter, QStringLiteral("打印机错误：系统没有默认打印机"));
         return;
     }
-    label(ControlName::DefaultPrinterLabel)->setText(*name);
+    showCurrentPrinter();
+}
+
+void Frminput::showCurrentPrinter()
+{
+    if (m_printers.listing() != PrinterListing::Listed)
+        return; // still asked, or given up: the label says so
+    label(ControlName::DefaultPrinterLabel)
+        ->setText(CurrentPrinterText(m_printers.currentPrinterName(), m_printers.defaultPrinterName()));
 }
 
 void Frminput::fillIssueDate()

@@ -159,6 +159,10 @@ public:
     void parameterPanelsSwitched(bool shown); // Check1
     void simpleModeSwitched(bool on);         // ChkSimple
 
+    // Labdefaultp: the printer that "默认机打印↓" prints on (CurrentPrinterText). Shown at start-up
+    // and again whenever a choice of printer may have changed the current one.
+    void showCurrentPrinter();
+
     // F2: opens "Para.jpg" of the program folder with its viewer; nothing when it is missing.
     void openParameterGuide();
 

@@ -189,8 +189,14 @@ QListWidgetItem *soleSelectedPrinter(const Frminput &window)
 void confirmAndPrint(Frminput &window, QListWidgetItem *entry, const std::function<void()> &printStep)
 {
     QListWidget *list = window.printerList();
+    // The printer is switched before the question and stays switched whatever the answer: the
+    // label under the buttons names it from then on.
     ConfirmPrinterAndPrint(window.printerService(), window.prompter(), list->row(entry), entry->text(),
-                           printStep);
+                           [&window, &printStep] {
+                               window.showCurrentPrinter();
+                               printStep();
+                           });
+    window.showCurrentPrinter();
 }
 
 // Closes the printer list; the parameter panel whose place it took comes back when "参数" is on,
@@ -248,8 +254,11 @@ private:
 // (chosen through the prompter for "选择打印机…").
 bool printerAskedFor(Frminput &window, PreviewAnswer answer)
 {
-    if (answer == PreviewAnswer::PrintElsewhere)
-        return AskForPrinter(window.printerService(), window.prompter());
+    if (answer == PreviewAnswer::PrintElsewhere) {
+        const bool chosen = AskForPrinter(window.printerService(), window.prompter());
+        window.showCurrentPrinter();
+        return chosen;
+    }
     return answer == PreviewAnswer::Print;
 }
 
