@@ -17,6 +17,7 @@
 #include "support/WindowHarness.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
+#include "window/Panel.h"
 #include "window/PrintCommands.h"
 
 #include <QApplication>
@@ -166,6 +167,64 @@ struct Harness : WindowHarness
     }
 };
 
+// What a visible control of the window covers, in its container's coordinates. A label of the
+// drawing lying on another label covers only the text it draws; everything else covers its whole
+// place, an empty label too (it takes the clicks aimed at what lies under it).
+QRect coveredBy(const QWidget *control, const QWidget *other)
+{
+    const auto *label = qobject_cast<const QLabel *>(control);
+    if (!label || !qobject_cast<const QLabel *>(other))
+        return control->geometry();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect text = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+    return text.translated(label->pos()).intersected(label->geometry());
+}
+
+bool isLine(const QWidget *control)
+{
+    return qstrcmp(control->metaObject()->className(), "QWidget") == 0;
+}
+
+// The visible controls of the window (those of the form and any made while it runs) that
+// overlap, as "lower / upper" pairs of names: controls of one container whose places intersect.
+// Lines that meet are a frame's corner, a line runs on under an opaque panel above it, and a
+// control that lies wholly under an opaque panel above it is hidden, not overlapped (the
+// fine-tune panel covers the printer's name while it is shown).
+QStringList overlappingControls(const Frminput &w)
+{
+    QList<const QWidget *> containers{&w};
+    for (QWidget *control : w.controls()) {
+        if (qobject_cast<Panel *>(control))
+            containers.append(control);
+    }
+    QStringList found;
+    for (const QWidget *container : containers) {
+        if (!container->isVisible())
+            continue;
+        QList<QWidget *> controls; // in stacking order, lowest first
+        for (QObject *child : container->children()) {
+            auto *widget = qobject_cast<QWidget *>(child);
+            if (widget && widget->isVisible() && !widget->objectName().isEmpty() &&
+                !widget->objectName().startsWith(QLatin1StringView("qt_")))
+                controls.append(widget);
+        }
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                QWidget *lower = controls[i], *upper = controls[j];
+                if (isLine(lower) && (isLine(upper) || upper->autoFillBackground()))
+                    continue;
+                if (!coveredBy(lower, upper).intersects(coveredBy(upper, lower)))
+                    continue;
+                if (upper->autoFillBackground() && upper->geometry().contains(lower->geometry()))
+                    continue;
+                found << lower->objectName() + QStringLiteral(" / ") + upper->objectName();
+            }
+        }
+    }
+    found.sort();
+    return found;
+}
+
 } // namespace
 
 class TestPrintWindow final : public QObject
@@ -199,6 +258,8 @@ private slots:
     void previewShowsTheControlsAsTheyStand();
     void payerBankAndAccountAreOneValue_data();
     void payerBankAndAccountAreOneValue();
+    void noControlCoversAnother_data();
+    void noControlCoversAnother();
 };
 
 void TestPrintWindow::initTestCase()
@@ -825,6 +886,49 @@ void TestPrintWindow::payerBankAndAccountAreOneValue()
     QCOMPARE(h.jobs.back().log, engineLog(expected));
     QVERIFY(h.jobs.back().log.contains(QStringLiteral("Print ") + typed));
     QVERIFY(h.prompter.messages.isEmpty());
+}
+
+void TestPrintWindow::noControlCoversAnother_data()
+{
+    // The check boxes and buttons that show the panels, clicked in this order.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("width"); // the window's width; 0 keeps the design width
+    using namespace ControlName;
+    QTest::newRow("input only") << QStringList{} << 0;
+    QTest::newRow("参数") << QStringList{ParametersCheck.toString()} << 0;
+    QTest::newRow("选银行") << QStringList{BanksCheck.toString()} << 0;
+    QTest::newRow("参数 and 选银行") << QStringList{ParametersCheck.toString(), BanksCheck.toString()} << 0;
+    QTest::newRow("printer list") << QStringList{SelectPrinterButton.toString()} << 0;
+    QTest::newRow("printer list over 参数")
+        << QStringList{ParametersCheck.toString(), SelectPrinterButton.toString()} << 0;
+    QTest::newRow("切换") << QStringList{SimpleModeCheck.toString()} << 0;
+    QTest::newRow("切换 with 参数") << QStringList{ParametersCheck.toString(), SimpleModeCheck.toString()}
+                                    << 0;
+    QTest::newRow("切换 with 选银行") << QStringList{BanksCheck.toString(), SimpleModeCheck.toString()} << 0;
+    QTest::newRow("参数, wide window") << QStringList{ParametersCheck.toString()} << 1500;
+    QTest::newRow("参数, narrow window") << QStringList{ParametersCheck.toString()} << 700;
+}
+
+void TestPrintWindow::noControlCoversAnother()
+{
+    // After a print (its status line shown) and with each panel shown, no visible control of the
+    // window lies over another: a click lands on what it is aimed at.
+    QFETCH(QStringList, clicks);
+    QFETCH(int, width);
+    Harness h;
+    h.printers.jobAnswer = SpoolerJobState{SpoolerJobState::Processing, {}};
+    Frminput &w = h.startShown();
+    fillWindow(w, sampleCheque());
+    h.click(ControlName::PrintButton);
+    QCOMPARE(h.printedOn(), QStringList{OfficePrinter});
+    QTRY_VERIFY(!w.label(ControlName::PrintStatusLabel)->text().isEmpty()); // the job's state
+    if (width > 0)
+        w.resize(width, w.height());
+    for (const QString &name : clicks)
+        QTest::mouseClick(w.control(name), Qt::LeftButton, {}, QPoint(4, w.control(name)->height() / 2));
+    settle();
+    const QStringList overlapping = overlappingControls(w);
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestPrintWindow)

@@ -37,6 +37,10 @@ namespace vozaroz {
 
 namespace {
 
+// The print status line keeps this far from the footer and from the window's right edge.
+constexpr int FooterGapTwips = 120;
+constexpr int FooterMarginTwips = 60;
+
 void defaultOpenFile(const QString &path)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -73,7 +77,7 @@ Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions
     setFont(ProgramFont());
     m_controls = BuildFrminputForm(this);
     resize(TwipsToPixels(FormWidthTwips), TwipsToPixels(FormHeightTwips));
-    centreFooter();
+    placeFooter();
     m_entryBoxes = new EntryBoxes(*this);
     m_defaultButton = new DefaultButton(this);
     m_payeePick = new ListPick(*this, payeeBox(), payeeList(), listBox(ControlName::PayeeNumberList),
@@ -346,13 +350,19 @@ void Frminput::closeEvent(QCloseEvent *event)
 void Frminput::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    centreFooter();
+    placeFooter();
 }
 
-void Frminput::centreFooter()
+void Frminput::placeFooter()
 {
+    // The footer centred; the print status line from beside it to the window's right edge, as
+    // in the design.
     QLabel *footer = label(ControlName::FooterLabel);
     footer->move((width() - footer->width()) / 2, footer->y());
+    QLabel *status = label(ControlName::PrintStatusLabel);
+    const int left = footer->geometry().right() + 1 + TwipsToPixels(FooterGapTwips);
+    status->setGeometry(left, status->y(), std::max(0, width() - TwipsToPixels(FooterMarginTwips) - left),
+                        status->height());
 }
 
 QWidget *Frminput::control(QAnyStringView name) const

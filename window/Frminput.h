@@ -179,7 +179,7 @@ private:
     void selectStartupType();
     void fillPrinterList();
     void setBankTitles(int index);
-    void centreFooter();
+    void placeFooter();
     void focusPayeeAtEnd();
 
     Prompter &m_prompter;
@@ -195,6 +195,7 @@ private:
     ListPick *m_payeePick = nullptr;
     ListPick *m_purposePick = nullptr;
     PanelPositions m_positions;
+    QPoint m_printerLabelNormal;             // Labdefaultp's place in the normal arrangement
     std::optional<GridValues> m_savedLayout; // the grid as last loaded or saved; none before the first load
     CapitalForm m_capitalForm = CapitalForm::Customary;
     bool m_startupDone = false;

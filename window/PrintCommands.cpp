@@ -90,19 +90,10 @@ public:
     int lastJob = 0;
 };
 
-// The status line of printing, right of the offset panel above the footer line: made at the
-// first job.
+// The status line of printing, in the footer's row.
 QLabel *printStatusLabel(Frminput &window)
 {
-    auto *status = window.findChild<QLabel *>(QStringLiteral("Labprintstatus"));
-    if (!status) {
-        QWidget *footer = window.label(ControlName::DefaultPrinterLabel)->parentWidget();
-        status = new QLabel(footer);
-        status->setObjectName(QStringLiteral("Labprintstatus"));
-        status->setGeometry(600, 500, 385, status->fontMetrics().height() + 4);
-        status->show();
-    }
-    return status;
+    return window.label(ControlName::PrintStatusLabel);
 }
 
 // Follows an accepted job: its state on the status line, a failure told to the user, and how it
