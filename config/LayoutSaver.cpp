@@ -40,7 +40,7 @@ bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValue
         for (int k = 1; k <= ParamCount; ++k) {
             const QString field = QStringLiteral("第%1行“%2”第%3格")
                                       .arg(r)
-                                      .arg(GridCaption(static_cast<PrintField>(r - 1)))
+                                      .arg(RowName(static_cast<PrintField>(r - 1)))
                                       .arg(k);
             if (!add(section, QStringLiteral("P%1").arg(k), values.cells[r - 1][k - 1], field))
                 return false;

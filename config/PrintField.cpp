@@ -10,4 +10,10 @@ QString GridCaption(PrintField row)
     return QString::fromUtf16(captions[static_cast<int>(row)]);
 }
 
+QString RowName(PrintField row)
+{
+    const QString caption = GridCaption(row).chopped(1);
+    return row >= PrintField::StubIssueDate ? QStringLiteral("存根") + caption : caption;
+}
+
 } // namespace vozaroz

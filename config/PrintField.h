@@ -29,4 +29,10 @@ enum class PrintField
 // "出票日期:", "收款人:", "金额:", "用途:".
 QString GridCaption(PrintField row);
 
+// The name of a row wherever a text speaks of it (the calibration sheet, the printable-area guard,
+// the save's messages): the grid's caption without its colon, and for the stub's rows, which the
+// grid shows under "支票存根", with "存根" before it ("存根收款人"): the body has a 收款人 and a 用途
+// row too.
+QString RowName(PrintField row);
+
 } // namespace vozaroz

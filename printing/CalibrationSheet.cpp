@@ -23,37 +23,6 @@ constexpr QPointF HeadingPlace(12, ChequePageHeight - 5);
 constexpr double CaptionOffset = 0.6;
 constexpr double CaptionClearance = 0.3;
 
-QString rowCaption(PrintField row)
-{
-    switch (row) {
-    case PrintField::CapitalDate:
-        return QStringLiteral("出票日期");
-    case PrintField::PayerBankName:
-        return QStringLiteral("付款行名称");
-    case PrintField::Payee:
-        return QStringLiteral("收款人");
-    case PrintField::DrawerAccount:
-        return QStringLiteral("出票人账号");
-    case PrintField::AmountInWords:
-        return QStringLiteral("人民币大写");
-    case PrintField::AmountInFigures:
-        return QStringLiteral("小写金额");
-    case PrintField::Purpose:
-        return QStringLiteral("用途");
-    case PrintField::AdditionalInfo:
-        return QStringLiteral("附加信息");
-    case PrintField::StubIssueDate:
-        return QStringLiteral("存根日期");
-    case PrintField::StubPayee:
-        return QStringLiteral("存根收款人");
-    case PrintField::StubAmount:
-        return QStringLiteral("存根金额");
-    case PrintField::StubPurpose:
-        return QStringLiteral("存根用途");
-    }
-    return {};
-}
-
 void fillEmpty(QString &text, const char16_t *sample)
 {
     if (text.isEmpty())
@@ -243,15 +212,16 @@ bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque,
 
     const QList<AnchoredField> fields = anchoredFields(CalibrationCheque(cheque));
     QList<QRectF> obstacles = sheetObstacles(fields);
-    bool digitsCaptioned = false;
+    std::array<bool, FieldCount> captioned{};
     for (const auto &[field, anchor, textSize] : fields) {
         surface.beginPageMarks();
         for (const QRectF &arm : crosshairArms(anchor))
             surface.drawLine(arm.left(), arm.top(), arm.right(), arm.bottom(), LineInk::Dark);
         // The caption beside the cross, clear of the rulers, the other crosses, the texts and the
-        // captions placed before it; the digit grid has it once, at its first (highest) cell.
-        if (field.digitPlace < 0 || !std::exchange(digitsCaptioned, true)) {
-            const QString caption = rowCaption(field.row);
+        // captions placed before it; a row of several texts has it once, at its first: the
+        // digit grid at its highest cell, a date at its year.
+        if (!std::exchange(captioned[static_cast<size_t>(field.row)], true)) {
+            const QString caption = RowName(field.row);
             const QPointF place = captionPlace(anchor, textBox({}, CaptionSize, caption).size(), obstacles);
             obstacles << textBox(place, CaptionSize, caption);
             printAt(surface, place, CaptionSize, caption);

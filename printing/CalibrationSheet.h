@@ -27,9 +27,9 @@ ChequeSnapshot CalibrationCheque(const ChequeSnapshot &cheque);
 // The calibration sheet on the cheque's page and geometry (one unit = 1 mm from the top-left of
 // the printable area): a millimetre ruler along the top and left edges, a light 10 mm grid, and
 // for every text the cheque would print (ChequeFields of CalibrationCheque) a 4 mm crosshair at
-// its anchor with the offsets applied, the row's caption in a small face and the text in its print
-// size; then a line with bank, cheque type, the two offsets and the date. Ends the document;
-// returns what EndDoc returned.
+// its anchor with the offsets applied, the text in its print size and, once per row, the row's
+// name (RowName) in a small face; then a line with bank, cheque type, the two offsets and the
+// date. Ends the document; returns what EndDoc returned.
 bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque, const CalibrationHeading &heading);
 
 // Prints the calibration sheet on the current printer of `printers` as a cheque is printed (same

@@ -64,12 +64,6 @@ void widen(Overflow &into, const Overflow &from)
 
 } // namespace
 
-QString FieldCaption(PrintField row)
-{
-    const QString caption = GridCaption(row).chopped(1); // without the colon
-    return row >= PrintField::StubIssueDate ? QStringLiteral("存根") + caption : caption;
-}
-
 QString PrintableAreaProblem(const QList<MeasuredText> &texts, const QString &printer, const QSizeF &area)
 {
     // Per row, the largest overflow on each side; the digit cells also list their places.
@@ -90,7 +84,7 @@ QString PrintableAreaProblem(const QList<MeasuredText> &texts, const QString &pr
     for (int row = 0; row < FieldCount; ++row) {
         if (!outside[row])
             continue;
-        QString name = FieldCaption(static_cast<PrintField>(row));
+        QString name = RowName(static_cast<PrintField>(row));
         if (static_cast<PrintField>(row) == PrintField::AmountInFigures && !digitPlaces.isEmpty()) {
             std::sort(digitPlaces.begin(), digitPlaces.end(), std::greater<>());
             QStringList places;

@@ -19,12 +19,9 @@ struct MeasuredText
     QRectF box;
 };
 
-// The caption of a row as the parameter grid shows it, without the colon; the stub's rows say so.
-QString FieldCaption(PrintField row);
-
 // The fits guard: "" when every box lies inside the printable area (0, 0) .. `area` of `printer`.
 // Otherwise the message for the user: the printer and its printable area, each field that lies
-// outside by its caption (digit cells by their places) with how far on which side, and what to do.
+// outside by its RowName (digit cells by their places) with how far on which side, and what to do.
 QString PrintableAreaProblem(const QList<MeasuredText> &texts, const QString &printer, const QSizeF &area);
 
 } // namespace vozaroz

@@ -66,4 +66,16 @@ bool AskForPrinter(PrinterService &printers, Prompter &prompter)
     return true;
 }
 
+QString CurrentPrinterText(const QString &current, const std::optional<QString> &systemDefault)
+{
+    if (current.isEmpty())
+        return QStringLiteral("系统没有默认打印机");
+    const QString text = QStringLiteral("当前打印机：") + current;
+    if (!systemDefault)
+        return text + QStringLiteral("（系统没有默认打印机）");
+    if (*systemDefault != current)
+        return text + QStringLiteral("（系统默认：%1）").arg(*systemDefault);
+    return text;
+}
+
 } // namespace vozaroz

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace vozaroz {
 
@@ -30,5 +31,10 @@ PrinterChoice ConfirmPrinterAndPrint(PrinterService &printers, Prompter &prompte
 // list does. False when the user cancels; when there is no printer, the answer is no listed number,
 // or the printer cannot be made current, the user is told why and the current printer stays.
 bool AskForPrinter(PrinterService &printers, Prompter &prompter);
+
+// The words under the print buttons: the printer that "默认机打印↓" prints on, and the system's
+// default beside it when that is another one: "当前打印机：B（系统默认：A）", "当前打印机：A";
+// "系统没有默认打印机" when there is no printer to print on.
+QString CurrentPrinterText(const QString &current, const std::optional<QString> &systemDefault);
 
 } // namespace vozaroz

@@ -1,8 +1,10 @@
 // The calibration sheet: drawn by the print engine with the cheque's own geometry, so that its
 // crosshairs stand where the cheque's texts land, and its ruler reads true millimetres.
 
+#include "config/LayoutSaver.h"
 #include "printing/CalibrationSheet.h"
 #include "printing/PrintEngine.h"
+#include "printing/PrintableArea.h"
 #include "printing/qt/QtPrintSurface.h"
 #include "support/PdfWords.h"
 #include "support/RecordingSurface.h"
@@ -90,6 +92,8 @@ private slots:
     void captionsKeepClear();
     void printableAreaGuardAsForTheCheque_data();
     void printableAreaGuardAsForTheCheque();
+    void rowsNamedAsTheGridNamesThem_data();
+    void rowsNamedAsTheGridNamesThem();
 
 private:
     QTemporaryDir m_dir;
@@ -156,7 +160,7 @@ void TestCalibrationSheet::crosshairAtEveryPrintedField()
         QVERIFY2(printedAlike, qPrintable(a.text));
     }
     const QStringList texts = sheet.printedTexts();
-    for (const char *caption : {"出票日期", "收款人", "人民币大写", "小写金额", "存根金额"})
+    for (const char *caption : {"大写日期", "收款人", "人民币大写", "人民币小写", "存根金额"})
         QVERIFY2(texts.contains(QString::fromUtf8(caption)), caption);
     // The heading names the pair, the offsets and the date.
     const QString heading = texts.filter(QStringLiteral("校准页")).value(0);
@@ -268,9 +272,9 @@ void TestCalibrationSheet::captionsKeepClear()
     const QList<PdfWord> words = ReadPdfWords(pdf, &error);
     QVERIFY2(!words.isEmpty(), qPrintable(error));
 
-    const QStringList captionTexts = {"出票日期",   "付款行名称", "收款人",  "出票人账号",
-                                      "人民币大写", "小写金额",   "用途",    "存根日期",
-                                      "存根收款人", "存根金额",   "存根用途"};
+    QStringList captionTexts;
+    for (int r = 0; r < FieldCount; ++r)
+        captionTexts << RowName(static_cast<PrintField>(r));
     QList<QPair<QString, QRectF>> captions, obstacles;
     for (const PdfWord &w : words) {
         const QRectF box(QPointF(w.left, w.top), QPointF(w.right, w.bottom));
@@ -349,6 +353,57 @@ void TestCalibrationSheet::printableAreaGuardAsForTheCheque()
     if (!prints)
         QVERIFY2(sheetSurface->errorText().contains(QStringLiteral("超出右边")),
                  qPrintable(sheetSurface->errorText()));
+}
+
+void TestCalibrationSheet::rowsNamedAsTheGridNamesThem_data()
+{
+    // Each row by the grid's caption, and the stub's rows, which the grid shows under "支票存根",
+    // with 存根 before it.
+    QTest::addColumn<int>("rowNumber");
+    QTest::addColumn<QString>("name");
+    const char *const names[FieldCount] = {"大写日期",     "付款行名称", "收款人",   "出票人账号",
+                                           "人民币大写",   "人民币小写", "用途",     "附加信息",
+                                           "存根出票日期", "存根收款人", "存根金额", "存根用途"};
+    for (int r = 0; r < FieldCount; ++r)
+        QTest::newRow(names[r]) << r << QString::fromUtf8(names[r]);
+}
+
+void TestCalibrationSheet::rowsNamedAsTheGridNamesThem()
+{
+    // The sheet's caption beside a row's crosshair, the printable-area refusal and the save's
+    // refusal all name a row by the one name that the grid's caption gives it.
+    QFETCH(int, rowNumber);
+    QFETCH(QString, name);
+    const auto row = static_cast<PrintField>(rowNumber);
+    const QString caption = GridCaption(row);
+    QVERIFY2(name.endsWith(caption.chopped(1)) && caption.endsWith(u':'), qPrintable(caption));
+
+    // The sheet: the caption printed right before the row's first text.
+    RecordingSurface sheet;
+    RenderCalibrationSheet(sheet, sampleCheque(), Heading);
+    const auto first = std::find_if(sheet.printed.begin(), sheet.printed.end(),
+                                    [row](const auto &p) { return p.field == static_cast<int>(row); });
+    if (row == PrintField::AdditionalInfo) {
+        QVERIFY(first == sheet.printed.end()); // the cheque prints no additional information
+    } else {
+        QVERIFY(first != sheet.printed.begin() && first != sheet.printed.end());
+        QCOMPARE(std::prev(first)->text, name);
+        QCOMPARE(std::prev(first)->field, -1);
+    }
+
+    // The printable-area guard.
+    const QString refusal =
+        PrintableAreaProblem({{row, -1, QRectF(-2, 10, 20, 5)}}, QStringLiteral("P"), QSizeF(200, 80));
+    QVERIFY2(refusal.contains(QStringLiteral("；") + name + QStringLiteral("超出左边")), qPrintable(refusal));
+
+    // The save: a value the settings file cannot hold in the row's content cell.
+    QTemporaryDir dir;
+    GridValues values;
+    values.right = values.down = QStringLiteral("0");
+    values.cells[static_cast<int>(row)][2] = QStringLiteral("\U0001F600");
+    QString error;
+    QVERIFY(!SaveLayout(dir.filePath(QStringLiteral("chaqueconfig.ini")), 3, 1, values, &error));
+    QVERIFY2(error.contains(QStringLiteral("“%1”").arg(name)), qPrintable(error));
 }
 
 QTEST_MAIN(TestCalibrationSheet)

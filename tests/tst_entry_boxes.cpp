@@ -127,7 +127,8 @@ private Q_SLOTS:
     void purposeHelp();
     void offsetCommands_data();
     void offsetCommands();
-    void freeTextKeepsThePurposeLabels();
+    void typedPurposeShowsInTheDrawing_data();
+    void typedPurposeShowsInTheDrawing();
     void purposeListTakenWithEnter();
     void purposeListTakenByDoubleClick();
     void label7ShowsTheHelp();
@@ -782,18 +783,56 @@ void TestEntryBoxes::offsetCommands()
     QCOMPARE(e.text(ControlName::PurposeLabel), QStringLiteral("用途："));
 }
 
-void TestEntryBoxes::freeTextKeepsThePurposeLabels()
+void TestEntryBoxes::typedPurposeShowsInTheDrawing_data()
 {
+    QTest::addColumn<bool>(
+        "pickFromList"); // first 差旅费 from the purpose list, else the quick code 3 (货款)
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("leaveByClick"); // a click into the amount box, else Tab
+
+    QTest::newRow("after a code, Tab") << false << QStringLiteral("办公用品") << false;
+    QTest::newRow("after a list pick, a click elsewhere") << true << QStringLiteral("工程款") << true;
+    QTest::newRow("a code behind a blank is text") << false << QStringLiteral(" 1") << false;
+    QTest::newRow("an offset command behind text") << false << QStringLiteral("*+ ") << false;
+    QTest::newRow("help code followed by a dot") << true << QStringLiteral(".9.") << true;
+    QTest::newRow("emptied") << false << QString() << false;
+}
+
+void TestEntryBoxes::typedPurposeShowsInTheDrawing()
+{
+    // The drawing's purpose lines show what the purpose box holds, which is what prints, however
+    // the box got it.
+    QFETCH(bool, pickFromList);
+    QFETCH(QString, typed);
+    QFETCH(bool, leaveByClick);
+
     EntryWindow e;
-    e.typeInto(ControlName::PurposeBox, QStringLiteral("3"));
-    for (const QString &typed :
-         {QStringLiteral("办公用品"), QStringLiteral(" 1"), QStringLiteral("*+ "), QStringLiteral(".9.")}) {
-        e.typeInto(ControlName::PurposeBox, typed, Qt::Key_Tab);
-        QCOMPARE(e.text(ControlName::PurposeBox), typed);
-        QCOMPARE(focusedName(), ControlName::InfoBox);
-        QCOMPARE(e.text(ControlName::PurposeLabel), QStringLiteral("用途：货款"));
-        QCOMPARE(e.text(ControlName::StubPurposeLabel), QStringLiteral("用  途：货款"));
+    QLineEdit *purpose = e.box(ControlName::PurposeBox);
+    if (pickFromList) {
+        purpose->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Return); // an empty box opens the list
+        press(Qt::Key_Return); // its first entry
+        QCOMPARE(focusedName(), ControlName::PrintButton);
+    } else {
+        e.typeInto(ControlName::PurposeBox, QStringLiteral("3"));
     }
+    const QString first = pickFromList ? QStringLiteral("差旅费") : QStringLiteral("货款");
+    QCOMPARE(e.text(ControlName::PurposeLabel), QStringLiteral("用途：") + first);
+
+    if (leaveByClick) {
+        QTest::mouseClick(purpose, Qt::LeftButton);
+        purpose->selectAll();
+        type(typed);
+        QTest::mouseClick(e.box(ControlName::AmountBox), Qt::LeftButton);
+        settle();
+        QCOMPARE(focusedName(), ControlName::AmountBox);
+    } else {
+        e.typeInto(ControlName::PurposeBox, typed, Qt::Key_Tab);
+        QCOMPARE(focusedName(), ControlName::InfoBox);
+    }
+    QCOMPARE(e.text(ControlName::PurposeBox), typed);
+    QCOMPARE(e.text(ControlName::PurposeLabel), QStringLiteral("用途：") + typed);
+    QCOMPARE(e.text(ControlName::StubPurposeLabel), QStringLiteral("用  途：") + typed);
     QCOMPARE(e.text(ControlName::RightOffsetBox), QStringLiteral("0"));
     QVERIFY(e.prompter.messages.isEmpty());
 }
@@ -927,7 +966,6 @@ void TestEntryBoxes::abandonedListNeverOverwritesWhatWasTyped()
     QLineEdit *from = e.w.textBox(box);
     QListWidget *picks = e.w.listBox(list);
     QPushButton *takeButton = e.w.button(take);
-    const QString purposeLabel = e.text(ControlName::PurposeLabel);
     const bool payee = box == ControlName::PayeeBox;
     if (!payee) {
         e.typeInto(ControlName::PayeeBox, QStringLiteral("上海某某贸易公司"), Qt::Key_Return);
@@ -971,7 +1009,7 @@ void TestEntryBoxes::abandonedListNeverOverwritesWhatWasTyped()
         QCOMPARE(e.text(ControlName::PurposeBox), QStringLiteral("备用金"));
     } else {
         QCOMPARE(e.text(ControlName::PurposeBox), typed);
-        QCOMPARE(e.text(ControlName::PurposeLabel), purposeLabel); // free text leaves the purpose labels
+        QCOMPARE(e.text(ControlName::PurposeLabel), QStringLiteral("用途：") + typed);
     }
     QCOMPARE(e.text(ControlName::InfoBox), QStringLiteral("x"));
     QVERIFY(picks->isHidden());

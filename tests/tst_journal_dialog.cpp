@@ -292,6 +292,11 @@ void TestJournalDialog::reprintFillsTheWindow()
     r.additionalInfo = QStringLiteral("合同 2026-118");
     QVERIFY(OpenWindowJournal(w, true));
     QVERIFY(WindowJournal(w).append(r, nullptr));
+    // Another purpose on the drawing before: the quick code 1.
+    w.purposeBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.purposeBox(), Qt::Key_1);
+    QTest::keyClick(w.purposeBox(), Qt::Key_Tab);
+    QTRY_COMPARE(w.label(ControlName::PurposeLabel)->text(), QStringLiteral("用途：差旅费"));
 
     JournalDialog *dialog = OpenJournalDialog(w);
     QVERIFY(dialog);
@@ -320,6 +325,8 @@ void TestJournalDialog::reprintFillsTheWindow()
     QCOMPARE(w.label(ControlName::CapitalYearLabel)->text(), YearToCapital(QStringLiteral("2026")));
     QVERIFY(w.label(ControlName::PayeeLabel)->text().contains(r.payee));
     QVERIFY(w.label(ControlName::StubInfoLabel)->text().contains(r.additionalInfo));
+    QCOMPARE(w.label(ControlName::PurposeLabel)->text(), QStringLiteral("用途：货款"));
+    QCOMPARE(w.label(ControlName::StubPurposeLabel)->text(), QStringLiteral("用  途：货款"));
     // ... so the print guard lets it through.
     QCOMPARE(AmountConsistencyProblem(TakeChequeSnapshot(w)), QString());
     QVERIFY(h.printers.openCount == 0); // nothing printed

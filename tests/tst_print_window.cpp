@@ -10,12 +10,14 @@
 #include "printing/PrintEngine.h"
 #include "printing/qt/PrintPreview.h"
 #include "printing/qt/QtPrintSurface.h"
+#include "support/KeyInput.h"
 #include "support/PdfWords.h"
 #include "support/RecordingSurface.h"
 #include "support/SampleCheque.h"
 #include "support/WindowHarness.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
+#include "window/Panel.h"
 #include "window/PrintCommands.h"
 
 #include <QApplication>
@@ -165,6 +167,64 @@ struct Harness : WindowHarness
     }
 };
 
+// What a visible control of the window covers, in its container's coordinates. A label of the
+// drawing lying on another label covers only the text it draws; everything else covers its whole
+// place, an empty label too (it takes the clicks aimed at what lies under it).
+QRect coveredBy(const QWidget *control, const QWidget *other)
+{
+    const auto *label = qobject_cast<const QLabel *>(control);
+    if (!label || !qobject_cast<const QLabel *>(other))
+        return control->geometry();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect text = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+    return text.translated(label->pos()).intersected(label->geometry());
+}
+
+bool isLine(const QWidget *control)
+{
+    return qstrcmp(control->metaObject()->className(), "QWidget") == 0;
+}
+
+// The visible controls of the window (those of the form and any made while it runs) that
+// overlap, as "lower / upper" pairs of names: controls of one container whose places intersect.
+// Lines that meet are a frame's corner, a line runs on under an opaque panel above it, and a
+// control that lies wholly under an opaque panel above it is hidden, not overlapped (the
+// fine-tune panel covers the printer's name while it is shown).
+QStringList overlappingControls(const Frminput &w)
+{
+    QList<const QWidget *> containers{&w};
+    for (QWidget *control : w.controls()) {
+        if (qobject_cast<Panel *>(control))
+            containers.append(control);
+    }
+    QStringList found;
+    for (const QWidget *container : containers) {
+        if (!container->isVisible())
+            continue;
+        QList<QWidget *> controls; // in stacking order, lowest first
+        for (QObject *child : container->children()) {
+            auto *widget = qobject_cast<QWidget *>(child);
+            if (widget && widget->isVisible() && !widget->objectName().isEmpty() &&
+                !widget->objectName().startsWith(QLatin1StringView("qt_")))
+                controls.append(widget);
+        }
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                QWidget *lower = controls[i], *upper = controls[j];
+                if (isLine(lower) && (isLine(upper) || upper->autoFillBackground()))
+                    continue;
+                if (!coveredBy(lower, upper).intersects(coveredBy(upper, lower)))
+                    continue;
+                if (upper->autoFillBackground() && upper->geometry().contains(lower->geometry()))
+                    continue;
+                found << lower->objectName() + QStringLiteral(" / ") + upper->objectName();
+            }
+        }
+    }
+    found.sort();
+    return found;
+}
+
 } // namespace
 
 class TestPrintWindow final : public QObject
@@ -196,6 +256,10 @@ private slots:
     void doubleClickBelowTheEntriesClosesTheList();
     void vanishedPrinterIsReported();
     void previewShowsTheControlsAsTheyStand();
+    void payerBankAndAccountAreOneValue_data();
+    void payerBankAndAccountAreOneValue();
+    void noControlCoversAnother_data();
+    void noControlCoversAnother();
 };
 
 void TestPrintWindow::initTestCase()
@@ -457,6 +521,10 @@ void TestPrintWindow::printFromThePreviews()
     QCOMPARE(buttons, QStringList({QStringLiteral("printAction=打印"),
                                    QStringLiteral("choosePrinterAction=选择打印机…")}));
     QVERIFY2(h.prompter.messages.isEmpty(), qPrintable(h.prompter.messages.value(0).text));
+    // The label under the print buttons names the printer that "默认机打印↓" will use now.
+    QCOMPARE(w.label(ControlName::DefaultPrinterLabel)->text(),
+             printer == AccountsPrinter ? QStringLiteral("当前打印机：财务室针式（系统默认：办公室激光）")
+                                        : QStringLiteral("当前打印机：办公室激光"));
 
     if (printer.isEmpty()) {
         QCOMPARE(h.printers.openCount, 0);
@@ -469,7 +537,7 @@ void TestPrintWindow::printFromThePreviews()
     if (sheet) {
         // The calibration sheet of the cheque on screen, and no cheque in the journal.
         QVERIFY(!log.filter(QStringLiteral("Print 校准页")).isEmpty());
-        QVERIFY(log.contains(QStringLiteral("Print 小写金额")));
+        QVERIFY(log.contains(QStringLiteral("Print 人民币小写")));
         QVERIFY(journal.records().isEmpty());
     } else {
         // "默认机打印↓" itself: the engine's print of the cheque, recorded in the journal.
@@ -616,10 +684,23 @@ void TestPrintWindow::chosenPrinterConfirmedPrintsThere()
     QVERIFY(!h.shown(ControlName::PrinterPanel));
     QVERIFY(!h.shown(ControlName::ParameterPanel));
 
+    // The chosen printer stays current, and the label under the buttons names it.
+    QLabel *current = w.label(ControlName::DefaultPrinterLabel);
+    QCOMPARE(current->text(), QStringLiteral("当前打印机：财务室针式（系统默认：办公室激光）"));
     h.prompter.yesNoAnswers = {true}; // the same cheque again: the user says 是
     h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn(), (QStringList{AccountsPrinter, AccountsPrinter}));
-    QCOMPARE(w.label(ControlName::DefaultPrinterLabel)->text(), OfficePrinter);
+    QCOMPARE(current->text(), QStringLiteral("当前打印机：财务室针式（系统默认：办公室激光）"));
+
+    // The system's default chosen again: the label names it alone. (The list still holds the
+    // other printer selected: the first click asks about that one, and is cancelled.)
+    h.prompter.yesNoAnswers = {true};
+    h.prompter.answers = {QString(), QStringLiteral("1")};
+    h.click(ControlName::SelectPrinterButton);
+    h.clickEntry(0);
+    h.click(ControlName::SelectPrinterButton);
+    QCOMPARE(h.printedOn(), (QStringList{AccountsPrinter, AccountsPrinter, OfficePrinter}));
+    QCOMPARE(current->text(), QStringLiteral("当前打印机：办公室激光"));
     QVERIFY(h.prompter.messages.isEmpty());
 }
 
@@ -647,9 +728,10 @@ void TestPrintWindow::chosenPrinterNotConfirmed()
     QCOMPARE(h.printers.openCount, 0);
     QVERIFY(h.shown(ControlName::PrinterPanel));
     // The printer was switched before the question and stays switched.
+    QCOMPARE(w.label(ControlName::DefaultPrinterLabel)->text(),
+             QStringLiteral("当前打印机：财务室针式（系统默认：办公室激光）"));
     h.click(ControlName::PrintButton);
     QCOMPARE(h.printedOn(), QStringList{AccountsPrinter});
-    QCOMPARE(w.label(ControlName::DefaultPrinterLabel)->text(), OfficePrinter);
     QVERIFY(h.prompter.messages.isEmpty());
 }
 
@@ -755,6 +837,105 @@ void TestPrintWindow::previewShowsTheControlsAsTheyStand()
     });
     QVERIFY(purpose != words.end());
     QVERIFY(qAbs(purpose->top - 41) < 0.2); // row 7 top 42, offset down -1
+}
+
+void TestPrintWindow::payerBankAndAccountAreOneValue_data()
+{
+    QTest::addColumn<int>("rowNumber"); // 2 the payer bank, 4 the drawer's account
+    QTest::addColumn<bool>("inItsBox"); // typed into the simple mode's box, else into the grid's cell
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("account in the grid") << 4 << false << QStringLiteral("216010100100999");
+    QTest::newRow("payer bank in the grid") << 2 << false << QStringLiteral("兴业银行福州分行");
+    QTest::newRow("account in its box") << 4 << true << QStringLiteral("216010100100777");
+    QTest::newRow("payer bank in its box") << 2 << true << QStringLiteral("兴业银行厦门分行");
+}
+
+void TestPrintWindow::payerBankAndAccountAreOneValue()
+{
+    // The grid's 内容 cell, the simple mode's box and the drawing's line of the payer bank and of
+    // the account are one value: an edit in either place shows in the others once it is left, and
+    // it is what prints.
+    QFETCH(int, rowNumber);
+    QFETCH(bool, inItsBox);
+    QFETCH(QString, typed);
+    Harness h;
+    Frminput &w = h.startShown();
+    fillWindow(w, sampleCheque());
+    const bool bank = rowNumber == 2;
+    const auto row = static_cast<PrintField>(rowNumber - 1);
+    QLineEdit *cell = w.gridCell(rowNumber, 3);
+    QLineEdit *box = w.textBox(bank ? ControlName::PayerBankBox : ControlName::AccountBox);
+    QLabel *line = w.label(bank ? ControlName::PayerBankLabel : ControlName::DrawerAccountLabel);
+    const QString caption = bank ? QStringLiteral("付款行名称：") : QStringLiteral("出票人账号：");
+
+    QCheckBox *mode = w.checkBox(inItsBox ? ControlName::SimpleModeCheck : ControlName::ParametersCheck);
+    QTest::mouseClick(mode, Qt::LeftButton);
+    QLineEdit *edited = inItsBox ? box : cell;
+    QVERIFY(edited->isVisible());
+    QTest::mouseClick(edited, Qt::LeftButton);
+    QTest::keyClick(edited, Qt::Key_A, Qt::ControlModifier);
+    type(typed);
+    QCOMPARE(edited->text(), typed);
+    QTest::mouseClick(w.amountBox(), Qt::LeftButton); // the cell or box is left
+    settle();
+    QCOMPARE(cell->text(), typed);
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(line->text(), caption + typed);
+    if (inItsBox)
+        QTest::mouseClick(mode, Qt::LeftButton); // back to the drawing
+    QVERIFY(line->isVisible());
+
+    h.click(ControlName::PrintButton);
+    QCOMPARE(h.printedOn(), QStringList{OfficePrinter});
+    ChequeSnapshot expected = sampleCheque();
+    (bank ? expected.payerBank : expected.drawerAccount) = typed;
+    expected.cell(row, 3) = typed;
+    QCOMPARE(h.jobs.back().log, engineLog(expected));
+    QVERIFY(h.jobs.back().log.contains(QStringLiteral("Print ") + typed));
+    QVERIFY(h.prompter.messages.isEmpty());
+}
+
+void TestPrintWindow::noControlCoversAnother_data()
+{
+    // The check boxes and buttons that show the panels, clicked in this order.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("width"); // the window's width; 0 keeps the design width
+    using namespace ControlName;
+    QTest::newRow("input only") << QStringList{} << 0;
+    QTest::newRow("参数") << QStringList{ParametersCheck.toString()} << 0;
+    QTest::newRow("选银行") << QStringList{BanksCheck.toString()} << 0;
+    QTest::newRow("参数 and 选银行") << QStringList{ParametersCheck.toString(), BanksCheck.toString()} << 0;
+    QTest::newRow("printer list") << QStringList{SelectPrinterButton.toString()} << 0;
+    QTest::newRow("printer list over 参数")
+        << QStringList{ParametersCheck.toString(), SelectPrinterButton.toString()} << 0;
+    QTest::newRow("切换") << QStringList{SimpleModeCheck.toString()} << 0;
+    QTest::newRow("切换 with 参数") << QStringList{ParametersCheck.toString(), SimpleModeCheck.toString()}
+                                    << 0;
+    QTest::newRow("切换 with 选银行") << QStringList{BanksCheck.toString(), SimpleModeCheck.toString()} << 0;
+    QTest::newRow("参数, wide window") << QStringList{ParametersCheck.toString()} << 1500;
+    QTest::newRow("参数, narrow window") << QStringList{ParametersCheck.toString()} << 700;
+}
+
+void TestPrintWindow::noControlCoversAnother()
+{
+    // After a print (its status line shown) and with each panel shown, no visible control of the
+    // window lies over another: a click lands on what it is aimed at.
+    QFETCH(QStringList, clicks);
+    QFETCH(int, width);
+    Harness h;
+    h.printers.jobAnswer = SpoolerJobState{SpoolerJobState::Processing, {}};
+    Frminput &w = h.startShown();
+    fillWindow(w, sampleCheque());
+    h.click(ControlName::PrintButton);
+    QCOMPARE(h.printedOn(), QStringList{OfficePrinter});
+    QTRY_VERIFY(!w.label(ControlName::PrintStatusLabel)->text().isEmpty()); // the job's state
+    if (width > 0)
+        w.resize(width, w.height());
+    for (const QString &name : clicks)
+        QTest::mouseClick(w.control(name), Qt::LeftButton, {}, QPoint(4, w.control(name)->height() / 2));
+    settle();
+    const QStringList overlapping = overlappingControls(w);
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestPrintWindow)

@@ -22,6 +22,7 @@
 #include "window/PrintCommands.h"
 #include "window/entry/EntryBoxes.h"
 
+#include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLibrary>
@@ -46,6 +47,7 @@ class TestPrintWindowCups final : public QObject
 private slots:
     void initTestCase();
     void printsOnDefaultThenOnChosenPrinter();
+    void editedAccountAndPayerBankPrint();
     void calibrationSheetFromItsPreview();
     void reprintCancelledAtTheSaveQuestionFillsNothing();
     void secondWindowAsksBeforeTheSameCheque();
@@ -81,7 +83,8 @@ void TestPrintWindowCups::initTestCase()
     m_window->runStartup();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QTRY_COMPARE(m_window->label(ControlName::DefaultPrinterLabel)->text(), m_cups.queueA);
+    QTRY_COMPARE(m_window->label(ControlName::DefaultPrinterLabel)->text(),
+                 QStringLiteral("当前打印机：") + m_cups.queueA);
     QVERIFY(m_prompter.messages.isEmpty());
 }
 
@@ -197,7 +200,8 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
     click(ControlName::PrintButton);
     QVERIFY(!m_cups.waitForNewPdf(m_cups.outB, beforeB).isEmpty());
     QCOMPARE(PdfFiles(m_cups.outA), beforeA);
-    QCOMPARE(m_window->label(ControlName::DefaultPrinterLabel)->text(), m_cups.queueA);
+    QCOMPARE(m_window->label(ControlName::DefaultPrinterLabel)->text(),
+             QStringLiteral("当前打印机：%1（系统默认：%2）").arg(m_cups.queueB, m_cups.queueA));
 
     // Choosing the first queue again and answering Cancel prints nothing anywhere. The list
     // still holds the second queue selected, so the first click asks about that one at once.
@@ -270,7 +274,7 @@ void TestPrintWindowCups::calibrationSheetFromItsPreview()
         for (const PdfWord &word : ReadPdfWords(pdf, &error))
             texts << word.text;
         // The heading, the ruler's numbers, a caption and the cheque's texts at their crosshairs.
-        for (const char *text : {"校准页", "100", "290", "60", "小写金额", "上海某某贸易有限公司"})
+        for (const char *text : {"校准页", "100", "290", "60", "人民币小写", "上海某某贸易有限公司"})
             QVERIFY2(texts.contains(QString::fromUtf8(text)), qPrintable(QString::fromUtf8(text) + error));
     };
 
@@ -295,6 +299,65 @@ void TestPrintWindowCups::calibrationSheetFromItsPreview()
     check(m_cups.waitForNewPdf(otherOut, before));
     QCOMPARE(PdfFiles(currentOut), currentFiles);
     QCOMPARE(m_printers->currentPrinterName(), other);
+}
+
+void TestPrintWindowCups::editedAccountAndPayerBankPrint()
+{
+    // The account typed into the grid's 内容 cell with "参数" ticked and the payer bank typed into
+    // its box with "切换" ticked: the cheque the spooler prints carries both, not the values the
+    // layout was shown with.
+    typeCheque(*m_window);
+    if (QTest::currentTestFailed())
+        return;
+    Frminput &w = *m_window;
+    m_prompter.messages.clear();
+    m_prompter.yesNoAnswers = {true}; // should the same cheque be printed again: 是
+    const QString account = QStringLiteral("0200009876543210");
+    const QString bank = QStringLiteral("兴业银行福州分行");
+
+    // The grid, in place of the printer list that the earlier choices may have left open.
+    QCheckBox *parameters = w.checkBox(ControlName::ParametersCheck);
+    if (parameters->isChecked())
+        QTest::mouseClick(parameters, Qt::LeftButton);
+    QTest::mouseClick(parameters, Qt::LeftButton);
+    QLineEdit *cell = w.gridCell(static_cast<int>(PrintField::DrawerAccount) + 1, 3);
+    QVERIFY(cell->isVisible());
+    QTest::mouseClick(cell, Qt::LeftButton);
+    QVERIFY(cell->hasFocus());
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cell, account);
+    QCOMPARE(cell->text(), account);
+    QTest::mouseClick(w.amountBox(), Qt::LeftButton);
+
+    QCheckBox *simple = w.checkBox(ControlName::SimpleModeCheck);
+    QTest::mouseClick(simple, Qt::LeftButton);
+    QLineEdit *bankBox = w.textBox(ControlName::PayerBankBox);
+    QTest::mouseClick(bankBox, Qt::LeftButton);
+    bankBox->selectAll();
+    QInputMethodEvent typed;
+    typed.setCommitString(bank);
+    QApplication::sendEvent(bankBox, &typed);
+    QTest::mouseClick(w.amountBox(), Qt::LeftButton);
+    QTest::mouseClick(simple, Qt::LeftButton);
+    QCOMPARE(w.label(ControlName::DrawerAccountLabel)->text(), QStringLiteral("出票人账号：") + account);
+    QCOMPARE(w.label(ControlName::PayerBankLabel)->text(), QStringLiteral("付款行名称：") + bank);
+
+    const QString printer = m_printers->currentPrinterName();
+    const QString out = printer == m_cups.queueA ? m_cups.outA : m_cups.outB;
+    const QStringList before = PdfFiles(out);
+    click(ControlName::PrintButton);
+    QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
+    const QString pdf = m_cups.waitForNewPdf(out, before);
+    QVERIFY2(!pdf.isEmpty(), "no output from the queue");
+    QString error;
+    QStringList words;
+    for (const PdfWord &word : ReadPdfWords(pdf, &error))
+        words << word.text;
+    QVERIFY2(words.contains(account), qPrintable(words.join(u' ') + error));
+    QVERIFY2(words.contains(bank), qPrintable(words.join(u' ') + error));
+    const ChequeSnapshot shown = sampleCheque();
+    QVERIFY2(!words.contains(shown.drawerAccount) && !words.contains(shown.payerBank),
+             qPrintable(words.join(u' ')));
 }
 
 // 重打 of another bank's record while the grid holds unsaved edits, answered 取消 at the question

@@ -24,6 +24,8 @@ private slots:
     void askForPrinter_data();
     void askForPrinter();
     void askForPrinterWithoutPrinters();
+    void currentPrinterText_data();
+    void currentPrinterText();
     void spoolerListing_data();
     void spoolerListing();
     void spoolerReasons_data();
@@ -337,6 +339,27 @@ void TestPrinterChoice::jobPaper()
     const QSizeF size = paper.size(QPageSize::Millimeter);
     QVERIFY2(qAbs(size.width() - millimetres.width()) < 0.1 && qAbs(size.height() - millimetres.height()) < 0.1,
              qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+}
+
+void TestPrinterChoice::currentPrinterText_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("systemDefault"); // "-" for none
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the default") << "A" << "A" << "当前打印机：A";
+    QTest::newRow("another one chosen") << "B" << "A" << "当前打印机：B（系统默认：A）";
+    QTest::newRow("chosen, no default") << "B" << "-" << "当前打印机：B（系统没有默认打印机）";
+    QTest::newRow("none") << "" << "-" << "系统没有默认打印机";
+}
+
+void TestPrinterChoice::currentPrinterText()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, systemDefault);
+    QFETCH(QString, text);
+    const std::optional<QString> byDefault =
+        systemDefault == QStringLiteral("-") ? std::nullopt : std::optional<QString>(systemDefault);
+    QCOMPARE(CurrentPrinterText(current, byDefault), text);
 }
 
 QTEST_GUILESS_MAIN(TestPrinterChoice)

@@ -163,7 +163,7 @@ void TestWindow::startupInEmptyFolder()
     QCOMPARE(text(w, ControlName::CapitalMonthLabel), QStringLiteral("壹拾贰"));
     QCOMPARE(text(w, ControlName::CapitalDayLabel), QStringLiteral("零伍"));
 
-    QCOMPARE(text(w, ControlName::DefaultPrinterLabel), QStringLiteral("办公室激光"));
+    QCOMPARE(text(w, ControlName::DefaultPrinterLabel), QStringLiteral("当前打印机：办公室激光"));
     QListWidget *printers = w.printerList();
     QCOMPARE(printers->count(), 2);
     QCOMPARE(printers->item(0)->text(), QStringLiteral("办公室激光"));
@@ -329,7 +329,7 @@ void TestWindow::failingStepsAreReportedAndStartupCompletes()
     // The failed actions leave their design values, except the printer label, which says that
     // there is no default printer; every later step still ran.
     QCOMPARE(text(w, ControlName::DefaultPrinterLabel),
-             defaultPrinter ? QStringLiteral("办公室激光") : QStringLiteral("系统没有默认打印机"));
+             defaultPrinter ? QStringLiteral("当前打印机：办公室激光") : QStringLiteral("系统没有默认打印机"));
     QCOMPARE(text(w, ControlName::StubDateLabel), dateValid ? QStringLiteral("出票日期：2026年12月5日")
                                                             : QStringLiteral("出票日期：2009年10月15日"));
     QCOMPARE(text(w, ControlName::YearBox), dateValid ? QStringLiteral("2026") : QStringLiteral("2009"));

@@ -68,9 +68,10 @@ inline constexpr QStringView PurposeNumberList = u"Listusefor2"; // hidden: numb
 inline constexpr QStringView TitleLabel = u"Labortantitle";        // the title the bank panels cover
 inline constexpr QStringView TitleTopLine = u"Line29";             // above the title
 inline constexpr QStringView TitleSideLine = u"Line30";            // right of the title
-inline constexpr QStringView DefaultPrinterLabel = u"Labdefaultp"; // the default printer's name
+inline constexpr QStringView DefaultPrinterLabel = u"Labdefaultp"; // the printer 默认机打印↓ uses
 inline constexpr QStringView FooterLine = u"Line1";                // across the window
 inline constexpr QStringView FooterLabel = u"LabDesignCompany";    // the footer, centred
+inline constexpr QStringView PrintStatusLabel = u"Labprintstatus"; // the print job state, by the footer
 
 // Input panel.
 inline constexpr QStringView DateCaptionLabel = u"Label3";        // 出票日期：

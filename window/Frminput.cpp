@@ -6,6 +6,7 @@
 #include "config/Prompter.h"
 #include "entry/DateEntry.h"
 #include "entry/PurposeEntry.h"
+#include "printing/PrinterChoice.h"
 #include "printing/PrinterService.h"
 #include "window/CapitalFormOption.h"
 #include "window/FrminputForm.h"
@@ -35,6 +36,10 @@
 namespace vozaroz {
 
 namespace {
+
+// The print status line keeps this far from the footer and from the window's right edge.
+constexpr int FooterGapTwips = 120;
+constexpr int FooterMarginTwips = 60;
 
 void defaultOpenFile(const QString &path)
 {
@@ -72,7 +77,7 @@ Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions
     setFont(ProgramFont());
     m_controls = BuildFrminputForm(this);
     resize(TwipsToPixels(FormWidthTwips), TwipsToPixels(FormHeightTwips));
-    centreFooter();
+    placeFooter();
     m_entryBoxes = new EntryBoxes(*this);
     m_defaultButton = new DefaultButton(this);
     m_payeePick = new ListPick(*this, payeeBox(), payeeList(), listBox(ControlName::PayeeNumberList),
@@ -153,7 +158,15 @@ void Frminput::showDefaultPrinter()
         reportStartupFailure(StartupErrorPrinter, QStringLiteral("打印机错误：系统没有默认打印机"));
         return;
     }
-    label(ControlName::DefaultPrinterLabel)->setText(*name);
+    showCurrentPrinter();
+}
+
+void Frminput::showCurrentPrinter()
+{
+    if (m_printers.listing() != PrinterListing::Listed)
+        return; // still asked, or given up: the label says so
+    label(ControlName::DefaultPrinterLabel)
+        ->setText(CurrentPrinterText(m_printers.currentPrinterName(), m_printers.defaultPrinterName()));
 }
 
 void Frminput::fillIssueDate()
@@ -238,13 +251,23 @@ void Frminput::ShowLayoutProfile()
     SetBoxText(rightOffsetBox(), QString::number(profile.offsetRight));
     SetBoxText(downOffsetBox(), QString::number(profile.offsetDown));
 
-    const QString bankName = profile.row(PrintField::PayerBankName).p[2];
-    label(ControlName::PayerBankLabel)->setText(QStringLiteral("付款行名称：") + bankName);
-    SetBoxText(textBox(ControlName::PayerBankBox), bankName);
-    const QString account = profile.row(PrintField::DrawerAccount).p[2];
-    label(ControlName::DrawerAccountLabel)->setText(QStringLiteral("出票人账号：") + account);
-    SetBoxText(textBox(ControlName::AccountBox), account);
+    for (PrintField row : {PrintField::PayerBankName, PrintField::DrawerAccount})
+        showPartyValue(row, profile.row(row).p[2]);
     markLayoutSaved();
+}
+
+void Frminput::showPartyValue(PrintField row, const QString &text)
+{
+    const bool bank = row == PrintField::PayerBankName;
+    Q_ASSERT(bank || row == PrintField::DrawerAccount);
+    QLineEdit *cell = gridCell(static_cast<int>(row) + 1, 3);
+    if (cell->text() != text)
+        SetBoxText(cell, text);
+    QLineEdit *box = textBox(bank ? ControlName::PayerBankBox : ControlName::AccountBox);
+    if (box->text() != text)
+        SetBoxText(box, text);
+    label(bank ? ControlName::PayerBankLabel : ControlName::DrawerAccountLabel)
+        ->setText((bank ? QStringLiteral("付款行名称：") : QStringLiteral("出票人账号：")) + text);
 }
 
 GridValues Frminput::gridValues() const
@@ -330,13 +353,19 @@ void Frminput::closeEvent(QCloseEvent *event)
 void Frminput::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    centreFooter();
+    placeFooter();
 }
 
-void Frminput::centreFooter()
+void Frminput::placeFooter()
 {
+    // The footer centred; the print status line from beside it to the window's right edge, as
+    // in the design.
     QLabel *footer = label(ControlName::FooterLabel);
     footer->move((width() - footer->width()) / 2, footer->y());
+    QLabel *status = label(ControlName::PrintStatusLabel);
+    const int left = footer->geometry().right() + 1 + TwipsToPixels(FooterGapTwips);
+    status->setGeometry(left, status->y(), std::max(0, width() - TwipsToPixels(FooterMarginTwips) - left),
+                        status->height());
 }
 
 QWidget *Frminput::control(QAnyStringView name) const

@@ -123,6 +123,11 @@ public:
     // account lines and the payer-bank and account boxes.
     void ShowLayoutProfile();
 
+    // The payer bank's name and the drawer's account are one value each, held by the grid's 内容
+    // cell of its row (PrintField::PayerBankName or DrawerAccount), shown by its simple-mode box
+    // and by its line of the drawing; printing reads the box. Puts `text` into all three.
+    void showPartyValue(PrintField row, const QString &text);
+
     // Puts a text into a box as a program's own assignment does: whole, even beyond the box's
     // typing limit (the limit then stretches to the text's length, so that a long payer-bank name
     // that printing later reads from its box is not cut), and with the caret at the start, so
@@ -154,6 +159,10 @@ public:
     void parameterPanelsSwitched(bool shown); // Check1
     void simpleModeSwitched(bool on);         // ChkSimple
 
+    // Labdefaultp: the printer that "默认机打印↓" prints on (CurrentPrinterText). Shown at start-up
+    // and again whenever a choice of printer may have changed the current one.
+    void showCurrentPrinter();
+
     // F2: opens "Para.jpg" of the program folder with its viewer; nothing when it is missing.
     void openParameterGuide();
 
@@ -170,7 +179,7 @@ private:
     void selectStartupType();
     void fillPrinterList();
     void setBankTitles(int index);
-    void centreFooter();
+    void placeFooter();
     void focusPayeeAtEnd();
 
     Prompter &m_prompter;
@@ -186,6 +195,7 @@ private:
     ListPick *m_payeePick = nullptr;
     ListPick *m_purposePick = nullptr;
     PanelPositions m_positions;
+    QPoint m_printerLabelNormal;             // Labdefaultp's place in the normal arrangement
     std::optional<GridValues> m_savedLayout; // the grid as last loaded or saved; none before the first load
     CapitalForm m_capitalForm = CapitalForm::Customary;
     bool m_startupDone = false;

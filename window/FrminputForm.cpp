@@ -141,9 +141,10 @@ const ControlDef FormControls[] = {
     {Kind::Label, CapitalMonthUnitLabel, DrawingPanel, "月", 7320, 660, px(16), px(16)},
     {Kind::Label, CapitalDayLabel, DrawingPanel, "DD", 7560, 660, px(42), px(16), BlueText},
     {Kind::Label, CapitalDayUnitLabel, DrawingPanel, "日", 8220, 660, px(16), px(16)},
+    // The account and payee lines end where the amount's frame Frame6 begins.
     {Kind::Label, PayerBankLabel, DrawingPanel, "付款行名称：", 9540, 720, px(345), px(16)},
-    {Kind::Label, DrawerAccountLabel, DrawingPanel, "出票人账号：", 9540, 1020, px(345), px(16)},
-    {Kind::Label, PayeeLabel, DrawingPanel, "收款人：", 3900, 1020, px(370), px(16)},
+    {Kind::Label, DrawerAccountLabel, DrawingPanel, "出票人账号：", 9540, 960, px(345), px(16)},
+    {Kind::Label, PayeeLabel, DrawingPanel, "收款人：", 3900, 960, px(370), px(16)},
     {Kind::Label, TenDaysLabel, DrawingPanel, "本支票限期十天", 3240, 1380, 315, 1335, WordWrap | Centred},
     {Kind::Frame, AmountPanel, DrawingPanel, "", 3900, 1200, 10215, 1035},
     {Kind::Label, CapitalAmountCaptionLabel, AmountPanel, "人民币 (大写)", 120, 240, px(42), px(36),
@@ -162,8 +163,11 @@ const ControlDef FormControls[] = {
 
     // The title label that the bank panels cover, the default printer's name and the footer.
     {Kind::Label, TitleLabel, {}, "岚禾软件 简单方便", 1260, 4440, 1695, 435, VCentre},
-    {Kind::Label, DefaultPrinterLabel, {}, "Labdefaultp", 3120, 7200, 5655, 495},
+    {Kind::Label, DefaultPrinterLabel, {}, "Labdefaultp", 3120, 7200, 5655, 495, FitWidth},
     {Kind::Label, FooterLabel, {}, "岚禾软件 设计制作", px(420), 7980, px(152), px(17), Centred | VCentre},
+    // The state of the last print job, in the footer's row right of it, below every panel in
+    // every mode; the resize handler keeps it beside the centred footer.
+    {Kind::Label, PrintStatusLabel, {}, "", px(580), 7980, px(408), px(17), VCentre | FitWidth},
 
     // Input panel.
     {Kind::Panel, InputPanel, {}, "输入框", 3120, 3780, 5715, 3375},

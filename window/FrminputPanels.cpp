@@ -1,6 +1,7 @@
 // The parameter switch "参数" and the simple mode "切换": visibility and places of the panels.
 
 #include "window/Frminput.h"
+#include "window/FrminputForm.h"
 #include "window/WindowBehaviour.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@ void Frminput::RememberPanelPositions()
     m_positions = RecordPanelPositions(input->geometry(), control(ControlName::FineTunePanel)->pos(),
                                        control(ControlName::ParameterPanel)->pos(),
                                        control(ControlName::TitleTopLine)->y());
+    m_printerLabelNormal = control(ControlName::DefaultPrinterLabel)->pos();
 }
 
 void Frminput::parameterPanelsSwitched(bool shown)
@@ -49,6 +51,9 @@ void Frminput::simpleModeSwitched(bool on)
         small->move(small->x(), p.smallSimple.y());
         param->move(p.paramSimple);
         small->move(p.smallSimple.x(), small->y());
+        // The stacked panels reach below the printer's name: it stands beside them.
+        control(ControlName::DefaultPrinterLabel)
+            ->move(param->geometry().right() + 1 + TwipsToPixels(120), m_printerLabelNormal.y());
         focusPayeeAtEnd();
     } else {
         setSimpleBoxes(false);
@@ -58,6 +63,7 @@ void Frminput::simpleModeSwitched(bool on)
         small->move(small->x(), p.smallNormal.y());
         param->move(p.paramNormal);
         small->move(p.smallNormal.x(), small->y());
+        control(ControlName::DefaultPrinterLabel)->move(m_printerLabelNormal);
     }
 }
 

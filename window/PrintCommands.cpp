@@ -91,20 +91,10 @@ public:
     int lastJob = 0;
 };
 
-// The status line of printing, right of the offset panel above the footer line: made at the
-// first job.
+// The status line of printing, in the footer's row.
 QLabel *printStatusLabel(Frminput &window)
 {
-    auto *status = window.findChild<QLabel *>(QStringLiteral("Labprintstatus"));
-    if (!status) {
-        QWidget *footer = window.label(ControlName::DefaultPrinterLabel)->parentWidget();
-        status = new QLabel(footer);
-        status->setObjectName(QStringLiteral("Labprintstatus"));
-        status->setTextFormat(Qt::PlainText); // the spooler's own words
-        status->setGeometry(600, 500, 385, status->fontMetrics().height() + 4);
-        status->show();
-    }
-    return status;
+    return window.label(ControlName::PrintStatusLabel);
 }
 
 // Follows an accepted job: its state on the status line, a failure told to the user, and how it
@@ -216,8 +206,14 @@ QListWidgetItem *soleSelectedPrinter(const Frminput &window)
 void confirmAndPrint(Frminput &window, QListWidgetItem *entry, const std::function<void()> &printStep)
 {
     QListWidget *list = window.printerList();
+    // The printer is switched before the question and stays switched whatever the answer: the
+    // label under the buttons names it from then on.
     ConfirmPrinterAndPrint(window.printerService(), window.prompter(), list->row(entry), entry->text(),
-                           printStep);
+                           [&window, &printStep] {
+                               window.showCurrentPrinter();
+                               printStep();
+                           });
+    window.showCurrentPrinter();
 }
 
 // Closes the printer list; the parameter panel whose place it took comes back when "参数" is on,
@@ -275,8 +271,11 @@ private:
 // (chosen through the prompter for "选择打印机…").
 bool printerAskedFor(Frminput &window, PreviewAnswer answer)
 {
-    if (answer == PreviewAnswer::PrintElsewhere)
-        return AskForPrinter(window.printerService(), window.prompter());
+    if (answer == PreviewAnswer::PrintElsewhere) {
+        const bool chosen = AskForPrinter(window.printerService(), window.prompter());
+        window.showCurrentPrinter();
+        return chosen;
+    }
     return answer == PreviewAnswer::Print;
 }
 

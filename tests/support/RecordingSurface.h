@@ -54,6 +54,7 @@ public:
         double x = 0;
         double y = 0;
         double fontSize = 0;
+        int field = -1; // the layout row the text belongs to (beginField); -1 for the page's own marks
     };
 
     RecordingSurface() = default;
@@ -104,11 +105,13 @@ public:
     {
         if (!record(Op::Print, text, 0))
             return false;
-        printed.append({text, m_x, m_y, m_fontSize});
+        printed.append({text, m_x, m_y, m_fontSize, m_field});
         m_x = 0;
         m_y += lineHeight(m_fontSize);
         return true;
     }
+    void beginField(PrintField row, int) override { m_field = static_cast<int>(row); }
+    void beginPageMarks() override { m_field = -1; }
     bool drawLine(double x1, double y1, double x2, double y2, LineInk ink) override
     {
         const QString where = QStringLiteral("%1 %2 %3 %4%5")
@@ -211,6 +214,7 @@ private:
     double m_x = 0;
     double m_y = 0;
     double m_fontSize = 0;
+    int m_field = -1;
 };
 
 } // namespace vozaroz::test

@@ -1,5 +1,6 @@
 // The payee box and the payee dictionary: the payee lines of the body and the stub, Enter with the
-// offer to store a new payee, the payee list and its button, and the arrow keys of the Text2 boxes.
+// offer to store a new payee, the payee list and its button, and the arrow keys of the Text2 boxes;
+// the payer-bank and account boxes, which with their grid cells and drawing lines hold one value.
 
 #include "window/entry/PayeeBoxes.h"
 
@@ -97,13 +98,23 @@ void AttachPayeeEntry(Frminput &window)
         EntryBoxes::Behaviour behaviour;
         behaviour.up = [day] { EntryBoxes::moveFocus(day); };
         behaviour.down = [amount] { EntryBoxes::moveFocus(amount); };
+        QLineEdit *box = window.textBox(ElementName(ControlName::PartyBoxes, i));
         if (i == 1) {
             behaviour.leave = [&window] { mirrorPayee(window); };
             behaviour.enter = [&window] { enterInPayeeBox(window); };
         } else {
+            const PrintField row = i == 0 ? PrintField::PayerBankName : PrintField::DrawerAccount;
+            behaviour.leave = [&window, row, box] { window.showPartyValue(row, box->text()); };
             behaviour.enter = behaviour.down;
         }
-        boxes.add(window.textBox(ElementName(ControlName::PartyBoxes, i)), std::move(behaviour));
+        boxes.add(box, std::move(behaviour));
+    }
+    // The grid's 内容 cells of the payer bank and the account: left, they put their value into
+    // the box and the drawing's line too.
+    for (const PrintField row : {PrintField::PayerBankName, PrintField::DrawerAccount}) {
+        QLineEdit *cell = window.gridCell(static_cast<int>(row) + 1, 3);
+        QObject::connect(cell, &QLineEdit::editingFinished, &window,
+                         [&window, row, cell] { window.showPartyValue(row, cell->text()); });
     }
 
     QListWidget *names = window.payeeList();

@@ -9,7 +9,8 @@ class Frminput;
 // The payee box Text2(1), the payer-bank and account boxes Text2(0) and Text2(2), and the payee
 // dictionary in Listman and Listman2 (loaded at start-up by LoadPayeeDictionary).
 
-// The Text2 boxes, the payee list and Cmdselectman.
+// The Text2 boxes, the payee list and Cmdselectman. Leaving the payer-bank or account box, or the
+// grid's 内容 cell of its row, puts its value into the other two places (Frminput::showPartyValue).
 void AttachPayeeEntry(Frminput &window);
 
 // The start-up step that reads the payee dictionary into Listman and Listman2.

@@ -54,11 +54,18 @@ void showHelp(Frminput &window)
     window.prompter().showMessage(PurposeHelpText(), QString(), MessageIcon::None);
 }
 
+// The drawing's body and stub purpose lines show what the purpose box holds, which is what prints.
+void mirrorPurpose(Frminput &window)
+{
+    const QString purpose = window.purposeBox()->text();
+    window.label(ControlName::PurposeLabel)->setText(PurposeLabelText(purpose));
+    window.label(ControlName::StubPurposeLabel)->setText(StubPurposeLabelText(purpose));
+}
+
 void setPurpose(Frminput &window, const QString &purpose)
 {
     Frminput::SetBoxText(window.purposeBox(), purpose);
-    window.label(ControlName::PurposeLabel)->setText(PurposeLabelText(purpose));
-    window.label(ControlName::StubPurposeLabel)->setText(StubPurposeLabelText(purpose));
+    mirrorPurpose(window);
 }
 
 void leavePurposeBox(Frminput &window)
@@ -86,6 +93,8 @@ void leavePurposeBox(Frminput &window)
         break;
     }
     }
+    // Whatever the box now holds, typed or put there by a code (a command leaves it empty).
+    mirrorPurpose(window);
 }
 
 void takePurposeFromList(Frminput &window)
