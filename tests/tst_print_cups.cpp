@@ -32,6 +32,7 @@ private slots:
     void a3WhenTheQueueOffersIt();
     void outsideThePrintableAreaNothingIsSent();
     void fullTemporaryFolderSendsNothing();
+    void missingTemporaryFolderPrintsFromTmp();
     void jobIsFollowed_data();
     void jobIsFollowed();
     void unreachableServiceIsToldAsSuch();
@@ -289,6 +290,37 @@ void TestPrintCups::fullTemporaryFolderSendsNothing()
     QVERIFY2(message.startsWith(QStringLiteral("打印文件写入失败：临时文件夹空间不足")), qPrintable(message));
     QVERIFY2(message.contains(folder), qPrintable(message));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("filler")});
+}
+
+void TestPrintCups::missingTemporaryFolderPrintsFromTmp()
+{
+    // TMPDIR names no folder: the print file goes to /tmp, never into the working folder (here a
+    // read-only one, so that a print file made there would fail the print).
+    if (geteuid() != 0)
+        QSKIP("needs root to mount a read-only tmpfs");
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                               {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                QStringLiteral("ro,size=64k"), QStringLiteral("tmpfs"), work.path()}),
+             0);
+    const QByteArray previousTmp = qgetenv("TMPDIR");
+    const QString previousFolder = QDir::currentPath();
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(previousFolder);
+        qputenv("TMPDIR", previousTmp);
+        QProcess::execute(QStringLiteral("umount"), {work.path()});
+    });
+    qputenv("TMPDIR", "/nonexistent/vozaroz-tmp");
+    QVERIFY(QDir::setCurrent(work.path()));
+    QCOMPARE(PrintFileFolder(), QStringLiteral("/tmp"));
+
+    QtPrinterService printers;
+    ScriptedPrompter prompter;
+    const int jobsBefore = JobsEver(m_cups.queueA);
+    QCOMPARE(PrintCheque(sampleCheque(), printers, prompter), PrintOutcome::Printed);
+    QVERIFY(prompter.messages.isEmpty());
+    QCOMPARE(JobsEver(m_cups.queueA), jobsBefore + 1);
 }
 
 void TestPrintCups::jobIsFollowed_data()

@@ -124,7 +124,9 @@ bool QtPrompter::askYesNo(const QString &text, const QString &title, bool defaul
 
 QString QtPrompter::saveFileName(const QString &title, const QString &suggested, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(m_parent, titleOrDefault(title), suggested, filter);
+    // The caller asks before replacing a file, through the prompter, and refuses a link.
+    return QFileDialog::getSaveFileName(m_parent, titleOrDefault(title), suggested, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 } // namespace vozaroz

@@ -365,6 +365,16 @@ QString QtPrinterService::currentPrinterName()
     return defaultPrinterName().value_or(QString());
 }
 
+QString PrintFileFolder()
+{
+    // Qt gives "" for a TMPDIR that names no folder, and a file name on "" lands in the working
+    // folder.
+    const QString temp = QDir::tempPath();
+    if (QDir::isAbsolutePath(temp) && QFileInfo(temp).isDir())
+        return temp;
+    return QStringLiteral("/tmp");
+}
+
 std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
 {
     const QString name = currentPrinterName();
@@ -388,7 +398,8 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
 
     const QPageLayout page = jobPageLayout(info);
 
-    auto file = std::make_shared<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vozaroz-XXXXXX.pdf")));
+    auto file = std::make_shared<QTemporaryFile>(
+        QDir(PrintFileFolder()).filePath(QStringLiteral("vozaroz-XXXXXX.pdf")));
     if (!file->open()) {
         setError(error, QStringLiteral("无法创建打印用的临时文件：%1").arg(file->errorString()));
         return nullptr;

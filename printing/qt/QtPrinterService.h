@@ -13,6 +13,10 @@ class QTimer;
 
 namespace vozaroz {
 
+// The folder of the print file: the system's temporary folder (TMPDIR), /tmp when TMPDIR names no
+// folder.
+QString PrintFileFolder();
+
 // The printer service over the system's print spooler (CUPS) through QPrinterInfo and QPrinter.
 // A job is drawn into a PDF page of the job's paper (ChequePaper: A3 when the queue offers it,
 // otherwise the queue's default paper), with the device's minimum
