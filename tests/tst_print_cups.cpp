@@ -317,9 +317,14 @@ void TestPrintCups::missingTemporaryFolderPrintsFromTmp()
 
     QtPrinterService printers;
     ScriptedPrompter prompter;
+    // The spooler's client cannot fetch the queue's PPD without a temporary folder either, so the
+    // queue's paper is taken as A4 here: a cheque that fits it.
+    ChequeSnapshot fits = chequeReachingX208();
+    fits.cell(PrintField::AmountInFigures, 1) = QStringLiteral("140");
     const int jobsBefore = JobsEver(m_cups.queueA);
-    QCOMPARE(PrintCheque(sampleCheque(), printers, prompter), PrintOutcome::Printed);
-    QVERIFY(prompter.messages.isEmpty());
+    const PrintOutcome outcome = PrintCheque(fits, printers, prompter);
+    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.value(0).text));
+    QCOMPARE(outcome, PrintOutcome::Printed);
     QCOMPARE(JobsEver(m_cups.queueA), jobsBefore + 1);
 }
 

@@ -5,6 +5,7 @@
 #include "printing/qt/QtPrintSurface.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QPageLayout>
@@ -373,6 +374,13 @@ QString PrintFileFolder()
     if (QDir::isAbsolutePath(temp) && QFileInfo(temp).isDir())
         return temp;
     return QStringLiteral("/tmp");
+}
+
+void SettleTemporaryFolder()
+{
+    const QByteArray temp = qgetenv("TMPDIR");
+    if (!temp.isEmpty() && !(temp.startsWith('/') && QFileInfo(QFile::decodeName(temp)).isDir()))
+        qputenv("TMPDIR", "/tmp");
 }
 
 std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
