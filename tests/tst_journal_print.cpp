@@ -218,6 +218,7 @@ void TestJournalPrint::damagedJournalIsSetAsideAtStartup()
     QCOMPARE(aside.size(), 1);
     QVERIFY2(text.contains(aside[0]), qPrintable(text));
     QVERIFY2(text.contains(QDir::toNativeSeparators(h.journalPath())), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("可读出的 0 条记录")), qPrintable(text));
     QCOMPARE(QFile(h.dir.filePath(aside[0])).size(), 5000);
 
     // The new journal takes the next print.
