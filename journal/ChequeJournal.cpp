@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -267,6 +268,16 @@ bool copyWhole(int fd, const QString &to)
     }
 }
 
+// The descriptors this program has open.
+QSet<int> openDescriptors()
+{
+    QSet<int> open;
+    const QStringList entries = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries)
+        open.insert(entry.toInt());
+    return open;
+}
+
 // The device and inode a name stands for, not following a link; {0, 0} when none.
 std::pair<dev_t, ino_t> identityOf(const QString &path)
 {
@@ -434,8 +445,24 @@ bool ChequeJournal::openDatabase(QString *error)
     m_identity = identityOf(m_path);
     db.setDatabaseName(m_path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    const QSet<int> before = openDescriptors();
     if (!db.open()) {
         *error = describeSqlError(db.lastError());
+        return false;
+    }
+    // SQLite opens the name as it stands then: had it been made a link after the check above, the
+    // file it opened is another one, and it is left at once.
+    bool ours = false;
+    bool other = false;
+    for (const int fd : openDescriptors() - before) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            (std::pair(st.st_dev, st.st_ino) == m_identity ? ours : other) = true;
+    }
+    if (other && !ours) {
+        db.close();
+        *error = QStringLiteral("%1：%2，程序不会打开它")
+                     .arg(QDir::toNativeSeparators(m_path), NotAPlainFileReason(NameKind::Link));
         return false;
     }
     return true;
