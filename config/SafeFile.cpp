@@ -250,6 +250,21 @@ bool ShareLikeFolder(int fd, const QString &folder)
     return wanted == (st.st_mode & 07777) || ::fchmod(fd, wanted) == 0;
 }
 
+bool ShareOwnFileLikeFolder(const QString &path)
+{
+    const QString folder = parentFolder(path);
+    if (!IsGroupSharedFolder(folder))
+        return true;
+    // A path descriptor: closing it leaves the file's record locks alone.
+    const FileHandle file(::open(native(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!file.isOpen() || ::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    const mode_t wanted = (st.st_mode & 07777) | S_IRGRP | S_IWGRP;
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(file.fd());
+    return wanted == (st.st_mode & 07777) || ::chmod(self.constData(), wanted) == 0;
+}
+
 FileHandle CreateNewFile(const QString &path, QString *error)
 {
     FileHandle file(::open(native(path).constData(), O_RDWR | O_CREAT | O_EXCL | GuardFlags, 0666));

@@ -82,6 +82,11 @@ bool IsGroupSharedFolder(const QString &folder);
 // folder is shared with a group, so that every user of the folder can write it.
 bool ShareLikeFolder(int fd, const QString &folder);
 
+// The same for a regular file this user owns, by its name (never following a link): for a file
+// made by another program, as SQLite makes a database's side files. It opens no descriptor whose
+// closing could take away this program's locks on the file.
+bool ShareOwnFileLikeFolder(const QString &path);
+
 // Creates a file under a name nothing holds yet (not even a dangling link), with ShareLikeFolder's
 // mode. On failure *error names it and says why.
 FileHandle CreateNewFile(const QString &path, QString *error);

@@ -441,6 +441,10 @@ bool ChequeJournal::openDatabase(QString *error)
             *error = QStringLiteral("无法建立 %1：%2").arg(QDir::toNativeSeparators(m_path), why);
             return false;
         }
+    } else {
+        // A journal an older version made with SQLite's own mode: its owner gives it, and its side
+        // files, the mode of the folder's new files.
+        shareOwnFiles();
     }
     m_identity = identityOf(m_path);
     db.setDatabaseName(m_path);
@@ -466,6 +470,12 @@ bool ChequeJournal::openDatabase(QString *error)
         return false;
     }
     return true;
+}
+
+void ChequeJournal::shareOwnFiles() const
+{
+    for (const QString &name : {m_path, m_path + QStringLiteral("-wal"), m_path + QStringLiteral("-shm")})
+        ShareOwnFileLikeFolder(name);
 }
 
 bool ChequeJournal::isDamaged() const
@@ -703,6 +713,9 @@ bool ChequeJournal::open(QString *error)
             *error = why;
         return false;
     }
+    // SQLite made the side files with the journal's mode; one that cannot write the journal makes
+    // them only readable for others: where this user owns them, they become the group's too.
+    shareOwnFiles();
     m_open = true;
     return true;
 }
@@ -716,13 +729,22 @@ bool ChequeJournal::canRecord(QString *why)
         return false;
     }
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    // A write transaction begun and given up: it needs every write permission a record needs.
+    // A write transaction that writes the schema version it holds, given up: it needs every write
+    // permission a record needs (a file SQLite could open only for reading begins the transaction
+    // and fails at the first write).
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         if (why)
             *why = describeSqlError(q.lastError());
         return false;
     }
+    const bool written = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(JournalSchemaVersion));
+    const QSqlError failure = q.lastError();
     q.exec(QStringLiteral("ROLLBACK"));
+    if (!written) {
+        if (why)
+            *why = describeSqlError(failure);
+        return false;
+    }
     return true;
 }
 

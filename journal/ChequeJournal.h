@@ -162,6 +162,7 @@ public:
 private:
     bool openDatabase(QString *error);
     bool isDamaged() const;
+    void shareOwnFiles() const;
     bool setAside(QString *error);
     qint64 copyReadableRows(const QString &damaged);
     bool migrate(QString *error);

@@ -100,6 +100,7 @@ private Q_SLOTS:
     void init();
     void twoUsersPrintAlternately_data();
     void twoUsersPrintAlternately();
+    void olderJournalIsSharedByItsOwner();
     void plantedLinkWritesNothing_data();
     void plantedLinkWritesNothing();
 
@@ -173,6 +174,36 @@ void TestSharedFolder::twoUsersPrintAlternately()
     const struct stat st = statOf(journal.path());
     QVERIFY2(st.st_mode & S_IWGRP, qPrintable(QString::number(st.st_mode, 8)));
     QVERIFY(!(st.st_mode & S_IWOTH));
+}
+
+// A journal an older version left readable only by its owner: another user is told so in words
+// before printing, and the owner's next print makes it the group's again.
+void TestSharedFolder::olderJournalIsSharedByItsOwner()
+{
+    const QString folder = makeSharedFolder(false);
+    QVERIFY(!folder.isEmpty());
+    const QString path = JournalFilePath(folder);
+    const auto append = [&](const QString &user, const QString &payee) {
+        return run(user, QStringLiteral(JOURNALWRITER), {QStringLiteral("append"), folder, payee});
+    };
+    QVERIFY(ok(append(Alice, QStringLiteral("a1"))));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+
+    const Ran refused = append(Bob, QStringLiteral("b1"));
+    QCOMPARE(refused.exitCode, 3);
+    QVERIFY2(refused.out.contains(QStringLiteral("没有写入权限")), qPrintable(refused.out));
+
+    QVERIFY(ok(append(Alice, QStringLiteral("a2"))));
+    QVERIFY(statOf(path).st_mode & S_IWGRP);
+    const Ran again = append(Bob, QStringLiteral("b2"));
+    QVERIFY2(ok(again), qPrintable(again.out));
+
+    ChequeJournal journal(path);
+    QVERIFY(journal.open());
+    QStringList recorded;
+    for (const JournalRecord &r : journal.records())
+        recorded.prepend(r.payee);
+    QCOMPARE(recorded, (QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("b2")}));
 }
 
 void TestSharedFolder::plantedLinkWritesNothing_data()
