@@ -516,9 +516,13 @@ bool ChequeJournal::setAside(QString *error)
         return false;
     }
     if (!lockAgainstEveryConnection(held)) {
-        *error = QStringLiteral("打印记录 %1 已损坏，但另一个程序正打开着它，因此没有改动它。"
-                                "请关闭其他使用这个文件夹的支票套打程序后重新打开本程序。")
-                     .arg(QDir::toNativeSeparators(m_path));
+        const int why = errno;
+        *error = why == EAGAIN || why == EACCES
+                     ? QStringLiteral("打印记录 %1 已损坏，但另一个程序正打开着它，因此没有改动它。"
+                                      "请关闭其他使用这个文件夹的支票套打程序后重新打开本程序。")
+                           .arg(QDir::toNativeSeparators(m_path))
+                     : QStringLiteral("损坏的打印记录 %1 无法锁定，因此没有改动它：%2")
+                           .arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(std::strerror(why)));
         return false;
     }
     const QFileInfo info(m_path);

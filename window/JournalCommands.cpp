@@ -45,10 +45,6 @@ private:
     ChequeJournal m_journal;
 };
 
-} // namespace
-
-namespace {
-
 JournalHolder &holderOf(Frminput &window)
 {
     auto *holder = window.findChild<JournalHolder *>(QStringLiteral("JournalHolder"), Qt::FindDirectChildrenOnly);

@@ -31,7 +31,8 @@ bool ConfirmRecordOrPrintWithout(Frminput &window);
 
 // After a cheque the spooler accepted as job `jobId` on `printerName`: writes its record with the
 // bank and cheque type selected now and the additional information Text4(1). A journal that cannot
-// be written is told to the user; the print itself stands. Returns the record's id, 0 when none was
+// be written is told to the user; the print itself stands. Nothing is written, and nothing told,
+// for a cheque the user chose to print without a record. Returns the record's id, 0 when none was
 // written.
 qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId);
 
