@@ -67,6 +67,7 @@ void setNames()
 
 int main(int argc, char *argv[])
 {
+    vozaroz::SettleTemporaryFolder();
     const Options options = readOptions(argc, argv);
     if (options.version) {
         printText(QStringLiteral("vozaroz %1\n").arg(QLatin1StringView(vozaroz::VersionText)));

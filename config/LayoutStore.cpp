@@ -3,10 +3,9 @@
 #include "config/IniValueCodec.h"
 #include "config/ProfileFile.h"
 #include "config/Prompter.h"
+#include "config/SafeFile.h"
 #include "text/NumericText.h"
 
-#include <QFile>
-#include <QFileInfo>
 namespace vozaroz {
 
 const QStringList &BankNames()
@@ -70,6 +69,7 @@ bool LayoutStore::LoadLayoutProfile()
     m_loadFailure.clear();
     if (!readLayout(settingsPath()))
         return false;
+    m_toldFailure.clear();
     m_loadedBank = m_bank;
     m_loadedType = m_type;
     return true;
@@ -79,18 +79,18 @@ bool LayoutStore::readLayout(const QString &path)
 {
     const auto failWith = [this](const QString &description) {
         m_loadFailure = description;
+        if (description == m_toldFailure)
+            return false;
+        m_toldFailure = description;
         m_prompter.showMessage(QStringLiteral("描述:") + description, QStringLiteral("系统配置文件有错误"),
                                MessageIcon::Critical);
         return false;
     };
 
-    if (!QFileInfo::exists(path)) {
+    if (KindOfName(path) == NameKind::Missing) {
         QString why;
-        if (!CheckWritable(path, &why))
+        if (!CheckWritable(path, &why) || !CreateNewFile(path, &why).isOpen())
             return failWith(QStringLiteral("无法创建配置文件 %1：%2").arg(path, why));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return failWith(QStringLiteral("无法创建配置文件 %1：%2").arg(path, file.errorString()));
     }
 
     // The whole file is read once per load: every value comes from the same moment.

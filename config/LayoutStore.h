@@ -51,7 +51,8 @@ public:
     // Reads the layout of the current bank and type; while no selection was made yet it first
     // takes the start-up default. Creates an empty settings file when there is none. On a
     // failure the user is told ("描述:" + description, title "系统配置文件有错误"), values read
-    // before it are kept, and the result is false.
+    // before it are kept, and the result is false. A failure told by the load before, with no
+    // load succeeding since, is not told again (a start-up loads the first pair twice).
     bool LoadLayoutProfile();
 
     // Makes bank/type the current pair, whose layout the next load reads, and counts the choice
@@ -86,6 +87,8 @@ private:
     int m_loadedType = -1;
     // What the last failed load could not read.
     QString m_loadFailure;
+    // The failure last told to the user; "" once a load succeeded.
+    QString m_toldFailure;
 };
 
 } // namespace vozaroz

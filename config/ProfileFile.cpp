@@ -1,17 +1,18 @@
 #include "config/ProfileFile.h"
 
+#include "config/SafeFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -259,10 +260,9 @@ QString finishValue(const QByteArray &raw)
     return v.mid(b, e - b);
 }
 
-// How long a write waits for another program's rewrite, and when a lock counts as left behind
-// by a crashed program (a rewrite takes milliseconds).
+// How long a write waits for another program's rewrite (a rewrite takes milliseconds). A lock of a
+// program that was killed is free at once.
 constexpr int LockWaitMs = 5000;
-constexpr int LockStaleMs = 15000;
 
 constexpr const char *AclAttribute = "system.posix_acl_access";
 
@@ -276,11 +276,11 @@ bool fail(QString *error, const QString &why)
 // The POSIX ACL of a file, as its extended attribute; empty when it has none.
 QByteArray accessAcl(const QByteArray &path)
 {
-    const ssize_t size = ::getxattr(path.constData(), AclAttribute, nullptr, 0);
+    const ssize_t size = ::lgetxattr(path.constData(), AclAttribute, nullptr, 0);
     if (size <= 0)
         return {};
     QByteArray acl(size, Qt::Uninitialized);
-    const ssize_t read = ::getxattr(path.constData(), AclAttribute, acl.data(), acl.size());
+    const ssize_t read = ::lgetxattr(path.constData(), AclAttribute, acl.data(), acl.size());
     return read > 0 ? acl.first(read) : QByteArray();
 }
 
@@ -298,67 +298,32 @@ bool takeOver(int fd, const struct stat &old, const QByteArray &acl)
     return acl.isEmpty() || ::fsetxattr(fd, AclAttribute, acl.constData(), acl.size(), 0) == 0;
 }
 
-bool writeWhole(QFileDevice &out, const QByteArray &data, const QString &path, QString *error)
-{
-    errno = 0;
-    if (out.write(data) == data.size())
-        return true;
-    const QString why = errno ? QString::fromLocal8Bit(std::strerror(errno)) : out.errorString();
-    return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, why));
-}
-
-enum class Saved { Done, Failed, NotPrepared };
-
-// Writes a new file with the content and puts it in the place of `path` in one atomic step;
-// `prepare`, when given, readies the new file (by its descriptor) before that step, and the old
-// file stays when it fails.
-Saved saveReplacement(const QString &path, const QByteArray &data, const std::function<bool(int)> &prepare,
-                      QString *error)
-{
-    // Unbuffered, so that a full disk fails the write itself: a buffered QSaveFile can report a
-    // successful commit of a file that the disk cut short.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
-        return Saved::Failed;
-    }
-    if (!writeWhole(out, data, path, error)) {
-        out.cancelWriting();
-        return Saved::Failed;
-    }
-    if (prepare && !prepare(out.handle())) {
-        out.cancelWriting();
-        return Saved::NotPrepared;
-    }
-    if (!out.commit()) {
-        fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
-        return Saved::Failed;
-    }
-    return Saved::Done;
-}
-
 // Writes the file where it stands, for a file that a replacement cannot stand in for (other
 // names link to it, or its owner or ACL could not be given to a new file). A whole copy goes
-// beside it first, so that a crash during the write leaves a complete file to recover from.
-bool writeInPlace(const QString &path, const QByteArray &data, const char *why, QString *error)
+// beside it first, so that a crash during the write leaves a complete file to recover from. The
+// file written is the one `old` describes, reached without following a link.
+bool writeInPlace(const QString &path, const struct stat &old, const QByteArray &data, const char *why,
+                  QString *error)
 {
     const QString copy = path + QStringLiteral(".bak");
-    if (saveReplacement(copy, data, {}, error) != Saved::Done)
+    if (ReplaceFileContent(copy, data, {}, error) != Replaced::Done)
         return false;
     qInfo("settings file %s written in place (%s); a copy is in %s while it is written", qPrintable(path), why,
           qPrintable(copy));
-    QFile out(path);
-    if (!out.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return fail(error, QStringLiteral("无法写入 %1：%2").arg(path, out.errorString()));
-    if (!writeWhole(out, data, path, error) || !out.resize(data.size()) || ::fsync(out.handle()) != 0) {
-        if (error && error->isEmpty())
-            *error = QStringLiteral("无法写入 %1：%2").arg(path, out.errorString());
-        if (error)
-            *error += QStringLiteral("（完整的新内容在 %1）").arg(copy);
-        return false;
-    }
-    out.close();
-    QFile::remove(copy);
+    const auto failed = [&](const QString &reason) {
+        return fail(error, QStringLiteral("无法写入 %1：%2（完整的新内容在 %3）")
+                               .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(copy)));
+    };
+    QString reason;
+    const FileHandle out = OpenPlainFile(path, O_RDWR, &reason);
+    if (!out.isOpen())
+        return failed(reason);
+    struct stat now {};
+    if (::fstat(out.fd(), &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino)
+        return failed(QStringLiteral("文件在写入时被替换"));
+    if (!WriteAll(out.fd(), data) || ::ftruncate(out.fd(), data.size()) != 0 || ::fsync(out.fd()) != 0)
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+    ::unlink(QFile::encodeName(copy).constData());
     return true;
 }
 
@@ -368,20 +333,34 @@ bool replaceFile(const QString &path, const QByteArray &data, QString *error)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat old {};
-    if (::stat(native.constData(), &old) != 0)
-        return saveReplacement(path, data, {}, error) == Saved::Done;
+    if (::lstat(native.constData(), &old) != 0)
+        return ReplaceFileContent(path, data, {}, error) == Replaced::Done;
+    if (!S_ISREG(old.st_mode))
+        return fail(error, QStringLiteral("无法写入 %1：%2，未写入任何内容")
+                               .arg(QDir::toNativeSeparators(path), NotAPlainFileReason(KindOfName(path))));
     if (old.st_nlink > 1)
-        return writeInPlace(path, data, "other names link to it", error);
+        return writeInPlace(path, old, data, "other names link to it", error);
     const QByteArray acl = accessAcl(native);
-    switch (saveReplacement(path, data, [&](int fd) { return takeOver(fd, old, acl); }, error)) {
-    case Saved::Done:
+    const auto keepOwnership = [&](int fd) { return takeOver(fd, old, acl); };
+    switch (ReplaceFileContent(path, data, keepOwnership, error)) {
+    case Replaced::Done:
         return true;
-    case Saved::Failed:
+    case Replaced::Failed:
         return false;
-    case Saved::NotPrepared:
+    case Replaced::NotPrepared:
         break;
     }
-    return writeInPlace(path, data, "its owner, group or ACL cannot be given to a new file", error);
+    return writeInPlace(path, old, data, "its owner, group or ACL cannot be given to a new file", error);
+}
+
+// The settings file's content for a write; a missing file is empty.
+bool readForWrite(const QString &path, QByteArray *data, QString *error)
+{
+    QString why;
+    if (ReadPlainFile(path, SettingsFileSizeCap, data, &why) == ReadOutcome::Refused)
+        return fail(error, QStringLiteral("无法读取配置文件 %1：%2，未写入任何内容")
+                               .arg(QDir::toNativeSeparators(path), why));
+    return true;
 }
 
 } // namespace
@@ -470,13 +449,14 @@ QString IniSnapshot::value(const QString &section, const QString &key) const
 
 IniSnapshot IniSnapshot::read(const QString &path, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error && f.exists())
-            *error = QStringLiteral("无法读取配置文件 %1：%2").arg(QDir::toNativeSeparators(path), f.errorString());
+    QByteArray content;
+    QString why;
+    if (ReadPlainFile(path, SettingsFileSizeCap, &content, &why) == ReadOutcome::Refused) {
+        if (error)
+            *error = QStringLiteral("无法读取配置文件 %1：%2").arg(QDir::toNativeSeparators(path), why);
         return IniSnapshot(QByteArray());
     }
-    return IniSnapshot(f.readAll());
+    return IniSnapshot(content);
 }
 
 QString ReadIniValue(const QString &path, const QString &section, const QString &key)
@@ -497,28 +477,26 @@ bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString 
 
 bool UpdateIniValues(const QString &path, const IniChange &change, QString *error)
 {
-    if (!CheckWritable(path, error))
+    if (!CheckPlainName(path, error) || !CheckWritable(path, error))
         return false;
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(LockStaleMs);
-    if (!lock.tryLock(LockWaitMs)) {
-        return fail(error, lock.error() == QLockFile::LockFailedError
-                               ? QStringLiteral("配置文件正被另一个程序写入（%1 秒内未能取得 %2），未写入任何内容")
-                                     .arg(LockWaitMs / 1000).arg(QDir::toNativeSeparators(lock.fileName()))
-                               : QStringLiteral("无法建立锁文件 %1，未写入任何内容")
-                                     .arg(QDir::toNativeSeparators(lock.fileName())));
+    FileLock lock(path + QStringLiteral(".lock"));
+    QString why;
+    switch (lock.tryLock(LockWaitMs, &why)) {
+    case FileLock::Outcome::Locked:
+        break;
+    case FileLock::Outcome::Busy:
+        return fail(error, QStringLiteral("配置文件正被另一个程序写入（%1 秒内未能取得 %2），未写入任何内容")
+                               .arg(LockWaitMs / 1000)
+                               .arg(QDir::toNativeSeparators(lock.path())));
+    case FileLock::Outcome::Refused:
+        return fail(error, why);
     }
-    QFile in(path);
     QByteArray data;
-    if (in.exists()) {
-        if (!in.open(QIODevice::ReadOnly))
-            return fail(error, QStringLiteral("无法读取 %1：%2").arg(path, in.errorString()));
-        data = in.readAll();
-        in.close();
-    }
+    if (!readForWrite(path, &data, error))
+        return false;
     const QList<IniWrite> writes = change(data);
     IniDocument doc(std::move(data));
-    bool changed = !QFileInfo::exists(path);
+    bool changed = KindOfName(path) == NameKind::Missing;
     for (const IniWrite &w : writes) {
         QString bad;
         const auto section = ToGbk(w.section, &bad);
@@ -553,13 +531,13 @@ QStringList SettingsFileVariants(const QString &programFolder)
 
 bool HoldsLayouts(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray content;
+    if (ReadPlainFile(path, SettingsFileSizeCap, &content, nullptr) != ReadOutcome::Read)
         return false;
     static const QRegularExpression layoutSection(QStringLiteral("^[ \\t]*\\[(option|printchange)-"),
                                                   QRegularExpression::MultilineOption |
                                                       QRegularExpression::CaseInsensitiveOption);
-    return layoutSection.match(QString::fromLatin1(file.readAll())).hasMatch();
+    return layoutSection.match(QString::fromLatin1(content)).hasMatch();
 }
 
 QString SettingsFilePath(const QString &programFolder)

@@ -24,7 +24,9 @@ class IniSnapshot final
 {
 public:
     // A missing file reads as empty. A file that exists but cannot be read also reads as empty;
-    // then *error, when given, says so with the path and the system's reason.
+    // then *error, when given, says so with the path and the reason: the system's, or that the
+    // name is not a regular file (a link, a FIFO, a device, a folder) or that the file is larger
+    // than 16 MB. A link is never followed and a FIFO never waited on.
     static IniSnapshot read(const QString &path, QString *error = nullptr);
     explicit IniSnapshot(const QByteArray &content);
 
@@ -61,7 +63,9 @@ using IniChange = std::function<QList<IniWrite>(const QByteArray &content)>;
 // write of the settings file runs this way under a lock file beside it (<file>.lock), so that
 // two programs on one file never interleave their rewrites; a lock that cannot be had within
 // a few seconds is reported in *error and nothing is written. A lock left by a crashed program
-// is taken over once it is stale.
+// is free at once. The settings file, its lock file and its copy (<file>.bak) are written only
+// as regular files, never through a link: another kind of file under one of these names is
+// reported with its name and nothing is written.
 bool UpdateIniValues(const QString &path, const IniChange &change, QString *error = nullptr);
 
 // Whether a file may be written or created: false, with the reason, when it or its folder is

@@ -2,11 +2,11 @@
 
 #include "config/ProfileFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,10 +73,19 @@ QByteArray ExecutableFolderBytes()
     return slash <= 0 ? QByteArray("/") : buffer.left(slash);
 }
 
+QString UserConfigFolder()
+{
+    // A relative XDG_CONFIG_HOME is not to be used (the XDG base directory rules): it would name a
+    // folder below whatever the working folder happens to be.
+    QString base = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(base + u'/' + QCoreApplication::applicationName());
+}
+
 FolderInputs RunningProgramInputs(std::optional<QByteArray> folderOption)
 {
-    return {std::move(folderOption), ExecutableFolderBytes(),
-            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+    return {std::move(folderOption), ExecutableFolderBytes(), UserConfigFolder(),
             QStringLiteral(VOZAROZ_INSTALL_MARKER)};
 }
 

@@ -50,8 +50,12 @@ QByteArray ExecutableFolderBytes();
 // True when the folder holds a settings file, whatever the case of its name.
 bool HoldsSettingsFile(const QString &folder);
 
+// The user's configuration folder of this program: <$XDG_CONFIG_HOME>/<application name> when
+// XDG_CONFIG_HOME is an absolute path, else ~/.config/<application name>.
+QString UserConfigFolder();
+
 // The inputs of this running program: its executable's folder, the user's configuration folder
-// (QStandardPaths::AppConfigLocation) and the installed program's marker.
+// (UserConfigFolder()) and the installed program's marker.
 FolderInputs RunningProgramInputs(std::optional<QByteArray> folderOption);
 
 // Decides the program folder: --folder DIR; else the executable's folder when it holds a settings

@@ -30,7 +30,8 @@ public:
     virtual SaveAnswer askToSave(const QString &text, const QString &title) = 0;
 
     // A modal file dialog that asks where to save a file, starting at `suggested` and showing the
-    // files that match `filter` ("CSV 文件 (*.csv)"); returns the chosen path and "" on Cancel.
+    // files that match `filter` ("CSV 文件 (*.csv)"); returns the chosen path and "" on Cancel. It
+    // does not ask before an existing file is replaced: the caller does.
     virtual QString saveFileName(const QString &title, const QString &suggested, const QString &filter) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "journal/ChequeJournal.h"
 
 #include "config/LayoutStore.h"
+#include "config/SafeFile.h"
 #include "entry/AmountReading.h"
 #include "printing/PrintEngine.h"
 
@@ -8,13 +9,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringBuilder>
+#include <QTemporaryDir>
 #include <QUuid>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vozaroz {
 
@@ -193,6 +202,112 @@ const QStringList &migrationSteps()
     return steps;
 }
 
+// SQLite's lock bytes in a database file (its unix locking): every connection of a journal in WAL
+// mode holds a read lock on the shared range for as long as it is open.
+constexpr off_t SqlitePendingByte = 0x40000000;
+constexpr off_t SqliteLockBytes = 2 + 510; // the pending and reserved bytes and the shared range
+
+// Takes a write lock on SQLite's lock bytes, as an open file description lock: it is had only while
+// no connection of any program (this one's included) holds the file open, and it stays with `file`.
+bool lockAgainstEveryConnection(const FileHandle &file)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = SqlitePendingByte;
+    lock.l_len = SqliteLockBytes;
+    return ::fcntl(file.fd(), F_OFD_SETLK, &lock) == 0;
+}
+
+// SQLite's error in words for the user, its own words in brackets.
+QString describeSqlError(const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    QString words;
+    switch (code) {
+    case 3:  // SQLITE_PERM
+    case 8:  // SQLITE_READONLY
+    case 23: // SQLITE_AUTH
+        words = QStringLiteral("没有写入权限（文件或文件夹是只读的，或属于其他用户）");
+        break;
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        words = QStringLiteral("另一个程序正在写入打印记录");
+        break;
+    case 10: // SQLITE_IOERR
+        words = QStringLiteral("读写文件时出错");
+        break;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        words = QStringLiteral("文件已损坏");
+        break;
+    case 13: // SQLITE_FULL
+        words = QStringLiteral("磁盘已满");
+        break;
+    case 14: // SQLITE_CANTOPEN
+        words = QStringLiteral("无法打开文件");
+        break;
+    default:
+        words = QStringLiteral("数据库出错");
+        break;
+    }
+    const QString own = error.text().trimmed();
+    return own.isEmpty() ? words : words + QStringLiteral("（") + own + QStringLiteral("）");
+}
+
+// The journal and its side files: each must be missing or a regular file. "" when they are; else
+// the refusal, naming the file.
+QString checkJournalNames(const QString &path)
+{
+    for (const QString &name : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        const NameKind kind = KindOfName(name);
+        if (kind != NameKind::Missing && kind != NameKind::Regular)
+            return QStringLiteral("%1：%2，程序不会打开它")
+                .arg(QDir::toNativeSeparators(name), NotAPlainFileReason(kind));
+    }
+    return {};
+}
+
+// Copies what a descriptor's file holds into a new file.
+bool copyWhole(int fd, const QString &to)
+{
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (out.write(buffer.constData(), n) != n)
+            return false;
+        at += n;
+    }
+}
+
+// The descriptors this program has open.
+QSet<int> openDescriptors()
+{
+    QSet<int> open;
+    const QStringList entries = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries)
+        open.insert(entry.toInt());
+    return open;
+}
+
+// The device and inode a name stands for, not following a link; {0, 0} when none.
+std::pair<dev_t, ino_t> identityOf(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {0, 0};
+    return {st.st_dev, st.st_ino};
+}
+
 } // namespace
 
 QString JournalFilePath(const QString &programFolder)
@@ -329,25 +444,71 @@ bool ChequeJournal::openDatabase(QString *error)
         *error = QStringLiteral("没有 Qt 的 SQLite 驱动（libqt6sql6-sqlite）");
         return false;
     }
+    // SQLite follows a link at the database's name and makes the file with its own mode: the names
+    // are checked first, and a missing journal is made here, by the rules of the folder's new files.
+    if (const QString refused = checkJournalNames(m_path); !refused.isEmpty()) {
+        *error = refused;
+        return false;
+    }
+    if (KindOfName(m_path) == NameKind::Missing) {
+        QString why;
+        if (!CreateNewFile(m_path, &why).isOpen() && KindOfName(m_path) != NameKind::Regular) {
+            *error = QStringLiteral("无法建立 %1：%2").arg(QDir::toNativeSeparators(m_path), why);
+            return false;
+        }
+    } else {
+        // A journal an older version made with SQLite's own mode: its owner gives it, and its side
+        // files, the mode of the folder's new files.
+        shareOwnFiles();
+    }
+    m_identity = identityOf(m_path);
     db.setDatabaseName(m_path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    const QSet<int> before = openDescriptors();
     if (!db.open()) {
-        *error = db.lastError().text();
+        *error = describeSqlError(db.lastError());
+        return false;
+    }
+    // SQLite opens the name as it stands then: had it been made a link after the check above, the
+    // file it opened is another one, and it is left at once.
+    bool ours = false;
+    bool other = false;
+    for (const int fd : openDescriptors() - before) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            (std::pair(st.st_dev, st.st_ino) == m_identity ? ours : other) = true;
+    }
+    if (other && !ours) {
+        db.close();
+        *error = QStringLiteral("%1：%2，程序不会打开它")
+                     .arg(QDir::toNativeSeparators(m_path), NotAPlainFileReason(NameKind::Link));
         return false;
     }
     return true;
 }
 
+void ChequeJournal::shareOwnFiles() const
+{
+    for (const QString &name : {m_path, m_path + QStringLiteral("-wal"), m_path + QStringLiteral("-shm")})
+        ShareOwnFileLikeFolder(name);
+}
+
 bool ChequeJournal::isDamaged() const
 {
-    QFile file(m_path);
-    if (file.size() == 0)
-        return false;
-    if (!file.open(QIODevice::ReadOnly))
-        return false; // not readable: reported by the opening, never moved aside
-    if (file.read(16) != QByteArray("SQLite format 3", 16))
+    QByteArray head(16, '\0');
+    ssize_t n = -1;
+    {
+        // Closed before the check below: closing a descriptor of the file would take away the
+        // locks SQLite holds on it in this program.
+        const FileHandle file = OpenPlainFile(m_path, O_RDONLY, nullptr);
+        if (!file.isOpen())
+            return false; // not readable: reported by the opening, never moved aside
+        n = ::read(file.fd(), head.data(), head.size());
+    }
+    if (n == 0)
+        return false; // a new journal
+    if (n != head.size() || head != QByteArray("SQLite format 3", 16))
         return true;
-    file.close();
 
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
@@ -361,6 +522,24 @@ bool ChequeJournal::isDamaged() const
 bool ChequeJournal::setAside(QString *error)
 {
     close();
+    // Only while no other program holds the file open: its next record would go into the file put
+    // aside. The lock stays until the readable rows are copied.
+    QString why;
+    const FileHandle held = OpenPlainFile(m_path, O_RDWR, &why);
+    if (!held.isOpen()) {
+        *error = QStringLiteral("损坏的打印记录 %1 无法打开：%2").arg(QDir::toNativeSeparators(m_path), why);
+        return false;
+    }
+    if (!lockAgainstEveryConnection(held)) {
+        const int why = errno;
+        *error = why == EAGAIN || why == EACCES
+                     ? QStringLiteral("打印记录 %1 已损坏，但另一个程序正打开着它，因此没有改动它。"
+                                      "请关闭其他使用这个文件夹的支票套打程序后重新打开本程序。")
+                           .arg(QDir::toNativeSeparators(m_path))
+                     : QStringLiteral("损坏的打印记录 %1 无法锁定，因此没有改动它：%2")
+                           .arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(std::strerror(why)));
+        return false;
+    }
     const QFileInfo info(m_path);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target;
@@ -368,20 +547,120 @@ bool ChequeJournal::setAside(QString *error)
         const QString suffix = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
         target = info.dir().filePath(info.completeBaseName() + QStringLiteral("-damaged-") + stamp + suffix +
                                      u'.' + info.suffix());
-        if (!QFileInfo::exists(target))
+        // Never onto a name that is taken, whatever stands there (a link included).
+        if (RenameWithoutReplacing(m_path, target))
             break;
-    }
-    if (!QFile::rename(m_path, target)) {
-        *error = QStringLiteral("损坏的打印记录 %1 无法改名").arg(QDir::toNativeSeparators(m_path));
-        return false;
+        if (errno != EEXIST || n >= 1000) {
+            *error = QStringLiteral("损坏的打印记录 %1 无法改名：%2")
+                         .arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
     }
     // The write-ahead log and its index belong to the old file; a new journal must not read them.
     for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (QFileInfo::exists(m_path + side))
-            QFile::rename(m_path + side, target + side);
+        if (KindOfName(m_path + side) == NameKind::Regular &&
+            !RenameWithoutReplacing(m_path + side, target + side))
+            ::unlink(QFile::encodeName(m_path + side).constData());
     }
     m_setAside = target;
+    if (!openDatabase(error) || !migrate(error))
+        return false;
+    // The rows are read from a private copy of the file and its log: the file put aside stays as it
+    // was, and this program's lock on it, held until the copy is done, stands in no reader's way.
+    QString base = QDir::tempPath();
+    if (base.isEmpty())
+        base = QStringLiteral("/tmp");
+    const QTemporaryDir scratch(QDir(base).filePath(QStringLiteral("vozaroz-journal-XXXXXX")));
+    const QString copy = scratch.filePath(QStringLiteral("journal.sqlite"));
+    if (scratch.isValid() && copyWhole(held.fd(), copy)) {
+        const FileHandle log = OpenPlainFile(target + QStringLiteral("-wal"), O_RDONLY, nullptr);
+        if (!log.isOpen() || copyWhole(log.fd(), copy + QStringLiteral("-wal")))
+            m_rowsKept = copyReadableRows(copy);
+    }
     return true;
+}
+
+qint64 ChequeJournal::copyReadableRows(const QString &damaged)
+{
+    const QString connection = m_connection + QStringLiteral("-damaged");
+    qint64 kept = 0;
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        old.setDatabaseName(damaged);
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (old.open() && db.transaction()) {
+            QSqlQuery read(old);
+            // A file shorter than its header says is read as far as it goes (this is a private copy).
+            read.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+            read.setForwardOnly(true);
+            QSqlQuery write(db);
+            QStringList marks;
+            for (qsizetype i = 0; i <= recordColumns().size(); ++i)
+                marks << QStringLiteral("?");
+            write.prepare(QStringLiteral("INSERT INTO cheques (id,%1) VALUES (%2)")
+                              .arg(recordColumns().join(u','), marks.join(u',')));
+            const auto copyRow = [&] {
+                const QSqlRecord row = read.record();
+                write.addBindValue(read.value(QStringLiteral("id")));
+                for (const QString &column : recordColumns()) {
+                    const int at = row.indexOf(column);
+                    write.addBindValue(at >= 0 ? read.value(at)
+                                               : QVariant(column == QStringLiteral("job_state")
+                                                              ? QVariant(QStringLiteral(""))
+                                                              : QVariant(0)));
+                }
+                if (write.exec())
+                    ++kept;
+            };
+            // In id order, a batch at a time; where a damaged page stops the reading, row by row up to
+            // the highest id the file still tells, until a row reads again.
+            qint64 last = 0;
+            qint64 highest = -1;
+            for (;;) {
+                bool progressed = false;
+                if (exec(read, QStringLiteral("SELECT * FROM cheques WHERE id > ? ORDER BY id LIMIT 256"),
+                         {last})) {
+                    while (read.next()) {
+                        last = read.value(QStringLiteral("id")).toLongLong();
+                        copyRow();
+                        progressed = true;
+                    }
+                    if (!read.lastError().isValid() && progressed)
+                        continue;
+                    if (!read.lastError().isValid() && !progressed)
+                        break; // the end
+                }
+                if (highest < 0) {
+                    QSqlQuery top(old);
+                    for (const QString &sql :
+                         {QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'cheques'"),
+                          QStringLiteral("SELECT max(id) FROM cheques")}) {
+                        if (top.exec(sql) && top.next())
+                            highest = std::max(highest, top.value(0).toLongLong());
+                    }
+                }
+                bool found = false;
+                for (qint64 id = last + 1; id <= highest && !found; ++id) {
+                    if (exec(read, QStringLiteral("SELECT * FROM cheques WHERE id = ?"), {id}) &&
+                        read.next()) {
+                        last = id;
+                        copyRow();
+                        found = true;
+                    }
+                }
+                if (!found)
+                    break;
+            }
+            read.finish();
+            if (!db.commit()) {
+                db.rollback();
+                kept = 0;
+            }
+        }
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return kept;
 }
 
 bool ChequeJournal::migrate(QString *error)
@@ -431,18 +710,60 @@ bool ChequeJournal::open(QString *error)
     if (m_open)
         return true;
     QString why;
-    bool ok = openDatabase(&why);
-    if (ok && isDamaged())
-        ok = setAside(&why) && openDatabase(&why);
-    if (ok)
-        ok = migrate(&why);
+    bool ok = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        close();
+        ok = openDatabase(&why);
+        if (ok && isDamaged())
+            ok = setAside(&why);
+        else if (ok)
+            ok = migrate(&why);
+        // Once this connection holds the file (its read lock, from the first statement on), no
+        // other program can put it aside; had one done so while it was being opened, the name now
+        // stands for the new file, which is opened instead.
+        if (!ok || identityOf(m_path) == m_identity)
+            break;
+        ok = false;
+        why = QStringLiteral("打印记录 %1 在打开时被另一个程序替换").arg(QDir::toNativeSeparators(m_path));
+    }
     if (!ok) {
         close();
         if (error)
             *error = why;
         return false;
     }
+    // SQLite made the side files with the journal's mode; one that cannot write the journal makes
+    // them only readable for others: where this user owns them, they become the group's too.
+    shareOwnFiles();
     m_open = true;
+    return true;
+}
+
+bool ChequeJournal::canRecord(QString *why)
+{
+    QString reason;
+    if (!open(&reason)) {
+        if (why)
+            *why = reason;
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    // A write transaction that writes the schema version it holds, given up: it needs every write
+    // permission a record needs (a file SQLite could open only for reading begins the transaction
+    // and fails at the first write).
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (why)
+            *why = describeSqlError(q.lastError());
+        return false;
+    }
+    const bool written = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(JournalSchemaVersion));
+    const QSqlError failure = q.lastError();
+    q.exec(QStringLiteral("ROLLBACK"));
+    if (!written) {
+        if (why)
+            *why = describeSqlError(failure);
+        return false;
+    }
     return true;
 }
 
@@ -458,7 +779,7 @@ bool ChequeJournal::append(JournalRecord &record, QString *error)
         return fail(why);
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
-        return fail(db.lastError().text());
+        return fail(describeSqlError(db.lastError()));
     QSqlQuery q(db);
     QStringList marks;
     for (qsizetype i = 0; i < recordColumns().size(); ++i)
@@ -466,13 +787,13 @@ bool ChequeJournal::append(JournalRecord &record, QString *error)
     const QString sql = QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)")
                             .arg(recordColumns().join(u','), marks.join(u','));
     if (!exec(q, sql, recordValues(record))) {
-        why = q.lastError().text();
+        why = describeSqlError(q.lastError());
         db.rollback();
         return fail(why);
     }
     const qint64 id = q.lastInsertId().toLongLong();
     if (!db.commit()) {
-        why = db.lastError().text();
+        why = describeSqlError(db.lastError());
         db.rollback();
         return fail(why);
     }
@@ -494,7 +815,7 @@ bool ChequeJournal::voidRecord(qint64 id, const QString &reason, QString *error)
                              "WHERE id = ? AND voided = 0"),
               {reason, utcText(QDateTime::currentDateTimeUtc()), id})) {
         if (error)
-            *error = JournalSaveFailure(m_path, q.lastError().text());
+            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError()));
         return false;
     }
     if (q.numRowsAffected() != 1) {
@@ -516,7 +837,7 @@ bool ChequeJournal::setJobState(qint64 id, const QString &state, QString *error)
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!exec(q, QStringLiteral("UPDATE cheques SET job_state = ? WHERE id = ?"), {state, id})) {
         if (error)
-            *error = JournalSaveFailure(m_path, q.lastError().text());
+            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError()));
         return false;
     }
     return true;
@@ -602,13 +923,9 @@ QString ChequeJournal::tableQuery(const JournalFilter &filter, QVariantList *bin
 
 bool ChequeJournal::exportCsv(const JournalFilter &filter, const QString &fileName, QString *error) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(JournalCsv(records(filter))) < 0 || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(fileName), file.errorString());
-        return false;
-    }
-    return true;
+    // A new file renamed onto the name: never written through a link, and a link, a FIFO, a device
+    // or a folder by that name is refused.
+    return ReplaceFileContent(fileName, JournalCsv(records(filter)), {}, error) == Replaced::Done;
 }
 
 } // namespace vozaroz

@@ -3,7 +3,10 @@
 // The journal of printed cheques (打印记录): one SQLite file in the program folder, one row per
 // cheque the spooler accepted. Every record is written in a transaction of its own, the file runs
 // in WAL mode, and its schema version is PRAGMA user_version. A file that is not a database or
-// fails its integrity check at opening is renamed aside (never deleted) and a new journal starts.
+// fails its integrity check at opening is renamed aside (never deleted, never while another
+// program holds it open) and a new journal starts with every row that could still be read.
+// The journal and its -wal and -shm are opened only as regular files, never through a link; a
+// new journal gets the mode of the folder's new files (group-writable in a group-shared folder).
 
 #include <QDate>
 #include <QDateTime>
@@ -12,6 +15,8 @@
 #include <QVariantList>
 #include <array>
 #include <optional>
+#include <sys/types.h>
+#include <utility>
 
 namespace vozaroz {
 
@@ -123,6 +128,12 @@ public:
     bool isOpen() const { return m_open; }
     // Where a damaged file was put at opening; "" when none was.
     QString setAsidePath() const { return m_setAside; }
+    // How many rows of the file put aside were copied into the new journal.
+    qint64 rowsKept() const { return m_rowsKept; }
+
+    // Whether a record can be written now (the journal opens, and a write transaction can begin);
+    // false with the reason in words for the user in *why.
+    bool canRecord(QString *why);
 
     // Writes one record in its own transaction and sets its id. Opens the journal if needed.
     // On failure the journal holds nothing of it and *error is JournalSaveFailure's text.
@@ -152,19 +163,24 @@ public:
     // The connection name for QSqlDatabase::database().
     QString connectionName() const { return m_connection; }
 
-    // Writes the filtered records to a CSV file (atomically). False with *error on failure.
+    // Writes the filtered records to a CSV file (atomically, as a new file renamed onto the name:
+    // a link or another kind of file under that name is refused). False with *error on failure.
     bool exportCsv(const JournalFilter &filter, const QString &fileName, QString *error) const;
 
 private:
     bool openDatabase(QString *error);
     bool isDamaged() const;
+    void shareOwnFiles() const;
     bool setAside(QString *error);
+    qint64 copyReadableRows(const QString &damaged);
     bool migrate(QString *error);
     void close();
 
     QString m_path;
     QString m_connection;
     QString m_setAside;
+    qint64 m_rowsKept = 0;
+    std::pair<dev_t, ino_t> m_identity{0, 0}; // the file under the name when it was opened
     bool m_open = false;
 };
 

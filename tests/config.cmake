@@ -18,3 +18,10 @@ target_link_libraries(tst_crashsafety PRIVATE vozaroz_core Qt6::Test)
 target_compile_definitions(tst_crashsafety PRIVATE SAVESTORM="$<TARGET_FILE:savestorm>")
 add_test(NAME tst_crashsafety COMMAND tst_crashsafety)
 set_tests_properties(tst_crashsafety PROPERTIES TIMEOUT 300 ENVIRONMENT "QTEST_DISABLE_STACKTRACE=1")
+# A second program on the same journal, and two real users on one shared folder (root only).
+add_executable(journalwriter concurrent/journalwriter.cpp)
+target_link_libraries(journalwriter PRIVATE vozaroz_core)
+vozaroz_test(tst_shared_folder)
+target_compile_definitions(tst_shared_folder PRIVATE SETTINGSWRITER="$<TARGET_FILE:settingswriter>"
+                                                     JOURNALWRITER="$<TARGET_FILE:journalwriter>")
+set_tests_properties(tst_shared_folder PROPERTIES SKIP_RETURN_CODE 77)

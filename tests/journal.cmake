@@ -1,4 +1,6 @@
 vozaroz_test(tst_journal SOURCES support/JournalFixtures.cpp)
+target_compile_definitions(tst_journal PRIVATE JOURNALWRITER="$<TARGET_FILE:journalwriter>")
+add_dependencies(tst_journal journalwriter)
 
 # A process that writes journal records until it is killed, and the test that kills it.
 add_executable(journalstorm crash/journalstorm.cpp)

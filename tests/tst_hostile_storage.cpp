@@ -1,6 +1,7 @@
 // A program folder the program cannot write (read-only, a full disk) or a settings file it cannot
-// read. The program starts, tells the user, loses nothing that was stored and prints no cheque
-// without a layout.
+// read (a FIFO, a device, a link, a file too large). The program starts, tells the user once,
+// loses nothing that was stored, writes nothing through a link and prints no cheque without a
+// layout.
 
 #include "config/IniValueCodec.h"
 #include "config/ProfileFile.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace vozaroz;
@@ -55,6 +58,12 @@ private Q_SLOTS:
     void unreadableSettingsFile();
     void noPrintWithoutLayout_data();
     void noPrintWithoutLayout();
+    void loadErrorToldOnce_data();
+    void loadErrorToldOnce();
+    void settingsFileNotAPlainFile_data();
+    void settingsFileNotAPlainFile();
+    void settingsFileLinkedOutside_data();
+    void settingsFileLinkedOutside();
 };
 
 void TestHostileStorage::readOnlyFolderWithoutSettingsFile()
@@ -228,6 +237,134 @@ void TestHostileStorage::noPrintWithoutLayout()
         QCOMPARE(h.prompter.messages.size(), 1);
         QCOMPARE(h.printers.openCount, 0);
     }
+}
+
+void TestHostileStorage::loadErrorToldOnce_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("read-only folder, no settings file") << "read-only";
+    QTest::newRow("offset 1e308") << "1e308";
+}
+
+void TestHostileStorage::loadErrorToldOnce()
+{
+    QFETCH(QString, problem);
+    WindowHarness h;
+    if (problem == QStringLiteral("read-only"))
+        setWritable(h.dir.path(), false);
+    else
+        QVERIFY(WriteIniValue(h.settingsPath(), OffsetSection(0, 0), QStringLiteral("right"),
+                              *EncodeValue(QStringLiteral("1e308"))));
+    h.start();
+    setWritable(h.dir.path(), true);
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].title, QStringLiteral("系统配置文件有错误"));
+}
+
+void TestHostileStorage::settingsFileNotAPlainFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told"); // what the message says the file is
+    QTest::newRow("FIFO") << "fifo"
+                          << "命名管道";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "符号链接";
+    QTest::newRow("character device") << "device"
+                                      << "设备文件";
+    QTest::newRow("a file of 17 MB") << "large"
+                                     << "16 MB";
+}
+
+// The real program in a child process with a deadline: a start that waits on a FIFO or reads a
+// device until memory runs out would hang or abort it.
+void TestHostileStorage::settingsFileNotAPlainFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const QString path = SettingsFilePath(dir.path());
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QStringLiteral("fifo")) {
+        QVERIFY(::mkfifo(name.constData(), 0666) == 0);
+    } else if (kind == QStringLiteral("zero")) {
+        QVERIFY(::symlink("/dev/zero", name.constData()) == 0);
+    } else if (kind == QStringLiteral("device")) {
+        if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+            QSKIP("making a device needs root");
+    } else {
+        QByteArray content = test::ReadFileBytes(Fixture);
+        content += QByteArray(";").repeated(17 * 1024 * 1024 - content.size());
+        QVERIFY(test::WriteFileBytes(path, content));
+    }
+    struct stat before {};
+    QVERIFY(::lstat(name.constData(), &before) == 0);
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VOZAROZ_PROGRAM),
+                  {QStringLiteral("--startup-only"), QStringLiteral("--folder"), dir.path()});
+    const bool finished = program.waitForFinished(30000);
+    if (!finished) {
+        program.kill();
+        program.waitForFinished();
+    }
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(finished, "the start did not end within 30 s");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(err.contains(QStringLiteral("系统配置文件有错误")) && err.contains(path) && err.contains(told),
+             qPrintable(err));
+    QCOMPARE(err.count(QStringLiteral("系统配置文件有错误")), 1);
+    struct stat after {};
+    QVERIFY(::lstat(name.constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mtime, before.st_mtime);
+}
+
+void TestHostileStorage::settingsFileLinkedOutside_data()
+{
+    QTest::addColumn<QString>("link"); // the name in the folder that is a link to a file outside
+    QTest::newRow("the settings file") << "chaqueconfig.ini";
+    QTest::newRow("its copy while written in place") << "chaqueconfig.ini.bak";
+    QTest::newRow("its lock file") << "chaqueconfig.ini.lock";
+}
+
+// 设默认银行 with a link planted under a name the save writes: the file outside the folder keeps
+// its bytes, the user is told the name, and the settings file keeps what it stored.
+void TestHostileStorage::settingsFileLinkedOutside()
+{
+    QFETCH(QString, link);
+    WindowHarness h;
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("authorized_keys"));
+    const QByteArray victim("ssh-ed25519 AAAA victim@host\n");
+    QVERIFY(test::WriteFileBytes(target, victim));
+    QVERIFY(QFile::copy(Fixture, h.settingsPath()));
+    // A second name forces the save to write the settings file in place, beside its .bak.
+    QVERIFY(::link(QFile::encodeName(h.settingsPath()).constData(),
+                   QFile::encodeName(h.dir.filePath(QStringLiteral("second-name.ini"))).constData()) == 0);
+    const QByteArray stored = test::ReadFileBytes(h.settingsPath());
+    const QString planted = h.dir.filePath(link);
+    if (link == QStringLiteral("chaqueconfig.ini"))
+        QVERIFY(QFile::remove(planted));
+    QVERIFY(QFile::link(target, planted));
+
+    Frminput &w = h.start();
+    h.prompter.messages.clear();
+    w.bankButton(8)->click();
+    w.button(ControlName::SetDefaultButton)->click();
+    QCOMPARE(test::ReadFileBytes(target), victim);
+    QVERIFY(QFileInfo(planted).isSymLink());
+    QVERIFY(!h.prompter.messages.isEmpty());
+    const QString told = h.prompter.messages.last().text;
+    QVERIFY2(told.contains(planted) && told.contains(QStringLiteral("符号链接")), qPrintable(told));
+    if (link != QStringLiteral("chaqueconfig.ini"))
+        QCOMPARE(test::ReadFileBytes(h.settingsPath()), stored);
+    QCOMPARE(QDir(outside.path()).entryList(QDir::Files), QStringList{QStringLiteral("authorized_keys")});
 }
 
 QTEST_MAIN(TestHostileStorage)

@@ -1,6 +1,8 @@
 // The journal of printed cheques on real SQLite files: what is written comes back whole, a folder
-// that cannot be written is reported, a damaged file is put aside and never lost, and the queries
-// of the journal dialog (filters, totals, void, export) give the right rows.
+// that cannot be written is reported, a damaged file is put aside (never while another program
+// holds it, never onto a taken name) with its readable rows copied, names that are links or other
+// kinds of files are never opened, and the queries of the journal dialog (filters, totals, void,
+// export) give the right rows.
 
 #include "config/LayoutStore.h"
 #include "journal/ChequeJournal.h"
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vozaroz;
@@ -73,6 +76,44 @@ private:
     bool m_ok = false;
 };
 
+struct Ran
+{
+    bool finished = false;
+    int exitCode = -1;
+    QString err;
+};
+
+// Runs the journal writer with a deadline: a program that waits on a FIFO is killed, not waited for.
+Ran runWriter(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(JOURNALWRITER), args);
+    Ran ran;
+    ran.finished = p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit;
+    if (!ran.finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    ran.exitCode = p.exitCode();
+    ran.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return ran;
+}
+
+// Four hundred and twenty records, all in the main file (as a checkpoint leaves it).
+bool fillJournal(const QString &path, int count)
+{
+    {
+        ChequeJournal journal(path);
+        for (int i = 0; i < count; ++i) {
+            JournalRecord r = SampleRecord(QStringLiteral("收款人%1").arg(i), 100 + i,
+                                           QStringLiteral("2026-12-05 09:00:00"));
+            if (!journal.append(r, nullptr))
+                return false;
+        }
+    }
+    return test::PragmaOf(path, QStringLiteral("wal_checkpoint(TRUNCATE)")) == QStringLiteral("0");
+}
+
 QList<qint64> ids(const QList<JournalRecord> &records)
 {
     QList<qint64> result;
@@ -107,6 +148,11 @@ private Q_SLOTS:
     void exportToAnUnwritablePlaceFails();
     void exportKeepsFormulasAsText_data();
     void exportKeepsFormulasAsText();
+    void exportRefusesALink();
+    void journalNameNotAPlainFile_data();
+    void journalNameNotAPlainFile();
+    void setAsideNeverOntoATakenName();
+    void damagedJournalHeldOpenIsLeftAlone();
 };
 
 void TestJournal::everyFieldRoundTrips()
@@ -319,10 +365,20 @@ void TestJournal::damagedFileIsSetAside()
         QVERIFY2(QFileInfo(aside).fileName().contains(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))),
                  qPrintable(aside));
         QCOMPARE(test::ReadFileBytes(aside), damaged);
+        // Every row that still reads is in the new journal, under its own id.
+        const qint64 kept = journal.rowsKept();
+        if (damage == QStringLiteral("random") || damage == QStringLiteral("short"))
+            QCOMPARE(kept, 0);
+        else
+            QVERIFY2(kept > 0 && kept < 400, qPrintable(QString::number(kept)));
+        QCOMPARE(journal.records().size(), kept);
+        for (const JournalRecord &copied : journal.records())
+            QCOMPARE(copied.payee, QStringLiteral("收款人%1").arg(copied.id - 1));
 
         JournalRecord r = SampleRecord(QStringLiteral("新的"), 500, QStringLiteral("2026-12-06 09:00:00"));
         QVERIFY2(journal.append(r, &error), qPrintable(error));
-        QCOMPARE(ids(journal.records()), QList<qint64>{r.id});
+        QCOMPARE(journal.records().first().id, r.id);
+        QCOMPARE(journal.records().size(), kept + 1);
     }
     QCOMPARE(test::PragmaOf(path, QStringLiteral("integrity_check")), QStringLiteral("ok"));
 
@@ -625,6 +681,154 @@ void TestJournal::exportKeepsFormulasAsText()
     QCOMPARE(row.value(header.indexOf(QStringLiteral("金额"))), QStringLiteral("1234.50"));
     QCOMPARE(row.value(header.indexOf(QStringLiteral("右移"))), QStringLiteral("-1.5"));
     QCOMPARE(row.value(header.indexOf(QStringLiteral("编号"))), QStringLiteral("7"));
+}
+
+void TestJournal::exportRefusesALink()
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral(".bash_login"));
+    QVERIFY(test::WriteFileBytes(target, "echo mine\n"));
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    QVERIFY(test::AppendFiveCheques(journal));
+    const QString file = dir.filePath(QStringLiteral("打印记录-20261205.csv"));
+    QVERIFY(QFile::link(target, file));
+    QString error;
+    QVERIFY(!journal.exportCsv({}, file, &error));
+    QVERIFY2(error.contains(file) && error.contains(QStringLiteral("符号链接")), qPrintable(error));
+    QCOMPARE(test::ReadFileBytes(target), QByteArray("echo mine\n"));
+    QVERIFY(QFileInfo(file).isSymLink());
+}
+
+void TestJournal::journalNameNotAPlainFile_data()
+{
+    QTest::addColumn<QString>("suffix"); // "", "-wal" or "-shm" after the journal's name
+    QTest::addColumn<QString>("kind");   // "link" to a file outside, "fifo"
+    QTest::addColumn<bool>("journalBefore");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("journal, dangling link") << ""
+                                            << "link" << false << "符号链接";
+    QTest::newRow("journal, FIFO") << ""
+                                   << "fifo" << false << "命名管道";
+    QTest::newRow("-wal, link") << "-wal"
+                                << "link" << true << "符号链接";
+    QTest::newRow("-shm, FIFO") << "-shm"
+                                << "fifo" << true << "命名管道";
+}
+
+// A second program asked to record: it says which name it refuses, writes nothing outside the
+// folder, and never waits on a FIFO.
+void TestJournal::journalNameNotAPlainFile()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, kind);
+    QFETCH(bool, journalBefore);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString path = JournalFilePath(dir.path());
+    if (journalBefore)
+        QVERIFY(fillJournal(path, 3));
+    const QByteArray journalBytes = test::ReadFileBytes(path);
+    const QString planted = path + suffix;
+    const QString target = outside.filePath(QStringLiteral("journal.sqlite"));
+    if (kind == QStringLiteral("link"))
+        QVERIFY(QFile::link(target, planted));
+    else
+        QVERIFY(::mkfifo(QFile::encodeName(planted).constData(), 0666) == 0);
+
+    const Ran r = runWriter({QStringLiteral("append"), dir.path(), QStringLiteral("甲")});
+    QVERIFY2(r.finished, "the writer did not end within 20 s");
+    QCOMPARE(r.exitCode, 3);
+    QVERIFY2(r.err.contains(planted) && r.err.contains(told), qPrintable(r.err));
+    QVERIFY(QDir(outside.path()).isEmpty());
+    if (journalBefore)
+        QCOMPARE(test::ReadFileBytes(path), journalBytes);
+}
+
+void TestJournal::setAsideNeverOntoATakenName()
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString path = JournalFilePath(dir.path());
+    QVERIFY(test::WriteFileBytes(path, QByteArray(5000, '\x7f')));
+    // Links under the names a damaged journal would be given in the next seconds.
+    const QString target = outside.filePath(QStringLiteral(".bash_aliases"));
+    QVERIFY(test::WriteFileBytes(target, "alias ls='ls --color'\n"));
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList planted;
+    for (int second = 0; second < 4; ++second) {
+        planted << dir.filePath(QStringLiteral("ChequeJournal-damaged-%1.sqlite")
+                                    .arg(now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+        QVERIFY(QFile::link(target, planted.last()));
+    }
+    ChequeJournal journal(path);
+    QString error;
+    QVERIFY2(journal.open(&error), qPrintable(error));
+    QVERIFY(!planted.contains(journal.setAsidePath()));
+    QCOMPARE(test::ReadFileBytes(journal.setAsidePath()), QByteArray(5000, '\x7f'));
+    QVERIFY(!QFileInfo(journal.setAsidePath()).isSymLink());
+    QCOMPARE(test::ReadFileBytes(target), QByteArray("alias ls='ls --color'\n"));
+    for (const QString &link : planted)
+        QVERIFY(QFileInfo(link).isSymLink());
+}
+
+// Another program has the journal open when this one finds it damaged: it is left as it is (the
+// other's next record would go into a file put aside), and put aside with its readable rows once
+// the other has closed it.
+void TestJournal::damagedJournalHeldOpenIsLeftAlone()
+{
+    QTemporaryDir dir;
+    const QString path = JournalFilePath(dir.path());
+    const int count = 420;
+    QVERIFY(fillJournal(path, count));
+    QProcess holder;
+    holder.start(QStringLiteral(JOURNALWRITER), {QStringLiteral("hold"), dir.path(), QStringLiteral("4")});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("open"));
+
+    // A garbage page where the index of print times begins: every row still reads.
+    int indexRoot = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("index-root"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(
+            QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'cheques_printed_local'")));
+        indexRoot = q.next() ? q.value(0).toInt() : 0;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("index-root"));
+    QVERIFY(indexRoot > 1);
+    const int pageSize = test::PragmaOf(path, QStringLiteral("page_size")).toInt();
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(qint64(indexRoot - 1) * pageSize));
+        f.write(QByteArray(pageSize, '\x5a'));
+    }
+
+    {
+        ChequeJournal journal(path);
+        QString error;
+        QVERIFY(!journal.open(&error));
+        QVERIFY2(error.contains(QStringLiteral("另一个程序正打开着它")), qPrintable(error));
+        QVERIFY(journal.setAsidePath().isEmpty());
+        QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*damaged*")}).isEmpty());
+    }
+    QVERIFY(holder.waitForFinished(20000));
+
+    ChequeJournal journal(path);
+    QString error;
+    QVERIFY2(journal.open(&error), qPrintable(error));
+    QVERIFY(!journal.setAsidePath().isEmpty());
+    QVERIFY(journal.rowsKept() >= count);
+    QCOMPARE(journal.records().size(), journal.rowsKept());
+    QList<qint64> expected;
+    for (qint64 id = journal.rowsKept(); id >= 1; --id)
+        expected << id;
+    QCOMPARE(ids(journal.records()), expected);
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("integrity_check")), QStringLiteral("ok"));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -16,6 +16,7 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void amountThatIsNoAmountIsSaid();
     void exportWritesTheFilteredRows();
     void exportCancelledWritesNothing();
+    void exportOntoAnExistingName_data();
+    void exportOntoAnExistingName();
     void voidAsksForAReason_data();
     void voidAsksForAReason();
     void reprintFillsTheWindow();
@@ -244,6 +247,52 @@ void TestJournalDialog::exportCancelledWritesNothing()
     QCOMPARE(f.prompter.messages.size(), 1);
     QCOMPARE(f.prompter.messages[0].icon, MessageIcon::Warning);
     QVERIFY(f.prompter.messages[0].text.startsWith(QStringLiteral("打印记录未能导出：")));
+}
+
+void TestJournalDialog::exportOntoAnExistingName_data()
+{
+    QTest::addColumn<QString>("existing"); // "file" or "link" (to a file outside the folder)
+    QTest::addColumn<bool>("answer");      // to the question whether to replace it
+    QTest::addColumn<bool>("written");
+    QTest::newRow("file, 否") << "file" << false << false;
+    QTest::newRow("file, 是") << "file" << true << true;
+    QTest::newRow("link, refused without a question") << "link" << true << false;
+}
+
+// The suggested name already taken: a file is replaced only when the user says so, a link never.
+void TestJournalDialog::exportOntoAnExistingName()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, answer);
+    QFETCH(bool, written);
+    DialogFixture f;
+    QTemporaryDir outside;
+    const QString file = f.dir.filePath(
+        QStringLiteral("打印记录-%1.csv").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+    const QString target = outside.filePath(QStringLiteral(".bash_login"));
+    const QByteArray before("echo mine\n");
+    QVERIFY(WriteFileBytes(existing == QStringLiteral("file") ? file : target, before));
+    if (existing == QStringLiteral("link"))
+        QVERIFY(QFile::link(target, file));
+    f.prompter.fileAnswers = {file};
+    f.prompter.yesNoAnswers = {answer};
+    f.child<QPushButton>("JournalExport")->click();
+
+    QCOMPARE(f.prompter.fileQuestions[0].suggested, file);
+    QCOMPARE(f.prompter.questions.size(), existing == QStringLiteral("file") ? 1 : 0);
+    if (!f.prompter.questions.isEmpty()) {
+        QVERIFY(f.prompter.questions[0].prompt.contains(file));
+        QCOMPARE(f.prompter.questions[0].defaultText, QStringLiteral("否"));
+    }
+    QCOMPARE(ReadFileBytes(file).startsWith("\xEF\xBB\xBF"), written);
+    if (existing == QStringLiteral("link")) {
+        QCOMPARE(ReadFileBytes(target), before);
+        QVERIFY(QFileInfo(file).isSymLink());
+        QCOMPARE(f.prompter.messages.size(), 1);
+        QVERIFY2(f.prompter.messages[0].text.contains(file) &&
+                     f.prompter.messages[0].text.contains(QStringLiteral("符号链接")),
+                 qPrintable(f.prompter.messages[0].text));
+    }
 }
 
 void TestJournalDialog::voidAsksForAReason_data()

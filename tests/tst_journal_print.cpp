@@ -1,6 +1,7 @@
 // Printing from the window writes the journal: one record with every field for each cheque the
 // spooler accepted, none for a print that did not happen; a journal that cannot be written is told
-// after the print, which stands; a damaged journal found at start-up is put aside and told.
+// before the print, which goes out only when the user chooses to print without a record; a damaged
+// journal found at start-up is put aside and told.
 
 #include "config/LayoutStore.h"
 #include "journal/ChequeJournal.h"
@@ -78,7 +79,7 @@ private Q_SLOTS:
     void acceptedPrintWritesOneRecord();
     void noRecordWithoutAcceptedJob_data();
     void noRecordWithoutAcceptedJob();
-    void unwritableJournalIsToldAfterThePrint();
+    void unwritableJournalIsToldBeforeThePrint();
     void damagedJournalIsSetAsideAtStartup();
 };
 
@@ -173,26 +174,32 @@ void TestJournalPrint::noRecordWithoutAcceptedJob()
         QVERIFY2(!m.text.contains(QStringLiteral("打印记录")), qPrintable(m.text));
 }
 
-void TestJournalPrint::unwritableJournalIsToldAfterThePrint()
+void TestJournalPrint::unwritableJournalIsToldBeforeThePrint()
 {
     Harness h;
     // A folder where the journal file should be: the database cannot be opened or written.
     QVERIFY(QDir().mkpath(h.journalPath()));
     Frminput &w = h.startShown();
     h.typeCheque();
+    w.printButton()->click(); // the question's default: 否
+    QCOMPARE(h.finishedJobs, 0);
+    QCOMPARE(h.printers.openCount, 0);
+    QCOMPARE(h.prompter.questions.size(), 1);
+    const auto &question = h.prompter.questions[0];
+    QVERIFY2(question.prompt.startsWith(QStringLiteral("这张支票的打印记录无法保存：")),
+             qPrintable(question.prompt));
+    QVERIFY(question.prompt.contains(QDir::toNativeSeparators(h.journalPath())));
+    QVERIFY2(question.prompt.contains(QStringLiteral("文件夹")), qPrintable(question.prompt));
+    QCOMPARE(question.defaultText, QStringLiteral("否"));
+    QVERIFY(h.prompter.messages.isEmpty());
+
+    // 是: the cheque goes out without a record, and nothing more is said about it.
+    h.prompter.yesNoAnswers = {true};
     w.printButton()->click();
     QCOMPARE(h.finishedJobs, 1);
-    QCOMPARE(h.prompter.messages.size(), 1);
-    QVERIFY2(h.prompter.messages[0].text.startsWith(QStringLiteral("打印记录未能保存：")),
-             qPrintable(h.prompter.messages[0].text));
-    QVERIFY(h.prompter.messages[0].text.contains(QDir::toNativeSeparators(h.journalPath())));
+    QCOMPARE(h.prompter.questions.size(), 2);
+    QVERIFY(h.prompter.messages.isEmpty());
     QVERIFY(w.isVisible());
-
-    // The window goes on printing, and tells each failure.
-    h.prompter.yesNoAnswers = {true}; // the same cheque again
-    w.printButton()->click();
-    QCOMPARE(h.finishedJobs, 2);
-    QCOMPARE(h.prompter.messages.size(), 2);
 }
 
 void TestJournalPrint::damagedJournalIsSetAsideAtStartup()
@@ -211,6 +218,7 @@ void TestJournalPrint::damagedJournalIsSetAsideAtStartup()
     QCOMPARE(aside.size(), 1);
     QVERIFY2(text.contains(aside[0]), qPrintable(text));
     QVERIFY2(text.contains(QDir::toNativeSeparators(h.journalPath())), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("可读出的 0 条记录")), qPrintable(text));
     QCOMPARE(QFile(h.dir.filePath(aside[0])).size(), 5000);
 
     // The new journal takes the next print.

@@ -183,7 +183,7 @@ void TestPlainText::outsideTextShowsAsWritten()
 
     // The printer's name: the default printer's label and 选择机打印's confirmation.
     QLabel *defaultPrinter = w.label(ControlName::DefaultPrinterLabel);
-    QTRY_COMPARE(shownText(defaultPrinter), markup);
+    QTRY_COMPARE(shownText(defaultPrinter), QStringLiteral("当前打印机：") + markup);
     QCOMPARE(defaultPrinter->textFormat(), Qt::PlainText);
     w.selectPrinterButton()->click();
     w.printerList()->setCurrentRow(1);
@@ -241,8 +241,7 @@ void TestPlainText::outsideTextShowsAsWritten()
     Frminput::SetBoxText(w.rightOffsetBox(), QStringLiteral("0"));
     w.printButton()->click();
     QVERIFY(closer.shown.isEmpty());
-    auto *status = w.findChild<QLabel *>(QStringLiteral("Labprintstatus"));
-    QVERIFY(status);
+    QLabel *status = w.label(ControlName::PrintStatusLabel);
     QTRY_COMPARE(shownText(status), QStringLiteral("作业 321 被挂起，没有打印：") + markup);
 
     QVERIFY(closer.shown.isEmpty());

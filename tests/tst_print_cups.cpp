@@ -32,6 +32,7 @@ private slots:
     void a3WhenTheQueueOffersIt();
     void outsideThePrintableAreaNothingIsSent();
     void fullTemporaryFolderSendsNothing();
+    void missingTemporaryFolderPrintsFromTmp();
     void jobIsFollowed_data();
     void jobIsFollowed();
     void unreachableServiceIsToldAsSuch();
@@ -289,6 +290,42 @@ void TestPrintCups::fullTemporaryFolderSendsNothing()
     QVERIFY2(message.startsWith(QStringLiteral("打印文件写入失败：临时文件夹空间不足")), qPrintable(message));
     QVERIFY2(message.contains(folder), qPrintable(message));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("filler")});
+}
+
+void TestPrintCups::missingTemporaryFolderPrintsFromTmp()
+{
+    // TMPDIR names no folder: the print file goes to /tmp, never into the working folder (here a
+    // read-only one, so that a print file made there would fail the print).
+    if (geteuid() != 0)
+        QSKIP("needs root to mount a read-only tmpfs");
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                               {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                QStringLiteral("ro,size=64k"), QStringLiteral("tmpfs"), work.path()}),
+             0);
+    const QByteArray previousTmp = qgetenv("TMPDIR");
+    const QString previousFolder = QDir::currentPath();
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(previousFolder);
+        qputenv("TMPDIR", previousTmp);
+        QProcess::execute(QStringLiteral("umount"), {work.path()});
+    });
+    qputenv("TMPDIR", "/nonexistent/vozaroz-tmp");
+    QVERIFY(QDir::setCurrent(work.path()));
+    QCOMPARE(PrintFileFolder(), QStringLiteral("/tmp"));
+
+    QtPrinterService printers;
+    ScriptedPrompter prompter;
+    // The spooler's client cannot fetch the queue's PPD without a temporary folder either, so the
+    // queue's paper is taken as A4 here: a cheque that fits it.
+    ChequeSnapshot fits = chequeReachingX208();
+    fits.cell(PrintField::AmountInFigures, 1) = QStringLiteral("140");
+    const int jobsBefore = JobsEver(m_cups.queueA);
+    const PrintOutcome outcome = PrintCheque(fits, printers, prompter);
+    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.value(0).text));
+    QCOMPARE(outcome, PrintOutcome::Printed);
+    QCOMPARE(JobsEver(m_cups.queueA), jobsBefore + 1);
 }
 
 void TestPrintCups::jobIsFollowed_data()

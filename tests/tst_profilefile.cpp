@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void readOnlyFileOrFolder_data();
     void readOnlyFileOrFolder();
     void settingsFileFoundWithoutRegardToCase();
+    void fileBeyondTheSizeCap();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -309,6 +311,33 @@ void TestProfileFile::settingsFileFoundWithoutRegardToCase()
     QCOMPARE(SettingsFilePath(dir.path()), dir.filePath(QStringLiteral("chaqueconfig.ini")));
     writeFile(dir.filePath(QStringLiteral("ChaqueConfig.INI")), "[a]\r\nk=1\r\n");
     QCOMPARE(SettingsFilePath(dir.path()), dir.filePath(QStringLiteral("ChaqueConfig.INI")));
+}
+
+// A settings file past 16 MB is neither read nor rewritten: each is said, and the file stays.
+void TestProfileFile::fileBeyondTheSizeCap()
+{
+    QByteArray content("[defaultload]\r\nbank=3\r\n");
+    content += QByteArray(16 * 1024 * 1024, ';');
+    writeFile(m_path, content);
+    QString error;
+    const IniSnapshot snapshot = IniSnapshot::read(m_path, &error);
+    QVERIFY2(error.contains(m_path) && error.contains(QStringLiteral("16 MB")), qPrintable(error));
+    QCOMPARE(snapshot.value(QStringLiteral("defaultload"), QStringLiteral("bank")), QString());
+
+    error.clear();
+    QVERIFY(!WriteIniValue(m_path, QStringLiteral("defaultload"), QStringLiteral("bank"), QStringLiteral("4"),
+                           &error));
+    QVERIFY2(error.contains(m_path) && error.contains(QStringLiteral("16 MB")), qPrintable(error));
+    QCOMPARE(QFileInfo(m_path).size(), content.size());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 1);
+
+    // Exactly at the cap it is still read.
+    content.truncate(16 * 1024 * 1024);
+    writeFile(m_path, content);
+    error.clear();
+    QCOMPARE(IniSnapshot::read(m_path, &error).value(QStringLiteral("defaultload"), QStringLiteral("bank")),
+             QStringLiteral("3"));
+    QVERIFY(error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProfileFile)

@@ -54,6 +54,8 @@ private slots:
     void undecodableFolderIsReached();
     void undecodableFolderIsUsedForSettings();
     void missingExecutableFolderFallsBackToConfig();
+    void configFolderFollowsXdgRules_data();
+    void configFolderFollowsXdgRules();
 
 private:
     QTemporaryDir m_dir;
@@ -203,6 +205,37 @@ void TstProgramFolder::missingExecutableFolderFallsBackToConfig()
     // Said, with the folder's name, never silent.
     QVERIFY(chosen.problem.contains(QStringLiteral("/proc/no-such-folder/")));
     QVERIFY(chosen.problem.contains(inputs.configFolder));
+}
+
+void TstProgramFolder::configFolderFollowsXdgRules_data()
+{
+    QTest::addColumn<QByteArray>("xdgConfigHome"); // XDG_CONFIG_HOME; empty: not set
+    QTest::addColumn<QString>("expected");         // "~" stands for the home folder
+    QTest::newRow("absolute") << QByteArray("/srv/cfg") << "/srv/cfg/vozaroz";
+    QTest::newRow("relative: ignored") << QByteArray("cfg") << "~/.config/vozaroz";
+    QTest::newRow("dot-relative: ignored") << QByteArray("./cfg") << "~/.config/vozaroz";
+    QTest::newRow("not set") << QByteArray() << "~/.config/vozaroz";
+}
+
+void TstProgramFolder::configFolderFollowsXdgRules()
+{
+    QFETCH(QByteArray, xdgConfigHome);
+    QFETCH(QString, expected);
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    if (xdgConfigHome.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", xdgConfigHome);
+    const QString testName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("vozaroz"));
+    const QString chosen = RunningProgramInputs(std::nullopt).configFolder;
+    QCoreApplication::setApplicationName(testName);
+    if (wasSet)
+        qputenv("XDG_CONFIG_HOME", before);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(chosen, expected.replace(QStringLiteral("~"), QDir::homePath()));
 }
 
 QTEST_GUILESS_MAIN(TstProgramFolder)

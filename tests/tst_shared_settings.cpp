@@ -90,6 +90,8 @@ private Q_SLOTS:
     void twoProcessesLoseNothing();
     void lockHeldElsewhereWritesNothing();
     void lockOfAKilledProgramIsTakenOver();
+    void lockNameNotAPlainFile_data();
+    void lockNameNotAPlainFile();
     void savedFileStaysShared_data();
     void savedFileStaysShared();
 };
@@ -214,6 +216,52 @@ void TestSharedSettings::lockOfAKilledProgramIsTakenOver()
     QVERIFY2(PayeeDictionary::StoreName(path, QStringLiteral("甲"), &stored, &error), qPrintable(error));
     QCOMPARE(storedNames(path), QStringList{QStringLiteral("甲")});
     QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
+}
+
+void TestSharedSettings::lockNameNotAPlainFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("FIFO") << "fifo"
+                          << "命名管道";
+    QTest::newRow("folder") << "folder"
+                            << "文件夹";
+    QTest::newRow("dangling link") << "link"
+                                   << "符号链接";
+}
+
+// A save with the lock file's name taken by something else, in a second program with a deadline:
+// a FIFO there once froze every save for good.
+void TestSharedSettings::lockNameNotAPlainFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString path = SettingsFilePath(dir.path());
+    QVERIFY(WriteIniValue(path, PayeeDictionary::Section(), PayeeDictionary::Key(), QStringLiteral("甲,")));
+    const QByteArray stored = test::ReadFileBytes(path);
+    const QString lock = path + QStringLiteral(".lock");
+    if (kind == QStringLiteral("fifo"))
+        QVERIFY(::mkfifo(QFile::encodeName(lock).constData(), 0666) == 0);
+    else if (kind == QStringLiteral("folder"))
+        QVERIFY(QDir().mkdir(lock));
+    else
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("lock")), lock));
+
+    QProcess writer;
+    writer.start(Writer, {dir.path(), QStringLiteral("乙"), QStringLiteral("1"), QStringLiteral("5")});
+    const bool finished = writer.waitForFinished(20000);
+    if (!finished) {
+        writer.kill();
+        writer.waitForFinished();
+    }
+    QVERIFY2(finished, "the save did not end within 20 s");
+    QCOMPARE(writer.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(writer.readAllStandardError());
+    QVERIFY2(err.contains(lock) && err.contains(told), qPrintable(err));
+    QCOMPARE(test::ReadFileBytes(path), stored);
+    QVERIFY(QDir(outside.path()).isEmpty());
 }
 
 void TestSharedSettings::savedFileStaysShared_data()

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <utility>
 
 namespace vozaroz {
 
@@ -37,19 +38,24 @@ public:
         setObjectName(QStringLiteral("JournalHolder"));
     }
     ChequeJournal &journal() { return m_journal; }
+    // The user chose to print the cheque being printed without a record.
+    bool withoutRecord = false;
 
 private:
     ChequeJournal m_journal;
 };
 
+JournalHolder &holderOf(Frminput &window)
+{
+    auto *holder = window.findChild<JournalHolder *>(QStringLiteral("JournalHolder"), Qt::FindDirectChildrenOnly);
+    return holder ? *holder : *new JournalHolder(window);
+}
+
 } // namespace
 
 ChequeJournal &WindowJournal(Frminput &window)
 {
-    auto *holder = window.findChild<JournalHolder *>(QStringLiteral("JournalHolder"), Qt::FindDirectChildrenOnly);
-    if (!holder)
-        holder = new JournalHolder(window);
-    return holder->journal();
+    return holderOf(window).journal();
 }
 
 bool OpenWindowJournal(Frminput &window, bool reportFailure)
@@ -61,8 +67,11 @@ bool OpenWindowJournal(Frminput &window, bool reportFailure)
     const bool opened = journal.open(&error);
     if (!journal.setAsidePath().isEmpty()) {
         window.prompter().showMessage(
-            QStringLiteral("打印记录文件已损坏，已改名保留为：\n%1\n并新建了打印记录：\n%2")
-                .arg(QDir::toNativeSeparators(journal.setAsidePath()), QDir::toNativeSeparators(journal.path())),
+            QStringLiteral("打印记录文件已损坏，已改名保留为：\n%1\n并新建了打印记录：\n%2\n"
+                           "损坏的文件中仍可读出的 %3 条记录已复制到新的打印记录中。")
+                .arg(QDir::toNativeSeparators(journal.setAsidePath()),
+                     QDir::toNativeSeparators(journal.path()))
+                .arg(journal.rowsKept()),
             messageTitle(), MessageIcon::Warning);
     }
     if (!opened && reportFailure) {
@@ -73,8 +82,25 @@ bool OpenWindowJournal(Frminput &window, bool reportFailure)
     return opened;
 }
 
+bool ConfirmRecordOrPrintWithout(Frminput &window)
+{
+    JournalHolder &holder = holderOf(window);
+    holder.withoutRecord = false;
+    OpenWindowJournal(window, false); // a damaged file put aside is told here
+    QString why;
+    if (holder.journal().canRecord(&why))
+        return true;
+    holder.withoutRecord = window.prompter().askYesNo(
+        QStringLiteral("这张支票的打印记录无法保存：%1\n%2\n\n要不留记录而打印这张支票吗？")
+            .arg(QDir::toNativeSeparators(holder.journal().path()), why),
+        messageTitle(), false);
+    return holder.withoutRecord;
+}
+
 qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId)
 {
+    if (std::exchange(holderOf(window).withoutRecord, false))
+        return 0; // the user was told and chose so
     const LayoutStore &store = window.layoutStore();
     JournalRecord record =
         MakeJournalRecord(cheque, store.bankIndex(), store.chequeType(), window.infoBox()->text(),

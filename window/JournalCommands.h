@@ -25,9 +25,14 @@ ChequeJournal &WindowJournal(Frminput &window);
 // with both names. A journal that cannot be opened is told only when `reportFailure`.
 bool OpenWindowJournal(Frminput &window, bool reportFailure);
 
+// Before a cheque is sent: true when its record can be written, or when the user, told in words
+// why it cannot, chooses to print without a record (the question's default is 否).
+bool ConfirmRecordOrPrintWithout(Frminput &window);
+
 // After a cheque the spooler accepted as job `jobId` on `printerName`: writes its record with the
 // bank and cheque type selected now and the additional information Text4(1). A journal that cannot
-// be written is told to the user; the print itself stands. Returns the record's id, 0 when none was
+// be written is told to the user; the print itself stands. Nothing is written, and nothing told,
+// for a cheque the user chose to print without a record. Returns the record's id, 0 when none was
 // written.
 qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId);
 

@@ -1,6 +1,7 @@
 #include "window/JournalDialog.h"
 
 #include "config/Prompter.h"
+#include "config/SafeFile.h"
 
 #include <QBrush>
 #include <QDateEdit>
@@ -236,6 +237,18 @@ void JournalDialog::exportRows()
     const QString fileName =
         m_prompter.saveFileName(QStringLiteral("导出打印记录"), suggested, QStringLiteral("CSV 文件 (*.csv)"));
     if (fileName.isEmpty())
+        return;
+    const NameKind kind = KindOfName(fileName);
+    if (kind != NameKind::Missing && kind != NameKind::Regular) {
+        m_prompter.showMessage(QStringLiteral("打印记录未能导出：%1\n%2，未写入任何内容。")
+                                   .arg(QDir::toNativeSeparators(fileName), NotAPlainFileReason(kind)),
+                               title(), MessageIcon::Warning);
+        return;
+    }
+    if (kind == NameKind::Regular &&
+        !m_prompter.askYesNo(
+            QStringLiteral("文件 %1 已存在。要替换它吗？").arg(QDir::toNativeSeparators(fileName)), title(),
+            false))
         return;
     QString error;
     if (!m_journal.exportCsv(m_filter, fileName, &error)) {

@@ -179,7 +179,7 @@ void printAndFocus(Frminput &window)
         if (refuseWithoutLayout(window, cheque) || RefuseIssueDateForPrinting(window))
             return;
         const QStringList key = PrintOnce::chequeKey(window, cheque);
-        if (!confirmRepeatPrint(window, cheque, key))
+        if (!confirmRepeatPrint(window, cheque, key) || !ConfirmRecordOrPrintWithout(window))
             return;
         int job = 0;
         const PrintOutcome outcome = PrintCheque(cheque, window.printerService(), window.prompter(), &job);

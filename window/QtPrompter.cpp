@@ -130,7 +130,10 @@ bool QtPrompter::askYesNo(const QString &text, const QString &title, bool defaul
 
 QString QtPrompter::saveFileName(const QString &title, const QString &suggested, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(m_parent, titleOrDefault(title), suggested, filter);
+    // The caller asks before replacing a file, through the prompter, and refuses a link: the name
+    // chosen comes back as it stands in its folder, a link not resolved to where it points.
+    return QFileDialog::getSaveFileName(m_parent, titleOrDefault(title), suggested, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite | QFileDialog::DontResolveSymlinks);
 }
 
 } // namespace vozaroz

@@ -5,6 +5,7 @@
 #include "printing/qt/QtPrintSurface.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QPageLayout>
@@ -370,6 +371,23 @@ QString QtPrinterService::currentPrinterName()
     return defaultPrinterName().value_or(QString());
 }
 
+QString PrintFileFolder()
+{
+    // Qt gives "" for a TMPDIR that names no folder, and a file name on "" lands in the working
+    // folder.
+    const QString temp = QDir::tempPath();
+    if (QDir::isAbsolutePath(temp) && QFileInfo(temp).isDir())
+        return temp;
+    return QStringLiteral("/tmp");
+}
+
+void SettleTemporaryFolder()
+{
+    const QByteArray temp = qgetenv("TMPDIR");
+    if (!temp.isEmpty() && !(temp.startsWith('/') && QFileInfo(QFile::decodeName(temp)).isDir()))
+        qputenv("TMPDIR", "/tmp");
+}
+
 std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
 {
     const QString name = currentPrinterName();
@@ -398,7 +416,8 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
 
     const QPageLayout page = jobPageLayout(info);
 
-    auto file = std::make_shared<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vozaroz-XXXXXX.pdf")));
+    auto file = std::make_shared<QTemporaryFile>(
+        QDir(PrintFileFolder()).filePath(QStringLiteral("vozaroz-XXXXXX.pdf")));
     if (!file->open()) {
         setError(error, QStringLiteral("无法创建打印用的临时文件：%1").arg(file->errorString()));
         return nullptr;

@@ -13,6 +13,14 @@ class QTimer;
 
 namespace vozaroz {
 
+// The folder of the print file: the system's temporary folder (TMPDIR), /tmp when TMPDIR names no
+// folder.
+QString PrintFileFolder();
+
+// For the whole program, the spooler's client included (it fetches a queue's description into the
+// temporary folder): TMPDIR becomes /tmp when it names no folder. Called before anything else runs.
+void SettleTemporaryFolder();
+
 // The printer service over the system's print spooler (CUPS) through QPrinterInfo and QPrinter.
 // A job is drawn into a PDF page of the job's paper (ChequePaper: A3 when the queue offers it,
 // otherwise the queue's default paper), with the device's minimum
