@@ -1,14 +1,11 @@
 #include "journal/ChequeJournal.h"
 
-#include "config/LayoutStore.h"
 #include "config/SafeFile.h"
-#include "entry/AmountReading.h"
-#include "printing/PrintEngine.h"
+#include "journal/JournalColumns.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -29,87 +26,34 @@ namespace vozaroz {
 
 namespace {
 
-constexpr const char *LocalFormat = "yyyy-MM-dd HH:mm:ss";
-
 // SQLite's result codes for a file that is not a database and for a damaged one.
 const QString SqliteCorrupt = QStringLiteral("11");
 const QString SqliteNotADatabase = QStringLiteral("26");
 
-// Every column of the table, in the order of JournalRecord.
-const QStringList &recordColumns()
+// Every column of the table, the id first, as "id,printed_local,…".
+const QString &allColumns()
 {
-    static const QStringList columns = {
-        QStringLiteral("printed_local"),   QStringLiteral("printed_utc"),    QStringLiteral("bank_index"),
-        QStringLiteral("bank_name"),       QStringLiteral("cheque_type"),    QStringLiteral("cheque_type_name"),
-        QStringLiteral("issue_year"),      QStringLiteral("issue_month"),    QStringLiteral("issue_day"),
-        QStringLiteral("issue_date_capital"), QStringLiteral("payee"),       QStringLiteral("amount"),
-        QStringLiteral("amount_fen"),      QStringLiteral("capital_amount"), QStringLiteral("purpose"),
-        QStringLiteral("additional_info"), QStringLiteral("printer_name"),   QStringLiteral("job_id"),
-        QStringLiteral("offset_right"),    QStringLiteral("offset_down"),    QStringLiteral("program_version"),
-        QStringLiteral("voided"),          QStringLiteral("void_reason"),    QStringLiteral("voided_utc"),
-        QStringLiteral("job_state"),
-    };
-    return columns;
+    static const QString names = QStringLiteral("id,") + JournalValueColumnNames().join(u',');
+    return names;
 }
 
-QString utcText(const QDateTime &moment)
-{
-    return moment.isValid() ? moment.toUTC().toString(Qt::ISODate) : QString();
-}
-
-QDateTime fromUtcText(const QString &text)
-{
-    QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
-    return moment.isValid() ? moment.toUTC() : QDateTime();
-}
-
-QVariantList recordValues(const JournalRecord &r)
-{
-    QVariantList values{r.printedLocal, utcText(r.printedUtc), r.bankIndex, r.bankName, r.chequeType, r.chequeTypeName,
-            r.issueDate[0], r.issueDate[1], r.issueDate[2], r.issueDateCapital, r.payee, r.amount,
-            r.amountFen, r.capitalAmount, r.purpose, r.additionalInfo, r.printerName, r.jobId,
-            r.offsetRight, r.offsetDown, r.programVersion, r.isVoid ? 1 : 0, r.voidReason,
-            utcText(r.voidedUtc), r.jobState};
-    // A null QString binds as NULL; the columns hold "" for an empty text.
-    for (QVariant &value : values) {
-        if (value.typeId() == QMetaType::QString && value.toString().isNull())
-            value = QStringLiteral("");
-    }
-    return values;
-}
-
-// A record from a row of "SELECT id, <recordColumns>".
+// A record from a row of "SELECT <allColumns>".
 JournalRecord recordFromQuery(const QSqlQuery &q)
 {
-    int i = 0;
-    auto next = [&q, &i] { return q.value(i++); };
     JournalRecord r;
-    r.id = next().toLongLong();
-    r.printedLocal = next().toString();
-    r.printedUtc = fromUtcText(next().toString());
-    r.bankIndex = next().toInt();
-    r.bankName = next().toString();
-    r.chequeType = next().toInt();
-    r.chequeTypeName = next().toString();
-    for (QString &part : r.issueDate)
-        part = next().toString();
-    r.issueDateCapital = next().toString();
-    r.payee = next().toString();
-    r.amount = next().toString();
-    r.amountFen = next().toLongLong();
-    r.capitalAmount = next().toString();
-    r.purpose = next().toString();
-    r.additionalInfo = next().toString();
-    r.printerName = next().toString();
-    r.jobId = next().toInt();
-    r.offsetRight = next().toString();
-    r.offsetDown = next().toString();
-    r.programVersion = next().toString();
-    r.isVoid = next().toInt() != 0;
-    r.voidReason = next().toString();
-    r.voidedUtc = fromUtcText(next().toString());
-    r.jobState = next().toString();
+    int i = 0;
+    for (const JournalColumnInfo &column : JournalColumns())
+        column.load(r, q.value(i++));
     return r;
+}
+
+// "?,?,…" for `count` values.
+QString marks(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(u',');
 }
 
 // The WHERE clause of a filter ("" when it takes every record), with its values appended to binds.
@@ -148,57 +92,32 @@ bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds = {})
     return q.exec();
 }
 
-// A spreadsheet takes a cell that begins with one of these for a formula ("=HYPERLINK(…)",
-// "@SUM(…)", "-2+3+cmd|…").
-bool startsLikeFormula(const QString &text)
-{
-    static const QString starters = QStringLiteral("=+-@\t\r");
-    return !text.isEmpty() && starters.contains(text.front());
-}
-
-// A number as the journal writes one: "-1.5", "1234.50", "4711".
-bool isPlainNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    return number.match(text).hasMatch();
-}
-
-// One CSV field. A text that a spreadsheet would run as a formula gets a leading "'", so that it
-// opens as the text it is; a number (an amount, an offset) stays a number.
-QString csvField(const QString &value)
-{
-    const QString text =
-        startsLikeFormula(value) && !isPlainNumber(value) ? QStringLiteral("'") + value : value;
-    const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') ||
-                       text.contains(u'\r') || text.startsWith(u' ') || text.endsWith(u' ');
-    if (!quote)
-        return text;
-    QString escaped = text;
-    escaped.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + escaped + u'"';
-}
-
-// The schema steps: step n brings user_version n - 1 to n.
+// The schema steps: step n brings user_version n - 1 to n. Step 1 makes the table with the
+// columns of version 1; each later step adds the columns of its version.
 const QStringList &migrationSteps()
 {
-    static const QStringList steps = {
-        QStringLiteral("CREATE TABLE cheques ("
-                       " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                       " printed_local TEXT NOT NULL, printed_utc TEXT NOT NULL,"
-                       " bank_index INTEGER NOT NULL, bank_name TEXT NOT NULL,"
-                       " cheque_type INTEGER NOT NULL, cheque_type_name TEXT NOT NULL,"
-                       " issue_year TEXT NOT NULL, issue_month TEXT NOT NULL, issue_day TEXT NOT NULL,"
-                       " issue_date_capital TEXT NOT NULL, payee TEXT NOT NULL,"
-                       " amount TEXT NOT NULL, amount_fen INTEGER NOT NULL, capital_amount TEXT NOT NULL,"
-                       " purpose TEXT NOT NULL, additional_info TEXT NOT NULL,"
-                       " printer_name TEXT NOT NULL, job_id INTEGER NOT NULL,"
-                       " offset_right TEXT NOT NULL, offset_down TEXT NOT NULL,"
-                       " program_version TEXT NOT NULL,"
-                       " voided INTEGER NOT NULL DEFAULT 0, void_reason TEXT NOT NULL DEFAULT '',"
-                       " voided_utc TEXT NOT NULL DEFAULT '');"
-                       "CREATE INDEX cheques_printed_local ON cheques(printed_local);"),
-        QStringLiteral("ALTER TABLE cheques ADD COLUMN job_state TEXT NOT NULL DEFAULT ''"),
-    };
+    static const QStringList steps = [] {
+        QStringList steps;
+        for (int version = 1; version <= JournalSchemaVersion; ++version) {
+            QStringList definitions;
+            for (const JournalColumnInfo &column : JournalColumns()) {
+                if (column.since == version)
+                    definitions << QString::fromLatin1(column.sqlName) + u' ' +
+                                       QString::fromLatin1(column.sqlType);
+            }
+            if (version == 1) {
+                steps << QStringLiteral("CREATE TABLE cheques (%1);"
+                                        "CREATE INDEX cheques_printed_local ON cheques(printed_local);")
+                             .arg(definitions.join(QStringLiteral(", ")));
+            } else {
+                QStringList statements;
+                for (const QString &definition : definitions)
+                    statements << QStringLiteral("ALTER TABLE cheques ADD COLUMN ") + definition;
+                steps << statements.join(u';');
+            }
+        }
+        return steps;
+    }();
     return steps;
 }
 
@@ -211,7 +130,9 @@ constexpr off_t SqliteLockBytes = 2 + 510; // the pending and reserved bytes and
 // no connection of any program (this one's included) holds the file open, and it stays with `file`.
 bool lockAgainstEveryConnection(const FileHandle &file)
 {
-    struct flock lock {};
+    struct flock lock
+    {
+    };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = SqlitePendingByte;
@@ -293,7 +214,8 @@ bool copyWhole(int fd, const QString &to)
 QSet<int> openDescriptors()
 {
     QSet<int> open;
-    const QStringList entries = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries = QDir(QStringLiteral("/proc/self/fd"))
+                                    .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries)
         open.insert(entry.toInt());
     return open;
@@ -302,7 +224,9 @@ QSet<int> openDescriptors()
 // The device and inode a name stands for, not following a link; {0, 0} when none.
 std::pair<dev_t, ino_t> identityOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return {0, 0};
     return {st.st_dev, st.st_ino};
@@ -313,103 +237,6 @@ std::pair<dev_t, ino_t> identityOf(const QString &path)
 QString JournalFilePath(const QString &programFolder)
 {
     return QDir(programFolder).filePath(QString::fromUtf16(JournalFileName));
-}
-
-void JournalRecord::setPrintedAt(const QDateTime &moment)
-{
-    const QDateTime second = moment.addMSecs(-moment.time().msec());
-    printedLocal = second.toLocalTime().toString(QString::fromLatin1(LocalFormat));
-    printedUtc = second.toUTC();
-}
-
-JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int chequeType,
-                                const QString &additionalInfo, const QString &printerName, int jobId,
-                                const QString &programVersion)
-{
-    JournalRecord r;
-    r.setPrintedAt(QDateTime::currentDateTime());
-    r.bankIndex = bankIndex;
-    r.bankName = BankNames().value(bankIndex);
-    r.chequeType = chequeType;
-    r.chequeTypeName = ChequeTypeNames().value(chequeType);
-    r.issueDate = cheque.dateFigures;
-    r.issueDateCapital = cheque.capitalYear + u'年' + cheque.capitalMonth + u'月' + cheque.capitalDay + u'日';
-    r.payee = cheque.payee;
-    r.amount = cheque.amount;
-    r.amountFen = AmountTextToFen(cheque.amount).value_or(0);
-    r.capitalAmount = cheque.capitalAmount;
-    r.purpose = cheque.purpose;
-    r.additionalInfo = additionalInfo;
-    r.printerName = printerName;
-    r.jobId = jobId;
-    r.offsetRight = cheque.offsetRight;
-    r.offsetDown = cheque.offsetDown;
-    r.programVersion = programVersion;
-    return r;
-}
-
-std::optional<qint64> AmountTextToFen(const QString &text)
-{
-    const AmountReading reading = ReadAmount(text);
-    if (reading.kind != AmountReading::Kind::Number)
-        return std::nullopt;
-    const qsizetype point = reading.number.indexOf(u'.');
-    const QString whole = point < 0 ? reading.number : reading.number.left(point);
-    const QString fraction = point < 0 ? QString() : reading.number.mid(point + 1);
-    if (whole.size() > 15)
-        return std::nullopt;
-    qint64 fen = 0;
-    for (const QChar c : whole + fraction.leftJustified(2, u'0'))
-        fen = fen * 10 + (c.unicode() - u'0');
-    return fen;
-}
-
-QString FenToText(qint64 fen)
-{
-    const QString sign = fen < 0 ? QStringLiteral("-") : QString();
-    const qint64 magnitude = fen < 0 ? -fen : fen;
-    return sign + QString::number(magnitude / 100) + u'.' + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar(u'0'));
-}
-
-QString IssueDateText(const JournalRecord &record)
-{
-    return record.issueDate[0] + u'-' + record.issueDate[1] + u'-' + record.issueDate[2];
-}
-
-QStringList JournalCsvHeader()
-{
-    return {QStringLiteral("编号"),     QStringLiteral("打印时间"), QStringLiteral("打印时间(UTC)"),
-            QStringLiteral("银行"),     QStringLiteral("支票类型"), QStringLiteral("出票日期"),
-            QStringLiteral("出票日期大写"), QStringLiteral("收款人"), QStringLiteral("金额"),
-            QStringLiteral("金额大写"), QStringLiteral("用途"),     QStringLiteral("附加信息"),
-            QStringLiteral("打印机"),   QStringLiteral("作业号"),   QStringLiteral("右移"),
-            QStringLiteral("下移"),     QStringLiteral("程序版本"), QStringLiteral("作废"),
-            QStringLiteral("作废原因"), QStringLiteral("作废时间(UTC)"), QStringLiteral("作业状态")};
-}
-
-QByteArray JournalCsv(const QList<JournalRecord> &records)
-{
-    auto line = [](const QStringList &fields) {
-        QStringList quoted;
-        for (const QString &field : fields)
-            quoted << csvField(field);
-        return quoted.join(u',') + QStringLiteral("\r\n");
-    };
-    QString text = line(JournalCsvHeader());
-    for (const JournalRecord &r : records) {
-        text += line({QString::number(r.id), r.printedLocal, utcText(r.printedUtc), r.bankName,
-                      r.chequeTypeName, IssueDateText(r), r.issueDateCapital, r.payee, FenToText(r.amountFen),
-                      r.capitalAmount, r.purpose, r.additionalInfo, r.printerName, QString::number(r.jobId),
-                      r.offsetRight, r.offsetDown, r.programVersion,
-                      r.isVoid ? QStringLiteral("是") : QString(), r.voidReason, utcText(r.voidedUtc),
-                      r.jobState});
-    }
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-}
-
-QString JournalSaveFailure(const QString &path, const QString &reason)
-{
-    return QStringLiteral("打印记录未能保存：%1\n%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 ChequeJournal::ChequeJournal(QString path)
@@ -474,7 +301,9 @@ bool ChequeJournal::openDatabase(QString *error)
     bool ours = false;
     bool other = false;
     for (const int fd : openDescriptors() - before) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
             (std::pair(st.st_dev, st.st_ino) == m_identity ? ours : other) = true;
     }
@@ -594,20 +423,20 @@ qint64 ChequeJournal::copyReadableRows(const QString &damaged)
             read.exec(QStringLiteral("PRAGMA writable_schema = ON"));
             read.setForwardOnly(true);
             QSqlQuery write(db);
-            QStringList marks;
-            for (qsizetype i = 0; i <= recordColumns().size(); ++i)
-                marks << QStringLiteral("?");
-            write.prepare(QStringLiteral("INSERT INTO cheques (id,%1) VALUES (%2)")
-                              .arg(recordColumns().join(u','), marks.join(u',')));
+            write.prepare(QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)")
+                              .arg(allColumns(), marks(JournalColumns().size())));
+            // A column the damaged file lacks: one a later schema added gets its default (that of an
+            // empty record), another 0.
+            const QVariantList empty = JournalColumnValues(JournalRecord{});
             const auto copyRow = [&] {
                 const QSqlRecord row = read.record();
                 write.addBindValue(read.value(QStringLiteral("id")));
-                for (const QString &column : recordColumns()) {
-                    const int at = row.indexOf(column);
-                    write.addBindValue(at >= 0 ? read.value(at)
-                                               : QVariant(column == QStringLiteral("job_state")
-                                                              ? QVariant(QStringLiteral(""))
-                                                              : QVariant(0)));
+                for (qsizetype c = 1; c < JournalColumns().size(); ++c) {
+                    const JournalColumnInfo &column = JournalColumns()[c];
+                    const int at = row.indexOf(QString::fromLatin1(column.sqlName));
+                    write.addBindValue(at >= 0            ? read.value(at)
+                                       : column.since > 1 ? empty[c - 1]
+                                                          : QVariant(0));
                 }
                 if (write.exec())
                     ++kept;
@@ -739,6 +568,11 @@ bool ChequeJournal::open(QString *error)
     return true;
 }
 
+bool ChequeJournal::exists() const
+{
+    return QFileInfo::exists(m_path);
+}
+
 bool ChequeJournal::canRecord(QString *why)
 {
     QString reason;
@@ -781,12 +615,10 @@ bool ChequeJournal::append(JournalRecord &record, QString *error)
     if (!db.transaction())
         return fail(describeSqlError(db.lastError()));
     QSqlQuery q(db);
-    QStringList marks;
-    for (qsizetype i = 0; i < recordColumns().size(); ++i)
-        marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)")
-                            .arg(recordColumns().join(u','), marks.join(u','));
-    if (!exec(q, sql, recordValues(record))) {
+    const QStringList columns = JournalValueColumnNames();
+    const QString sql =
+        QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)").arg(columns.join(u','), marks(columns.size()));
+    if (!exec(q, sql, JournalColumnValues(record))) {
         why = describeSqlError(q.lastError());
         db.rollback();
         return fail(why);
@@ -813,7 +645,7 @@ bool ChequeJournal::voidRecord(qint64 id, const QString &reason, QString *error)
     if (!exec(q,
               QStringLiteral("UPDATE cheques SET voided = 1, void_reason = ?, voided_utc = ? "
                              "WHERE id = ? AND voided = 0"),
-              {reason, utcText(QDateTime::currentDateTimeUtc()), id})) {
+              {reason, JournalUtcText(QDateTime::currentDateTimeUtc()), id})) {
         if (error)
             *error = JournalSaveFailure(m_path, describeSqlError(q.lastError()));
         return false;
@@ -849,11 +681,33 @@ QList<JournalRecord> ChequeJournal::records(const JournalFilter &filter) const
     if (!m_open)
         return result;
     QVariantList binds;
-    const QString sql = QStringLiteral("SELECT id, %1 FROM cheques%2 ORDER BY id DESC")
-                            .arg(recordColumns().join(u','), whereClause(filter, &binds));
+    const QString sql = QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC")
+                            .arg(allColumns(), whereClause(filter, &binds));
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     if (!exec(q, sql, binds))
+        return result;
+    while (q.next())
+        result.append(recordFromQuery(q));
+    return result;
+}
+
+QList<JournalRecord> ChequeJournal::page(const JournalFilter &filter, qint64 beforeId, int limit) const
+{
+    QList<JournalRecord> result;
+    if (!m_open || limit <= 0)
+        return result;
+    QVariantList binds;
+    QString where = whereClause(filter, &binds);
+    if (beforeId > 0) {
+        where += where.isEmpty() ? QStringLiteral(" WHERE id < ?") : QStringLiteral(" AND id < ?");
+        binds.append(beforeId);
+    }
+    binds.append(limit);
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!exec(q, QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC LIMIT ?").arg(allColumns(), where),
+              binds))
         return result;
     while (q.next())
         result.append(recordFromQuery(q));
@@ -865,31 +719,30 @@ std::optional<JournalRecord> ChequeJournal::record(qint64 id) const
     if (!m_open)
         return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!exec(q, QStringLiteral("SELECT id, %1 FROM cheques WHERE id = ?").arg(recordColumns().join(u',')), {id}) ||
-        !q.next())
+    if (!exec(q, QStringLiteral("SELECT %1 FROM cheques WHERE id = ?").arg(allColumns()), {id}) || !q.next())
         return std::nullopt;
     return recordFromQuery(q);
 }
 
 std::optional<JournalRecord> ChequeJournal::recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
-                                                       const std::array<QString, 3> &issueDate,
-                                                       const QDateTime &since) const
+                                                        const std::array<QString, 3> &issueDate,
+                                                        const QDateTime &since) const
 {
     if (!m_open)
         return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     if (!exec(q,
-              QStringLiteral("SELECT id, %1 FROM cheques WHERE bank_index = ? AND payee = ? AND amount_fen = ?"
+              QStringLiteral("SELECT %1 FROM cheques WHERE bank_index = ? AND payee = ? AND amount_fen = ?"
                              " AND voided = 0 AND printed_utc >= ? ORDER BY id DESC")
-                  .arg(recordColumns().join(u',')),
-              {bankIndex, payee, amountFen, utcText(since)}))
+                  .arg(allColumns()),
+              {bankIndex, payee, amountFen, JournalUtcText(since)}))
         return std::nullopt;
     const auto number = [](const QString &figures) { return figures.trimmed().toInt(); };
     while (q.next()) {
         JournalRecord r = recordFromQuery(q);
-        if (number(r.issueDate[0]) == number(issueDate[0]) && number(r.issueDate[1]) == number(issueDate[1])
-            && number(r.issueDate[2]) == number(issueDate[2]))
+        if (number(r.issueDate[0]) == number(issueDate[0]) &&
+            number(r.issueDate[1]) == number(issueDate[1]) && number(r.issueDate[2]) == number(issueDate[2]))
             return r;
     }
     return std::nullopt;
@@ -904,28 +757,13 @@ JournalTotals ChequeJournal::totals(const JournalFilter &filter) const
     QString where = whereClause(filter, &binds);
     where += where.isEmpty() ? QStringLiteral(" WHERE voided = 0") : QStringLiteral(" AND voided = 0");
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (exec(q, QStringLiteral("SELECT count(*), coalesce(sum(amount_fen), 0) FROM cheques") + where, binds) &&
+    if (exec(q, QStringLiteral("SELECT count(*), coalesce(sum(amount_fen), 0) FROM cheques") + where,
+             binds) &&
         q.next()) {
         totals.count = q.value(0).toLongLong();
         totals.sumFen = q.value(1).toLongLong();
     }
     return totals;
-}
-
-QString ChequeJournal::tableQuery(const JournalFilter &filter, QVariantList *binds) const
-{
-    return QStringLiteral("SELECT id, bank_name, cheque_type_name, "
-                          "issue_year || '-' || issue_month || '-' || issue_day, payee, amount, purpose, "
-                          "printed_local, printer_name, "
-                          "CASE WHEN voided THEN '作废：' || void_reason ELSE '' END FROM cheques") +
-           whereClause(filter, binds) + QStringLiteral(" ORDER BY id DESC");
-}
-
-bool ChequeJournal::exportCsv(const JournalFilter &filter, const QString &fileName, QString *error) const
-{
-    // A new file renamed onto the name: never written through a link, and a link, a FIFO, a device
-    // or a folder by that name is refused.
-    return ReplaceFileContent(fileName, JournalCsv(records(filter)), {}, error) == Replaced::Done;
 }
 
 } // namespace vozaroz

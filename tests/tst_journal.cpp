@@ -6,6 +6,7 @@
 
 #include "config/LayoutStore.h"
 #include "journal/ChequeJournal.h"
+#include "journal/JournalColumns.h"
 #include "printing/PrintEngine.h"
 #include "support/Files.h"
 #include "support/JournalFixtures.h"
@@ -114,6 +115,32 @@ bool fillJournal(const QString &path, int count)
     return test::PragmaOf(path, QStringLiteral("wal_checkpoint(TRUNCATE)")) == QStringLiteral("0");
 }
 
+// Each column of the table `cheques` as "name type notnull default primary-key", and its indexes.
+QStringList tableShape(const QString &path)
+{
+    QStringList shape;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shape"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("PRAGMA table_info(cheques)"));
+            while (q.next())
+                shape << QStringList{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                                     q.value(4).toString(), q.value(5).toString()}
+                             .join(u' ');
+            q.exec(QStringLiteral(
+                "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'cheques'"));
+            while (q.next())
+                shape << q.value(0).toString() + u' ' + q.value(1).toString();
+            q.finish();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("shape"));
+    return shape;
+}
+
 QList<qint64> ids(const QList<JournalRecord> &records)
 {
     QList<qint64> result;
@@ -133,6 +160,7 @@ private Q_SLOTS:
     void recordFromThePrintedCheque();
     void newerSchemaIsLeftAlone();
     void jobStateIsNotedAndAnOldJournalTakesIt();
+    void columnListKeepsTheStoredForm();
     void unwritableFolderIsReported_data();
     void unwritableFolderIsReported();
     void damagedFileIsSetAside_data();
@@ -271,6 +299,51 @@ void TestJournal::jobStateIsNotedAndAnOldJournalTakesIt()
     QCOMPARE(journal.record(r.id)->jobState, QString());
     QVERIFY2(journal.setJobState(r.id, QStringLiteral("已打印（作业 7，打印机 PDF）"), &error), qPrintable(error));
     QCOMPARE(journal.record(r.id)->jobState, QStringLiteral("已打印（作业 7，打印机 PDF）"));
+}
+
+void TestJournal::columnListKeepsTheStoredForm()
+{
+    // The table, the CSV and the dialog read one column list; what they make stays what journals
+    // and exports users already have hold.
+    QTemporaryDir dir;
+    const QString made = JournalFilePath(dir.path());
+    {
+        ChequeJournal journal(made);
+        QVERIFY(journal.open());
+    }
+    const QString before = dir.filePath(QStringLiteral("before.sqlite"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("before"));
+        db.setDatabaseName(before);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char *sql :
+             {"CREATE TABLE cheques ( id INTEGER PRIMARY KEY AUTOINCREMENT, printed_local TEXT NOT NULL,"
+              " printed_utc TEXT NOT NULL, bank_index INTEGER NOT NULL, bank_name TEXT NOT NULL,"
+              " cheque_type INTEGER NOT NULL, cheque_type_name TEXT NOT NULL, issue_year TEXT NOT NULL,"
+              " issue_month TEXT NOT NULL, issue_day TEXT NOT NULL, issue_date_capital TEXT NOT NULL,"
+              " payee TEXT NOT NULL, amount TEXT NOT NULL, amount_fen INTEGER NOT NULL,"
+              " capital_amount TEXT NOT NULL, purpose TEXT NOT NULL, additional_info TEXT NOT NULL,"
+              " printer_name TEXT NOT NULL, job_id INTEGER NOT NULL, offset_right TEXT NOT NULL,"
+              " offset_down TEXT NOT NULL, program_version TEXT NOT NULL, voided INTEGER NOT NULL DEFAULT 0,"
+              " void_reason TEXT NOT NULL DEFAULT '', voided_utc TEXT NOT NULL DEFAULT '')",
+              "CREATE INDEX cheques_printed_local ON cheques(printed_local)",
+              "ALTER TABLE cheques ADD COLUMN job_state TEXT NOT NULL DEFAULT ''"})
+            QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("before"));
+    QCOMPARE(tableShape(made), tableShape(before));
+    QCOMPARE(tableShape(made).size(), 27);
+
+    QCOMPARE(JournalCsvHeader(),
+             QStringList(
+                 {"编号",   "打印时间", "打印时间(UTC)", "银行", "支票类型", "出票日期",      "出票日期大写",
+                  "收款人", "金额",     "金额大写",      "用途", "附加信息", "打印机",        "作业号",
+                  "右移",   "下移",     "程序版本",      "作废", "作废原因", "作废时间(UTC)", "作业状态"}));
+    QCOMPARE(JournalDialogHeader(), QStringList({"编号", "银行", "类型", "出票日期", "收款人", "金额", "用途",
+                                                 "打印时间", "打印机", "作废"}));
 }
 
 void TestJournal::unwritableFolderIsReported_data()

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void reprintFillsTheWindow();
     void reprintOfAPairTheWindowLacksFillsNothing();
     void journalButtonOpensTheDialog();
+    void manyRowsArriveAPageAtATime();
 };
 
 void TestJournalDialog::tableShowsNewestFirst()
@@ -414,6 +415,56 @@ void TestJournalDialog::journalButtonOpensTheDialog()
     QVERIFY(QFile::exists(JournalFilePath(h.dir.path())));
     dialog->close();
     QTRY_VERIFY(!w.findChild<JournalDialog *>());
+}
+
+void TestJournalDialog::manyRowsArriveAPageAtATime()
+{
+    // More records than two pages of the table: every other one to 甲 (more than a page of them).
+    constexpr int Count = 2 * JournalTableModel::PageSize + 10;
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    QList<qint64> all;
+    QList<qint64> ofJia;
+    for (int i = 1; i <= Count; ++i) {
+        JournalRecord r = SampleRecord(i % 2 ? QStringLiteral("甲%1").arg(i) : QStringLiteral("乙%1").arg(i),
+                                       i, QStringLiteral("2026-12-05 09:00:00"));
+        QVERIFY(journal.append(r, nullptr));
+        all.prepend(r.id);
+        if (i % 2)
+            ofJia.prepend(r.id);
+    }
+    ScriptedPrompter prompter;
+    JournalDialog dialog(journal, prompter, {}, dir.path());
+    dialog.show();
+    JournalTableModel *model = dialog.model();
+    const auto shownIds = [model] {
+        while (model->canFetchMore())
+            model->fetchMore();
+        QList<qint64> ids;
+        for (int row = 0; row < model->rowCount(); ++row)
+            ids << model->index(row, static_cast<int>(JournalColumn::Id)).data().toLongLong();
+        return ids;
+    };
+    QCOMPARE(model->rowCount(), JournalTableModel::PageSize); // the rest when the view scrolls there
+    QCOMPARE(shownIds(), all);
+
+    dialog.findChild<QLineEdit *>(QStringLiteral("JournalPayee"))->setText(QStringLiteral("甲"));
+    dialog.applyFilter();
+    QCOMPARE(shownIds(), ofJia);
+    QCOMPARE(dialog.footer()->text(), QStringLiteral("共 %1 张（不含作废），合计 ￥%2")
+                                          .arg(ofJia.size())
+                                          .arg(FenToText(Count / 2 * (Count / 2))));
+
+    // A row past the first page is voided and stays selected when the table is read again.
+    const int row = JournalTableModel::PageSize + 3;
+    dialog.table()->selectRow(row);
+    prompter.answers << QStringLiteral("重复");
+    dialog.voidSelected();
+    QCOMPARE(dialog.table()->currentIndex().row(), row);
+    QCOMPARE(dialog.selectedRecord()->id, ofJia[row]);
+    QVERIFY(dialog.selectedRecord()->isVoid);
+    QCOMPARE(model->index(row, static_cast<int>(JournalColumn::Void)).data().toString(),
+             QStringLiteral("作废：重复"));
 }
 
 QTEST_MAIN(TestJournalDialog)

@@ -2,7 +2,7 @@
 
 #include "config/Prompter.h"
 #include "config/Version.h"
-#include "journal/ChequeJournal.h"
+#include "journal/JournalStore.h"
 #include "printing/PrintEngine.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
@@ -10,7 +10,6 @@
 #include "window/entry/EntryBoxes.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,34 +32,35 @@ class JournalHolder final : public QObject
 {
 public:
     explicit JournalHolder(Frminput &window)
-        : QObject(&window), m_journal(JournalFilePath(window.programFolder()))
+        : QObject(&window), m_journal(MakeJournalStore(window.programFolder()))
     {
         setObjectName(QStringLiteral("JournalHolder"));
     }
-    ChequeJournal &journal() { return m_journal; }
+    JournalStore &journal() { return *m_journal; }
     // The user chose to print the cheque being printed without a record.
     bool withoutRecord = false;
 
 private:
-    ChequeJournal m_journal;
+    std::unique_ptr<JournalStore> m_journal;
 };
 
 JournalHolder &holderOf(Frminput &window)
 {
-    auto *holder = window.findChild<JournalHolder *>(QStringLiteral("JournalHolder"), Qt::FindDirectChildrenOnly);
+    auto *holder =
+        window.findChild<JournalHolder *>(QStringLiteral("JournalHolder"), Qt::FindDirectChildrenOnly);
     return holder ? *holder : *new JournalHolder(window);
 }
 
 } // namespace
 
-ChequeJournal &WindowJournal(Frminput &window)
+JournalStore &WindowJournal(Frminput &window)
 {
     return holderOf(window).journal();
 }
 
 bool OpenWindowJournal(Frminput &window, bool reportFailure)
 {
-    ChequeJournal &journal = WindowJournal(window);
+    JournalStore &journal = WindowJournal(window);
     if (journal.isOpen())
         return true;
     QString error;
@@ -70,14 +70,14 @@ bool OpenWindowJournal(Frminput &window, bool reportFailure)
             QStringLiteral("打印记录文件已损坏，已改名保留为：\n%1\n并新建了打印记录：\n%2\n"
                            "损坏的文件中仍可读出的 %3 条记录已复制到新的打印记录中。")
                 .arg(QDir::toNativeSeparators(journal.setAsidePath()),
-                     QDir::toNativeSeparators(journal.path()))
+                     QDir::toNativeSeparators(journal.location()))
                 .arg(journal.rowsKept()),
             messageTitle(), MessageIcon::Warning);
     }
     if (!opened && reportFailure) {
-        window.prompter().showMessage(
-            QStringLiteral("打印记录无法打开：%1\n%2").arg(QDir::toNativeSeparators(journal.path()), error),
-            messageTitle(), MessageIcon::Warning);
+        window.prompter().showMessage(QStringLiteral("打印记录无法打开：%1\n%2")
+                                          .arg(QDir::toNativeSeparators(journal.location()), error),
+                                      messageTitle(), MessageIcon::Warning);
     }
     return opened;
 }
@@ -92,12 +92,13 @@ bool ConfirmRecordOrPrintWithout(Frminput &window)
         return true;
     holder.withoutRecord = window.prompter().askYesNo(
         QStringLiteral("这张支票的打印记录无法保存：%1\n%2\n\n要不留记录而打印这张支票吗？")
-            .arg(QDir::toNativeSeparators(holder.journal().path()), why),
+            .arg(QDir::toNativeSeparators(holder.journal().location()), why),
         messageTitle(), false);
     return holder.withoutRecord;
 }
 
-qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId)
+qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName,
+                           int jobId)
 {
     if (std::exchange(holderOf(window).withoutRecord, false))
         return 0; // the user was told and chose so
@@ -105,7 +106,7 @@ qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const
     JournalRecord record =
         MakeJournalRecord(cheque, store.bankIndex(), store.chequeType(), window.infoBox()->text(),
                           printerName, jobId, QString::fromLatin1(VersionText));
-    ChequeJournal &journal = WindowJournal(window);
+    JournalStore &journal = WindowJournal(window);
     OpenWindowJournal(window, false); // a failure is told once, as the record's failure
     QString error;
     if (!journal.append(record, &error)) {
@@ -173,7 +174,7 @@ void AttachJournalCommands(Frminput &window)
     QObject::connect(window.button(ControlName::JournalButton), &QPushButton::clicked, &window,
                      [&window] { OpenJournalDialog(window); });
     QTimer::singleShot(OpeningDelayMs, &window, [&window] {
-        if (QFileInfo::exists(JournalFilePath(window.programFolder())))
+        if (WindowJournal(window).exists())
             OpenWindowJournal(window, false);
     });
 }

@@ -12,14 +12,15 @@
 
 namespace vozaroz {
 
-class ChequeJournal;
+class JournalStore;
 class Frminput;
 class JournalDialog;
 struct ChequeSnapshot;
 struct JournalRecord;
 
-// The window's journal, made on first use; this does not open it.
-ChequeJournal &WindowJournal(Frminput &window);
+// The window's journal (MakeJournalStore over the program folder), made on first use; this does
+// not open it.
+JournalStore &WindowJournal(Frminput &window);
 
 // Opens the window's journal if it is not open yet. A damaged file put aside is told to the user
 // with both names. A journal that cannot be opened is told only when `reportFailure`.
@@ -34,7 +35,8 @@ bool ConfirmRecordOrPrintWithout(Frminput &window);
 // be written is told to the user; the print itself stands. Nothing is written, and nothing told,
 // for a cheque the user chose to print without a record. Returns the record's id, 0 when none was
 // written.
-qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName, int jobId);
+qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName,
+                           int jobId);
 
 // Notes in record `id` how its job ended (the final line of the job watch); a failure is told.
 void NoteJobState(Frminput &window, qint64 id, const QString &state);

@@ -3,18 +3,13 @@
 #include "config/Prompter.h"
 #include "config/SafeFile.h"
 
-#include <QBrush>
 #include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -28,25 +23,6 @@ QString title()
 {
     return QStringLiteral("打印记录");
 }
-
-// The table's rows: void ones greyed, amounts right-aligned.
-class JournalTableModel final : public QSqlQueryModel
-{
-public:
-    using QSqlQueryModel::QSqlQueryModel;
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::ForegroundRole) {
-            const QModelIndex voidCell = index.siblingAtColumn(static_cast<int>(JournalColumn::Void));
-            if (!QSqlQueryModel::data(voidCell, Qt::DisplayRole).toString().isEmpty())
-                return QBrush(Qt::gray);
-        }
-        if (role == Qt::TextAlignmentRole && index.column() == static_cast<int>(JournalColumn::Amount))
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        return QSqlQueryModel::data(index, role);
-    }
-};
 
 QDateEdit *dateBox(const char *name, QWidget *parent)
 {
@@ -84,7 +60,7 @@ QString JournalFooterText(const JournalTotals &totals)
     return QStringLiteral("共 %1 张（不含作废），合计 ￥%2").arg(totals.count).arg(FenToText(totals.sumFen));
 }
 
-JournalDialog::JournalDialog(ChequeJournal &journal, Prompter &prompter, Reprint reprint, QString exportFolder,
+JournalDialog::JournalDialog(JournalStore &journal, Prompter &prompter, Reprint reprint, QString exportFolder,
                              QWidget *parent)
     : QDialog(parent), m_journal(journal), m_prompter(prompter), m_reprint(std::move(reprint)),
       m_exportFolder(std::move(exportFolder))
@@ -117,7 +93,7 @@ JournalDialog::JournalDialog(ChequeJournal &journal, Prompter &prompter, Reprint
     filters->addWidget(m_maxAmount);
     filters->addWidget(search);
 
-    m_model = new JournalTableModel(this);
+    m_model = new JournalTableModel(m_journal, this);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("JournalTable"));
     m_table->setModel(m_model);
@@ -162,12 +138,6 @@ JournalDialog::JournalDialog(ChequeJournal &journal, Prompter &prompter, Reprint
 
     applyFilter();
 
-    const QStringList headers = {QStringLiteral("编号"), QStringLiteral("银行"),     QStringLiteral("类型"),
-                                 QStringLiteral("出票日期"), QStringLiteral("收款人"), QStringLiteral("金额"),
-                                 QStringLiteral("用途"),     QStringLiteral("打印时间"), QStringLiteral("打印机"),
-                                 QStringLiteral("作废")};
-    for (int c = 0; c < headers.size(); ++c)
-        m_model->setHeaderData(c, Qt::Horizontal, headers[c]);
     m_table->hideColumn(static_cast<int>(JournalColumn::Id));
     const int widths[] = {0, 110, 80, 90, 180, 90, 90, 140, 100};
     for (int c = 1; c < static_cast<int>(std::size(widths)); ++c)
@@ -196,8 +166,10 @@ JournalFilter JournalDialog::filterFromBoxes(QString *problem) const
     filter.minFen = amount(m_minAmount);
     filter.maxFen = amount(m_maxAmount);
     if (problem)
-        *problem = refused.isEmpty() ? QString()
-                                     : QStringLiteral("金额“%1”不是金额，未按它筛选。").arg(refused.join(QStringLiteral("”“")));
+        *problem =
+            refused.isEmpty()
+                ? QString()
+                : QStringLiteral("金额“%1”不是金额，未按它筛选。").arg(refused.join(QStringLiteral("”“")));
     return filter;
 }
 
@@ -212,13 +184,7 @@ void JournalDialog::applyFilter()
 
 void JournalDialog::refresh()
 {
-    QVariantList binds;
-    QSqlQuery query(QSqlDatabase::database(m_journal.connectionName(), false));
-    query.prepare(m_journal.tableQuery(m_filter, &binds));
-    for (const QVariant &value : binds)
-        query.addBindValue(value);
-    query.exec();
-    m_model->setQuery(std::move(query));
+    m_model->setFilter(m_filter);
     m_footer->setText(JournalFooterText(m_journal.totals(m_filter)));
 }
 
@@ -227,15 +193,21 @@ std::optional<JournalRecord> JournalDialog::selectedRecord() const
     const QModelIndexList rows = m_table->selectionModel()->selectedRows(static_cast<int>(JournalColumn::Id));
     if (rows.isEmpty())
         return std::nullopt;
-    return m_journal.record(m_model->data(rows.first()).toLongLong());
+    const std::optional<JournalRecord> shown = m_model->recordAt(rows.first().row());
+    if (!shown)
+        return std::nullopt;
+    // As the journal holds it now (another program may have voided it since).
+    return m_journal.record(shown->id);
 }
 
 void JournalDialog::exportRows()
 {
-    const QString suggested = QDir(m_exportFolder).filePath(
-        QStringLiteral("打印记录-%1.csv").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
-    const QString fileName =
-        m_prompter.saveFileName(QStringLiteral("导出打印记录"), suggested, QStringLiteral("CSV 文件 (*.csv)"));
+    const QString suggested =
+        QDir(m_exportFolder)
+            .filePath(QStringLiteral("打印记录-%1.csv")
+                          .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+    const QString fileName = m_prompter.saveFileName(QStringLiteral("导出打印记录"), suggested,
+                                                     QStringLiteral("CSV 文件 (*.csv)"));
     if (fileName.isEmpty())
         return;
     const NameKind kind = KindOfName(fileName);
@@ -255,8 +227,8 @@ void JournalDialog::exportRows()
         m_prompter.showMessage(QStringLiteral("打印记录未能导出：") + error, title(), MessageIcon::Warning);
         return;
     }
-    m_prompter.showMessage(QStringLiteral("打印记录已导出到：\n") + QDir::toNativeSeparators(fileName), title(),
-                           MessageIcon::Information);
+    m_prompter.showMessage(QStringLiteral("打印记录已导出到：\n") + QDir::toNativeSeparators(fileName),
+                           title(), MessageIcon::Information);
 }
 
 void JournalDialog::voidSelected()
@@ -268,11 +240,11 @@ void JournalDialog::voidSelected()
         m_prompter.showMessage(QStringLiteral("这张支票已经作废。"), title(), MessageIcon::Information);
         return;
     }
-    const QString reason =
-        m_prompter
-            .inputBox(QStringLiteral("作废收款人为“%1”、金额 %2 的支票。\n作废原因：").arg(record->payee, record->amount),
-                      QStringLiteral("作废"), QString())
-            .trimmed();
+    const QString reason = m_prompter
+                               .inputBox(QStringLiteral("作废收款人为“%1”、金额 %2 的支票。\n作废原因：")
+                                             .arg(record->payee, record->amount),
+                                         QStringLiteral("作废"), QString())
+                               .trimmed();
     if (reason.isEmpty())
         return;
     const int row = m_table->currentIndex().row();

@@ -4,10 +4,12 @@
 // and amount, a footer with the count and sum of the filtered non-void cheques, and the commands
 // "导出" (CSV), "作废" (void with a reason) and "重打" (hand the record back to the window).
 //
-// The table reads the journal through a QSqlQueryModel, which fetches rows as the view scrolls,
-// so a journal of many thousand cheques opens at once. Every question goes through the Prompter.
+// The table reads the journal through a JournalTableModel, which fetches rows from the store a
+// page at a time as the view scrolls, so a journal of many thousand cheques opens at once. Every
+// question goes through the Prompter.
 
-#include "journal/ChequeJournal.h"
+#include "journal/JournalStore.h"
+#include "window/JournalTableModel.h"
 
 #include <QDialog>
 #include <functional>
@@ -16,7 +18,6 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
 class QTableView;
 
 namespace vozaroz {
@@ -35,7 +36,7 @@ public:
 
     // `journal` must be open and outlive the dialog. `exportFolder` is where the file dialog of
     // "导出" starts.
-    JournalDialog(ChequeJournal &journal, Prompter &prompter, Reprint reprint, QString exportFolder,
+    JournalDialog(JournalStore &journal, Prompter &prompter, Reprint reprint, QString exportFolder,
                   QWidget *parent = nullptr);
     ~JournalDialog() override;
 
@@ -52,14 +53,14 @@ public:
     void voidSelected();
     void reprintSelected();
 
-    QSqlQueryModel *model() const { return m_model; }
+    JournalTableModel *model() const { return m_model; }
     QTableView *table() const { return m_table; }
     QLabel *footer() const { return m_footer; }
 
 private:
     void refresh();
 
-    ChequeJournal &m_journal;
+    JournalStore &m_journal;
     Prompter &m_prompter;
     Reprint m_reprint;
     QString m_exportFolder;
@@ -71,7 +72,7 @@ private:
     QLineEdit *m_minAmount;
     QLineEdit *m_maxAmount;
     QTableView *m_table;
-    QSqlQueryModel *m_model;
+    JournalTableModel *m_model;
     QLabel *m_footer;
 };
 

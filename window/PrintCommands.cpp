@@ -2,7 +2,7 @@
 
 #include "config/LayoutStore.h"
 #include "config/Prompter.h"
-#include "journal/ChequeJournal.h"
+#include "journal/JournalStore.h"
 #include "printing/JobWatch.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrinterChoice.h"
@@ -43,8 +43,8 @@ QString labelText(const Frminput &window, QAnyStringView name)
 bool refuseWithoutLayout(Frminput &window, const ChequeSnapshot &cheque)
 {
     for (int r = 0; r < FieldCount; ++r) {
-        if (r != static_cast<int>(PrintField::AdditionalInfo)
-            && (NumericValue(cheque.grid[r][0]) != 0 || NumericValue(cheque.grid[r][1]) != 0))
+        if (r != static_cast<int>(PrintField::AdditionalInfo) &&
+            (NumericValue(cheque.grid[r][0]) != 0 || NumericValue(cheque.grid[r][1]) != 0))
             return false;
     }
     const LayoutStore &store = window.layoutStore();
@@ -61,10 +61,7 @@ bool refuseWithoutLayout(Frminput &window, const ChequeSnapshot &cheque)
 class PrintOnce final : public QObject
 {
 public:
-    explicit PrintOnce(Frminput &window) : QObject(&window)
-    {
-        setObjectName(QStringLiteral("PrintOnce"));
-    }
+    explicit PrintOnce(Frminput &window) : QObject(&window) { setObjectName(QStringLiteral("PrintOnce")); }
 
     static PrintOnce &of(Frminput &window)
     {
@@ -384,7 +381,7 @@ void AttachPrintCommands(Frminput &window)
                      [&window] { ShowCalibrationSheetFromWindow(window); });
     QListWidget *list = window.printerList();
     auto *watcher = new PrinterListWatcher(window);
-    list->installEventFilter(watcher);           // keys
+    list->installEventFilter(watcher);             // keys
     list->viewport()->installEventFilter(watcher); // mouse
 }
 

@@ -1,0 +1,299 @@
+#include "journal/JournalStore.h"
+
+#include "config/LayoutStore.h"
+#include "config/SafeFile.h"
+#include "entry/AmountReading.h"
+#include "journal/ChequeJournal.h"
+#include "journal/JournalColumns.h"
+#include "printing/PrintEngine.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace vozaroz {
+
+namespace {
+
+constexpr const char *LocalFormat = "yyyy-MM-dd HH:mm:ss";
+
+QDateTime fromUtcText(const QString &text)
+{
+    QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
+    return moment.isValid() ? moment.toUTC() : QDateTime();
+}
+
+// A spreadsheet takes a cell that begins with one of these for a formula ("=HYPERLINK(…)",
+// "@SUM(…)", "-2+3+cmd|…").
+bool startsLikeFormula(const QString &text)
+{
+    static const QString starters = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && starters.contains(text.front());
+}
+
+// A number as the journal writes one: "-1.5", "1234.50", "4711".
+bool isPlainNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+// One CSV field. A text that a spreadsheet would run as a formula gets a leading "'", so that it
+// opens as the text it is; a number (an amount, an offset) stays a number.
+QString csvField(const QString &value)
+{
+    const QString text =
+        startsLikeFormula(value) && !isPlainNumber(value) ? QStringLiteral("'") + value : value;
+    const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') ||
+                       text.contains(u'\r') || text.startsWith(u' ') || text.endsWith(u' ');
+    if (!quote)
+        return text;
+    QString escaped = text;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+// A text field of the record: the column's value, how it is read back, and its text.
+#define JOURNAL_TEXT(member)                                                                                 \
+    [](const JournalRecord &r) -> QVariant { return r.member; },                                             \
+        [](JournalRecord &r, const QVariant &v) { r.member = v.toString(); }
+#define JOURNAL_SHOW(member) [](const JournalRecord &r) -> QString { return r.member; }
+
+const QList<JournalColumnInfo> &columns()
+{
+    using R = const JournalRecord &;
+    using C = JournalColumn;
+    static const QList<JournalColumnInfo> list = {
+        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT", 1, [](R r) -> QVariant { return r.id; },
+         [](JournalRecord &r, const QVariant &v) { r.id = v.toLongLong(); }, "编号",
+         [](R r) { return QString::number(r.id); }, C::Id, "编号", [](R r) { return QString::number(r.id); }},
+        {"printed_local", "TEXT NOT NULL", 1, JOURNAL_TEXT(printedLocal), "打印时间",
+         JOURNAL_SHOW(printedLocal), C::PrintedAt, "打印时间", JOURNAL_SHOW(printedLocal)},
+        {"printed_utc", "TEXT NOT NULL", 1, [](R r) -> QVariant { return JournalUtcText(r.printedUtc); },
+         [](JournalRecord &r, const QVariant &v) { r.printedUtc = fromUtcText(v.toString()); },
+         "打印时间(UTC)", [](R r) { return JournalUtcText(r.printedUtc); }, std::nullopt, nullptr, nullptr},
+        {"bank_index", "INTEGER NOT NULL", 1, [](R r) -> QVariant { return r.bankIndex; },
+         [](JournalRecord &r, const QVariant &v) { r.bankIndex = v.toInt(); }, nullptr, nullptr, std::nullopt,
+         nullptr, nullptr},
+        {"bank_name", "TEXT NOT NULL", 1, JOURNAL_TEXT(bankName), "银行", JOURNAL_SHOW(bankName), C::Bank,
+         "银行", JOURNAL_SHOW(bankName)},
+        {"cheque_type", "INTEGER NOT NULL", 1, [](R r) -> QVariant { return r.chequeType; },
+         [](JournalRecord &r, const QVariant &v) { r.chequeType = v.toInt(); }, nullptr, nullptr,
+         std::nullopt, nullptr, nullptr},
+        {"cheque_type_name", "TEXT NOT NULL", 1, JOURNAL_TEXT(chequeTypeName), "支票类型",
+         JOURNAL_SHOW(chequeTypeName), C::Type, "类型", JOURNAL_SHOW(chequeTypeName)},
+        {"issue_year", "TEXT NOT NULL", 1, JOURNAL_TEXT(issueDate[0]), "出票日期", IssueDateText,
+         C::IssueDate, "出票日期", IssueDateText},
+        {"issue_month", "TEXT NOT NULL", 1, JOURNAL_TEXT(issueDate[1]), nullptr, nullptr, std::nullopt,
+         nullptr, nullptr},
+        {"issue_day", "TEXT NOT NULL", 1, JOURNAL_TEXT(issueDate[2]), nullptr, nullptr, std::nullopt, nullptr,
+         nullptr},
+        {"issue_date_capital", "TEXT NOT NULL", 1, JOURNAL_TEXT(issueDateCapital), "出票日期大写",
+         JOURNAL_SHOW(issueDateCapital), std::nullopt, nullptr, nullptr},
+        {"payee", "TEXT NOT NULL", 1, JOURNAL_TEXT(payee), "收款人", JOURNAL_SHOW(payee), C::Payee, "收款人",
+         JOURNAL_SHOW(payee)},
+        // The amount as printed is shown; the CSV has it as a plain number from the fen.
+        {"amount", "TEXT NOT NULL", 1, JOURNAL_TEXT(amount), nullptr, nullptr, C::Amount, "金额",
+         JOURNAL_SHOW(amount)},
+        {"amount_fen", "INTEGER NOT NULL", 1, [](R r) -> QVariant { return r.amountFen; },
+         [](JournalRecord &r, const QVariant &v) { r.amountFen = v.toLongLong(); }, "金额",
+         [](R r) { return FenToText(r.amountFen); }, std::nullopt, nullptr, nullptr},
+        {"capital_amount", "TEXT NOT NULL", 1, JOURNAL_TEXT(capitalAmount), "金额大写",
+         JOURNAL_SHOW(capitalAmount), std::nullopt, nullptr, nullptr},
+        {"purpose", "TEXT NOT NULL", 1, JOURNAL_TEXT(purpose), "用途", JOURNAL_SHOW(purpose), C::Purpose,
+         "用途", JOURNAL_SHOW(purpose)},
+        {"additional_info", "TEXT NOT NULL", 1, JOURNAL_TEXT(additionalInfo), "附加信息",
+         JOURNAL_SHOW(additionalInfo), std::nullopt, nullptr, nullptr},
+        {"printer_name", "TEXT NOT NULL", 1, JOURNAL_TEXT(printerName), "打印机", JOURNAL_SHOW(printerName),
+         C::Printer, "打印机", JOURNAL_SHOW(printerName)},
+        {"job_id", "INTEGER NOT NULL", 1, [](R r) -> QVariant { return r.jobId; },
+         [](JournalRecord &r, const QVariant &v) { r.jobId = v.toInt(); }, "作业号",
+         [](R r) { return QString::number(r.jobId); }, std::nullopt, nullptr, nullptr},
+        {"offset_right", "TEXT NOT NULL", 1, JOURNAL_TEXT(offsetRight), "右移", JOURNAL_SHOW(offsetRight),
+         std::nullopt, nullptr, nullptr},
+        {"offset_down", "TEXT NOT NULL", 1, JOURNAL_TEXT(offsetDown), "下移", JOURNAL_SHOW(offsetDown),
+         std::nullopt, nullptr, nullptr},
+        {"program_version", "TEXT NOT NULL", 1, JOURNAL_TEXT(programVersion), "程序版本",
+         JOURNAL_SHOW(programVersion), std::nullopt, nullptr, nullptr},
+        {"voided", "INTEGER NOT NULL DEFAULT 0", 1, [](R r) -> QVariant { return r.isVoid ? 1 : 0; },
+         [](JournalRecord &r, const QVariant &v) { r.isVoid = v.toInt() != 0; }, "作废",
+         [](R r) { return r.isVoid ? QStringLiteral("是") : QString(); }, C::Void, "作废",
+         [](R r) { return r.isVoid ? QStringLiteral("作废：") + r.voidReason : QString(); }},
+        {"void_reason", "TEXT NOT NULL DEFAULT ''", 1, JOURNAL_TEXT(voidReason), "作废原因",
+         JOURNAL_SHOW(voidReason), std::nullopt, nullptr, nullptr},
+        {"voided_utc", "TEXT NOT NULL DEFAULT ''", 1,
+         [](R r) -> QVariant { return JournalUtcText(r.voidedUtc); },
+         [](JournalRecord &r, const QVariant &v) { r.voidedUtc = fromUtcText(v.toString()); },
+         "作废时间(UTC)", [](R r) { return JournalUtcText(r.voidedUtc); }, std::nullopt, nullptr, nullptr},
+        {"job_state", "TEXT NOT NULL DEFAULT ''", 2, JOURNAL_TEXT(jobState), "作业状态",
+         JOURNAL_SHOW(jobState), std::nullopt, nullptr, nullptr},
+    };
+    return list;
+}
+
+#undef JOURNAL_TEXT
+#undef JOURNAL_SHOW
+
+} // namespace
+
+const QList<JournalColumnInfo> &JournalColumns()
+{
+    return columns();
+}
+
+QStringList JournalValueColumnNames()
+{
+    QStringList names;
+    for (const JournalColumnInfo &column : JournalColumns().mid(1))
+        names << QString::fromLatin1(column.sqlName);
+    return names;
+}
+
+QVariantList JournalColumnValues(const JournalRecord &record)
+{
+    QVariantList values;
+    for (const JournalColumnInfo &column : JournalColumns().mid(1)) {
+        QVariant value = column.stored(record);
+        // A null QString binds as NULL; the columns hold "" for an empty text.
+        if (value.typeId() == QMetaType::QString && value.toString().isNull())
+            value = QStringLiteral("");
+        values << value;
+    }
+    return values;
+}
+
+QStringList JournalDialogHeader()
+{
+    QStringList header(static_cast<int>(JournalColumn::Count));
+    for (const JournalColumnInfo &column : JournalColumns()) {
+        if (column.shown)
+            header[static_cast<int>(*column.shown)] = QString::fromUtf8(column.dialogHeader);
+    }
+    return header;
+}
+
+QString JournalDialogText(const JournalRecord &record, JournalColumn shown)
+{
+    for (const JournalColumnInfo &column : JournalColumns()) {
+        if (column.shown == shown)
+            return column.dialogText(record);
+    }
+    return {};
+}
+
+void JournalRecord::setPrintedAt(const QDateTime &moment)
+{
+    const QDateTime second = moment.addMSecs(-moment.time().msec());
+    printedLocal = second.toLocalTime().toString(QString::fromLatin1(LocalFormat));
+    printedUtc = second.toUTC();
+}
+
+JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int chequeType,
+                                const QString &additionalInfo, const QString &printerName, int jobId,
+                                const QString &programVersion)
+{
+    JournalRecord r;
+    r.setPrintedAt(QDateTime::currentDateTime());
+    r.bankIndex = bankIndex;
+    r.bankName = BankNames().value(bankIndex);
+    r.chequeType = chequeType;
+    r.chequeTypeName = ChequeTypeNames().value(chequeType);
+    r.issueDate = cheque.dateFigures;
+    r.issueDateCapital = cheque.capitalYear + u'年' + cheque.capitalMonth + u'月' + cheque.capitalDay + u'日';
+    r.payee = cheque.payee;
+    r.amount = cheque.amount;
+    r.amountFen = AmountTextToFen(cheque.amount).value_or(0);
+    r.capitalAmount = cheque.capitalAmount;
+    r.purpose = cheque.purpose;
+    r.additionalInfo = additionalInfo;
+    r.printerName = printerName;
+    r.jobId = jobId;
+    r.offsetRight = cheque.offsetRight;
+    r.offsetDown = cheque.offsetDown;
+    r.programVersion = programVersion;
+    return r;
+}
+
+std::optional<qint64> AmountTextToFen(const QString &text)
+{
+    const AmountReading reading = ReadAmount(text);
+    if (reading.kind != AmountReading::Kind::Number)
+        return std::nullopt;
+    const qsizetype point = reading.number.indexOf(u'.');
+    const QString whole = point < 0 ? reading.number : reading.number.left(point);
+    const QString fraction = point < 0 ? QString() : reading.number.mid(point + 1);
+    if (whole.size() > 15)
+        return std::nullopt;
+    qint64 fen = 0;
+    for (const QChar c : whole + fraction.leftJustified(2, u'0'))
+        fen = fen * 10 + (c.unicode() - u'0');
+    return fen;
+}
+
+QString FenToText(qint64 fen)
+{
+    const QString sign = fen < 0 ? QStringLiteral("-") : QString();
+    const qint64 magnitude = fen < 0 ? -fen : fen;
+    return sign + QString::number(magnitude / 100) + u'.' +
+           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar(u'0'));
+}
+
+QString IssueDateText(const JournalRecord &record)
+{
+    return record.issueDate[0] + u'-' + record.issueDate[1] + u'-' + record.issueDate[2];
+}
+
+QString JournalUtcText(const QDateTime &moment)
+{
+    return moment.isValid() ? moment.toUTC().toString(Qt::ISODate) : QString();
+}
+
+QStringList JournalCsvHeader()
+{
+    QStringList header;
+    for (const JournalColumnInfo &column : JournalColumns()) {
+        if (column.csvHeader)
+            header << QString::fromUtf8(column.csvHeader);
+    }
+    return header;
+}
+
+QByteArray JournalCsv(const QList<JournalRecord> &records)
+{
+    auto line = [](const QStringList &fields) {
+        QStringList quoted;
+        for (const QString &field : fields)
+            quoted << csvField(field);
+        return quoted.join(u',') + QStringLiteral("\r\n");
+    };
+    QString text = line(JournalCsvHeader());
+    for (const JournalRecord &r : records) {
+        QStringList fields;
+        for (const JournalColumnInfo &column : JournalColumns()) {
+            if (column.csvHeader)
+                fields << column.csvText(r);
+        }
+        text += line(fields);
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString JournalSaveFailure(const QString &location, const QString &reason)
+{
+    return QStringLiteral("打印记录未能保存：%1\n%2").arg(QDir::toNativeSeparators(location), reason);
+}
+
+JournalStore::~JournalStore() = default;
+
+bool JournalStore::exportCsv(const JournalFilter &filter, const QString &fileName, QString *error) const
+{
+    // A new file renamed onto the name: never written through a link, and a link, a FIFO, a device
+    // or a folder by that name is refused.
+    return ReplaceFileContent(fileName, JournalCsv(records(filter)), {}, error) == Replaced::Done;
+}
+
+std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder)
+{
+    return std::make_unique<ChequeJournal>(JournalFilePath(programFolder));
+}
+
+} // namespace vozaroz
