@@ -58,6 +58,8 @@ private:
     void click(QAnyStringView name);
     void printSheetFromPreview(const char *action);
     void chooseInList(const QString &queue);
+    static std::unique_ptr<Frminput> openWindow(Prompter &prompter, PrinterService &printers,
+                                                const QString &folder);
     void checkPage(const QString &queue, const QString &pdf, const QList<PlacedText> &expected);
 
     CupsQueues m_cups;
@@ -75,17 +77,25 @@ void TestPrintWindowCups::initTestCase()
     QVERIFY(m_folder.isValid());
 
     m_printers = std::make_unique<QtPrinterService>();
-    FrminputOptions options;
-    options.programFolder = m_folder.path();
-    options.today = [] { return QDate(2024, 3, 15); };
-    options.openFile = [](const QString &) {};
-    m_window = std::make_unique<Frminput>(m_prompter, *m_printers, options);
-    m_window->runStartup();
-    m_window->show();
+    m_window = openWindow(m_prompter, *m_printers, m_folder.path());
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QTRY_COMPARE(m_window->label(ControlName::DefaultPrinterLabel)->text(),
                  QStringLiteral("当前打印机：") + m_cups.queueA);
     QVERIFY(m_prompter.messages.isEmpty());
+}
+
+// A window on `folder` as the program opens one, on the test's fixed today.
+std::unique_ptr<Frminput> TestPrintWindowCups::openWindow(Prompter &prompter, PrinterService &printers,
+                                                          const QString &folder)
+{
+    FrminputOptions options;
+    options.programFolder = folder;
+    options.today = [] { return QDate(2024, 3, 15); };
+    options.openFile = [](const QString &) {};
+    auto window = std::make_unique<Frminput>(prompter, printers, options);
+    window->runStartup();
+    window->show();
+    return window;
 }
 
 void TestPrintWindowCups::click(QAnyStringView name)
@@ -487,13 +497,8 @@ void TestPrintWindowCups::secondWindowAsksBeforeTheSameCheque()
     // Window B: its own prompter, printer service and journal handle on the same folder.
     ScriptedPrompter promptsB;
     QtPrinterService printersB;
-    FrminputOptions options;
-    options.programFolder = m_folder.path();
-    options.today = [] { return QDate(2024, 3, 15); };
-    options.openFile = [](const QString &) {};
-    Frminput b(promptsB, printersB, options);
-    b.runStartup();
-    b.show();
+    const std::unique_ptr<Frminput> windowB = openWindow(promptsB, printersB, m_folder.path());
+    Frminput &b = *windowB;
     QVERIFY(QTest::qWaitForWindowActive(&b));
     QTest::mouseClick(b.bankButton(Construction), Qt::LeftButton);
     QTest::mouseClick(b.typeButton(0), Qt::LeftButton);
@@ -555,13 +560,8 @@ void TestPrintWindowCups::printProblemsAreToldAsTheyAre()
     QTemporaryDir folder;
     ScriptedPrompter prompts;
     QtPrinterService printers;
-    FrminputOptions options;
-    options.programFolder = folder.path();
-    options.today = [] { return QDate(2024, 3, 15); };
-    options.openFile = [](const QString &) {};
-    Frminput w(prompts, printers, options);
-    w.runStartup();
-    w.show();
+    const std::unique_ptr<Frminput> window = openWindow(prompts, printers, folder.path());
+    Frminput &w = *window;
     QVERIFY(QTest::qWaitForWindowActive(&w));
     typeCheque(w);
     if (QTest::currentTestFailed())
