@@ -6,18 +6,44 @@
 #include "config/SafeFile.h"
 #include "text/NumericText.h"
 
+#include <utility>
+
 namespace vozaroz {
+
+namespace {
+
+QStringList &bankNameList()
+{
+    static QStringList names{
+        QStringLiteral("中国工商银行"), QStringLiteral("中国农业银行"),     QStringLiteral("中国银行"),
+        QStringLiteral("中国建设银行"), QStringLiteral("中国邮政储蓄"),     QStringLiteral("中国农村信用社"),
+        QStringLiteral("中国民生银行"), QStringLiteral("广东发展银行"),     QStringLiteral("招商银行"),
+        QStringLiteral("交通银行"),     QStringLiteral("上海浦东发展银行"), QStringLiteral("华厦银行"),
+        QStringLiteral("兴业银行"),     QStringLiteral("恒丰银行"),         QStringLiteral("中信实业银行"),
+        QStringLiteral("中国光大银行")};
+    return names;
+}
+
+} // namespace
 
 const QStringList &BankNames()
 {
-    static const QStringList names{
-        QStringLiteral("中国工商银行"), QStringLiteral("中国农业银行"), QStringLiteral("中国银行"),
-        QStringLiteral("中国建设银行"), QStringLiteral("中国邮政储蓄"), QStringLiteral("中国农村信用社"),
-        QStringLiteral("中国民生银行"), QStringLiteral("广东发展银行"), QStringLiteral("招商银行"),
-        QStringLiteral("交通银行"),     QStringLiteral("上海浦东发展银行"), QStringLiteral("华厦银行"),
-        QStringLiteral("兴业银行"),     QStringLiteral("恒丰银行"), QStringLiteral("中信实业银行"),
-        QStringLiteral("中国光大银行")};
-    return names;
+    return bankNameList();
+}
+
+int BankCount()
+{
+    return static_cast<int>(bankNameList().size());
+}
+
+BankNamesOverride::BankNamesOverride(QStringList names)
+    : m_saved(std::exchange(bankNameList(), std::move(names)))
+{
+}
+
+BankNamesOverride::~BankNamesOverride()
+{
+    bankNameList() = std::move(m_saved);
 }
 
 const QStringList &ChequeTypeNames()
@@ -129,7 +155,8 @@ bool LayoutStore::readLayout(const QString &path)
                 *target = 0;
             }
         };
-        readDefault(QStringLiteral("bank"), BankCount, QStringLiteral("银行"), BankNames().first(), &m_bank);
+        readDefault(QStringLiteral("bank"), BankCount(), QStringLiteral("银行"), BankNames().first(),
+                    &m_bank);
         readDefault(QStringLiteral("chaquetype"), ChequeTypeCount, QStringLiteral("支票类型"),
                     ChequeTypeNames().first(), &m_type);
     }

@@ -195,9 +195,9 @@ void TestLayoutStore::selectionCountSaturates()
 {
     LayoutStore store(QString(), m_prompter);
     for (int i = 0; i < 32768; ++i)
-        store.select(i % BankCount, i % ChequeTypeCount);
+        store.select(i % BankCount(), i % ChequeTypeCount);
     QCOMPARE(store.selectionCount(), 32767);
-    QCOMPARE(store.bankIndex(), 32767 % BankCount); // the choice still counts as made
+    QCOMPARE(store.bankIndex(), 32767 % BankCount()); // the choice still counts as made
 }
 
 void TestLayoutStore::sectionNames()

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTextDocument>
 
+#include <algorithm>
+
 // The window is described by the tables below and built by one loop, the way the form was drawn:
 // every control with its name, container, design caption and place in twips. Positions the form
 // leaves open (inside the input, fine-tune, printer and parameter panels) were chosen on a pixel
@@ -565,10 +567,22 @@ void buildGrid(QHash<QString, QWidget *> &controls)
     }
 }
 
+// The place of bank button `index` of `count` in a bank panel `panelHeight` pixels high: two
+// columns, the first half of the banks down the left one and the rest down the right one (sixteen
+// banks: 0..7 left, 8..15 right). The rows come closer together when more than sixteen banks need
+// them to stay inside the panel, so that no button lies on another or outside the panel.
+QRect bankButtonRect(int index, int count, int panelHeight)
+{
+    const int rows = std::max(1, (count + 1) / 2);
+    const int pitch = std::min(23, (panelHeight - 21) / rows);
+    const int column = index / rows, row = index % rows;
+    return {column == 0 ? 3 : 94, 18 + pitch * row, column == 0 ? 90 : 101, pitch - 1};
+}
+
 void buildOptionButtons(QHash<QString, QWidget *> &controls)
 {
-    // Sixteen banks in two columns of eight (0..7 left, 8..15 right), each top to bottom. The
-    // longest names need a slightly smaller face and indicator to fit the panel's width.
+    // A button for every bank name, in two columns. The longest names need a slightly smaller
+    // face and indicator to fit the panel's width.
     QWidget *frabank = controls.value(BankPanel.toString());
     QWidget *fratype = controls.value(ChequeTypePanel.toString());
     const QString compact = QStringLiteral("QRadioButton { spacing: 2px; }"
@@ -582,8 +596,7 @@ void buildOptionButtons(QHash<QString, QWidget *> &controls)
         auto *button = new QRadioButton(banks[i], frabank);
         button->setObjectName(ElementName(BankOptions, i));
         button->setFont(small);
-        const int column = i / 8, row = i % 8;
-        button->setGeometry(column == 0 ? 3 : 94, 18 + 23 * row, column == 0 ? 90 : 101, 22);
+        button->setGeometry(bankButtonRect(i, static_cast<int>(banks.size()), frabank->height()));
         addControl(controls, button);
     }
     // At design time bank 3 and cheque type 0 are the selected buttons.
