@@ -52,16 +52,6 @@ const QStringList &ChequeTypeNames()
     return names;
 }
 
-QString OffsetSection(int bank, int type)
-{
-    return QStringLiteral("printchange-%1-%2-all").arg(bank).arg(type);
-}
-
-QString RowSection(int bank, int type, int row)
-{
-    return QStringLiteral("option-%1-%2-%3").arg(bank).arg(type).arg(row);
-}
-
 LayoutStore::LayoutStore(QString programFolder, Prompter &prompter)
     : m_folder(std::move(programFolder)), m_prompter(prompter)
 {
@@ -130,7 +120,9 @@ bool LayoutStore::readLayout(const QString &path)
         const QString text = encoded ? DecodeValue(raw) : raw;
         const auto value = RoundToInt16(NumericValue(text));
         if (!value) {
-            failWith(QStringLiteral("[%1] %2 的值 %3 超出 -32768 到 32767 的范围").arg(section, key, text));
+            // The key in lower case, whatever case the file holds it in.
+            failWith(QStringLiteral("[%1] %2 的值 %3 超出 -32768 到 32767 的范围")
+                         .arg(section, key.toLower(), text));
             return false;
         }
         *target = *value;
@@ -141,7 +133,7 @@ bool LayoutStore::readLayout(const QString &path)
         // Each default on its own: one that cannot be read or lies outside the buttons is
         // reported and the first bank or type takes its place, so that the selected buttons, the
         // loaded layout and a later save always name the same pair.
-        const QString section = QString::fromLatin1(DefaultSection);
+        const QString section = DefaultSection.toString();
         const auto readDefault = [&](const QString &key, int count, const QString &what, const QString &first,
                                      qint16 *target) {
             if (!readInt16(section, key, false, target)) {
@@ -155,21 +147,21 @@ bool LayoutStore::readLayout(const QString &path)
                 *target = 0;
             }
         };
-        readDefault(QStringLiteral("bank"), BankCount(), QStringLiteral("银行"), BankNames().first(),
+        readDefault(DefaultBankKey.toString(), BankCount(), QStringLiteral("银行"), BankNames().first(),
                     &m_bank);
-        readDefault(QStringLiteral("chaquetype"), ChequeTypeCount, QStringLiteral("支票类型"),
+        readDefault(DefaultChequeTypeKey.toString(), ChequeTypeCount, QStringLiteral("支票类型"),
                     ChequeTypeNames().first(), &m_type);
     }
 
     const QString offsets = OffsetSection(m_bank, m_type);
-    if (!readInt16(offsets, QStringLiteral("right"), true, &profile.offsetRight)
-        || !readInt16(offsets, QStringLiteral("down"), true, &profile.offsetDown))
+    if (!readInt16(offsets, OffsetRightKey.toString(), true, &profile.offsetRight) ||
+        !readInt16(offsets, OffsetDownKey.toString(), true, &profile.offsetDown))
         return false;
 
     for (int r = 1; r <= FieldCount; ++r) {
         const QString section = RowSection(m_bank, m_type, r);
         for (int k = 1; k <= ParamCount; ++k)
-            profile.rows[r - 1].p[k - 1] = DecodeValue(ini.value(section, QStringLiteral("p%1").arg(k)));
+            profile.rows[r - 1].p[k - 1] = DecodeValue(ini.value(section, RowParamKey(k)));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/PrintField.h"
+#include "config/SettingsKeys.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,11 +52,6 @@ struct LayoutProfile
     FieldLayout &row(PrintField f) { return rows[static_cast<int>(f)]; }
     const FieldLayout &row(PrintField f) const { return rows[static_cast<int>(f)]; }
 };
-
-// Section names of a layout; bank, type and row (1..12) as plain decimal numbers.
-QString OffsetSection(int bank, int type);          // printchange-b-t-all
-QString RowSection(int bank, int type, int row);    // option-b-t-r
-inline const char *const DefaultSection = "defaultload";
 
 // The current selection and the loaded layout: one instance for the whole run.
 class LayoutStore final

@@ -52,7 +52,7 @@ void writeEntries(const QString &path, const QStringList &entries)
 {
     for (const QString &e : entries) {
         const QStringList f = e.split(u'|');
-        const bool plain = f[0] == QLatin1String(DefaultSection);
+        const bool plain = f[0] == DefaultSection;
         QVERIFY(WriteIniValue(path, f[0], f[1], plain ? f[2] : *EncodeValue(f[2])));
     }
 }
@@ -401,7 +401,7 @@ void TestWindowLayoutCommands::saveNeverOverwritesWhatWasNotLoaded_data()
     QTest::addColumn<int>("chooseBank"); // -1: keep the start-up selection
     QTest::addColumn<int>("chooseType");
     QTest::addColumn<QString>("refusalNames"); // "" when the save goes ahead
-    const QString def = QLatin1String(DefaultSection);
+    const QString def = DefaultSection.toString();
     QTest::newRow("bank 20, type 40000, then 转帐支票")
         << QStringList{def + "|Bank|20", def + "|Chaquetype|40000", "option-20-1-1|P1|99", "option-3-1-1|P1|77",
                        "option-0-1-1|P1|11"}
@@ -452,7 +452,7 @@ void TestWindowLayoutCommands::saveNeverOverwritesWhatWasNotLoaded()
     // Every stored layout value is still there.
     for (const QString &e : stored) {
         const QStringList f = e.split(u'|');
-        if (f[0] == QLatin1String(DefaultSection))
+        if (f[0] == DefaultSection)
             continue;
         QCOMPARE(DecodeValue(ReadIniValue(h.settingsPath(), f[0], f[1])), f[2]);
     }
