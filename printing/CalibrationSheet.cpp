@@ -199,7 +199,7 @@ ChequeSnapshot CalibrationCheque(const ChequeSnapshot &cheque)
 bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque, const CalibrationHeading &heading)
 {
     surface.setScaleMode(ScaleModeMillimetres);
-    surface.setFontName(QStringLiteral("宋体"));
+    surface.setFontName(SongFontName.toString());
     surface.setFontBold(false);
     surface.setFontItalic(false);
     SetupPrinterPage(surface);

@@ -1,5 +1,6 @@
 #include "window/FrminputForm.h"
 
+#include "capital/CapitalAmount.h"
 #include "config/LayoutStore.h"
 #include "window/ControlNames.h"
 #include "window/Panel.h"
@@ -514,11 +515,10 @@ void buildDigitGrid(QHash<QString, QWidget *> &controls)
 {
     // Column heads and digit cells, place 0 (分) on the right to place 10 (亿) on the left, with a
     // line between neighbouring columns.
-    static const char *const heads[11] = {"分", "角", "元", "十", "百", "千", "万", "十", "百", "千", "亿"};
     QWidget *frame2 = controls.value(DigitGridPanel.toString());
     for (int i = 0; i <= 10; ++i) {
         const int left = 3120 - 300 * i;
-        auto *head = new QLabel(QString::fromUtf8(heads[i]), frame2);
+        auto *head = new QLabel(DigitPlaceNames[static_cast<size_t>(i)].first(1).toString(), frame2);
         head->setObjectName(ElementName(DigitHeadLabels, i));
         head->setGeometry(twipsRect(left, 180, 240, 240));
         head->setAlignment(Qt::AlignCenter);
