@@ -14,7 +14,7 @@ namespace vozaroz::bench {
 inline bool WriteFullSettingsFile(const QString &path)
 {
     QList<IniWrite> writes;
-    for (int b = 0; b < BankCount; ++b) {
+    for (int b = 0; b < BankCount(); ++b) {
         for (int t = 0; t < ChequeTypeCount; ++t) {
             writes.append({OffsetSection(b, t), QStringLiteral("right"), EncodeValue(QString::number(b - 8))});
             writes.append({OffsetSection(b, t), QStringLiteral("down"), EncodeValue(QString::number(t - 1))});

@@ -28,7 +28,7 @@ JournalRecord sampleRecord(int n)
 {
     JournalRecord r;
     r.setPrintedAt(QDateTime::currentDateTime());
-    r.bankIndex = n % BankCount;
+    r.bankIndex = n % BankCount();
     r.bankName = BankNames().value(r.bankIndex);
     r.chequeTypeName = ChequeTypeNames().value(0);
     r.issueDate = {QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("5")};

@@ -3,6 +3,7 @@
 #include "capital/CapitalForm.h"
 
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <optional>
 
@@ -49,6 +50,10 @@ QString FormatAmountText(const QString &text);
 
 // The digit grid of the cheque: place 0 is 分, 1 角, 2 元 … 10 亿.
 inline constexpr int DigitCellCount = 11;
+// The places by name, place 0 to 10; the window's column heads show each name's first character
+// (十 for 十万).
+inline constexpr std::array<QStringView, DigitCellCount> DigitPlaceNames{
+    u"分", u"角", u"元", u"十", u"百", u"千", u"万", u"十万", u"百万", u"千万", u"亿"};
 using DigitCells = std::array<QString, DigitCellCount>;
 
 // The digit cells of an amount text such as 1234.50: its digits without the decimal point from

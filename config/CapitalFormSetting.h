@@ -6,10 +6,9 @@
 
 namespace vozaroz {
 
-// The option "规范大写" in the settings file: [option] standardcapital=1 for the standard capital
-// forms. A file without the key, or with any other value, keeps the customary forms.
-inline constexpr const char16_t *CapitalFormSection = u"option";
-inline constexpr const char16_t *CapitalFormKey = u"standardcapital";
+// The option "规范大写" in the settings file (OptionSection, StandardCapitalKey): 1 for the
+// standard capital forms. A file without the key, or with any other value, keeps the customary
+// forms.
 
 CapitalForm ReadCapitalFormSetting(const QString &settingsPath);
 

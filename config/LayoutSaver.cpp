@@ -32,8 +32,8 @@ bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValue
         }
     }
     const QString offsets = OffsetSection(bank, type);
-    if (!add(offsets, QStringLiteral("right"), values.right, QStringLiteral("右移"))
-        || !add(offsets, QStringLiteral("down"), values.down, QStringLiteral("下移")))
+    if (!add(offsets, OffsetRightKey.toString(), values.right, QStringLiteral("右移")) ||
+        !add(offsets, OffsetDownKey.toString(), values.down, QStringLiteral("下移")))
         return false;
     for (int r = 1; r <= FieldCount; ++r) {
         const QString section = RowSection(bank, type, r);
@@ -42,7 +42,7 @@ bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValue
                                       .arg(r)
                                       .arg(RowName(static_cast<PrintField>(r - 1)))
                                       .arg(k);
-            if (!add(section, QStringLiteral("P%1").arg(k), values.cells[r - 1][k - 1], field))
+            if (!add(section, RowParamKey(k), values.cells[r - 1][k - 1], field))
                 return false;
         }
     }
@@ -51,10 +51,10 @@ bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValue
 
 bool SaveStartupDefault(const QString &settingsPath, int bank, int type, QString *error)
 {
-    const QString section = QString::fromLatin1(DefaultSection);
+    const QString section = DefaultSection.toString();
     return WriteIniValues(settingsPath,
-                          {{section, QStringLiteral("Bank"), QString::number(bank)},
-                           {section, QStringLiteral("Chaquetype"), QString::number(type)}},
+                          {{section, DefaultBankKey.toString(), QString::number(bank)},
+                           {section, DefaultChequeTypeKey.toString(), QString::number(type)}},
                           error);
 }
 

@@ -6,34 +6,50 @@
 #include "config/SafeFile.h"
 #include "text/NumericText.h"
 
+#include <utility>
+
 namespace vozaroz {
+
+namespace {
+
+QStringList &bankNameList()
+{
+    static QStringList names{
+        QStringLiteral("中国工商银行"), QStringLiteral("中国农业银行"),     QStringLiteral("中国银行"),
+        QStringLiteral("中国建设银行"), QStringLiteral("中国邮政储蓄"),     QStringLiteral("中国农村信用社"),
+        QStringLiteral("中国民生银行"), QStringLiteral("广东发展银行"),     QStringLiteral("招商银行"),
+        QStringLiteral("交通银行"),     QStringLiteral("上海浦东发展银行"), QStringLiteral("华厦银行"),
+        QStringLiteral("兴业银行"),     QStringLiteral("恒丰银行"),         QStringLiteral("中信实业银行"),
+        QStringLiteral("中国光大银行")};
+    return names;
+}
+
+} // namespace
 
 const QStringList &BankNames()
 {
-    static const QStringList names{
-        QStringLiteral("中国工商银行"), QStringLiteral("中国农业银行"), QStringLiteral("中国银行"),
-        QStringLiteral("中国建设银行"), QStringLiteral("中国邮政储蓄"), QStringLiteral("中国农村信用社"),
-        QStringLiteral("中国民生银行"), QStringLiteral("广东发展银行"), QStringLiteral("招商银行"),
-        QStringLiteral("交通银行"),     QStringLiteral("上海浦东发展银行"), QStringLiteral("华厦银行"),
-        QStringLiteral("兴业银行"),     QStringLiteral("恒丰银行"), QStringLiteral("中信实业银行"),
-        QStringLiteral("中国光大银行")};
-    return names;
+    return bankNameList();
+}
+
+int BankCount()
+{
+    return static_cast<int>(bankNameList().size());
+}
+
+BankNamesOverride::BankNamesOverride(QStringList names)
+    : m_saved(std::exchange(bankNameList(), std::move(names)))
+{
+}
+
+BankNamesOverride::~BankNamesOverride()
+{
+    bankNameList() = std::move(m_saved);
 }
 
 const QStringList &ChequeTypeNames()
 {
     static const QStringList names{QStringLiteral("现金支票"), QStringLiteral("转帐支票")};
     return names;
-}
-
-QString OffsetSection(int bank, int type)
-{
-    return QStringLiteral("printchange-%1-%2-all").arg(bank).arg(type);
-}
-
-QString RowSection(int bank, int type, int row)
-{
-    return QStringLiteral("option-%1-%2-%3").arg(bank).arg(type).arg(row);
 }
 
 LayoutStore::LayoutStore(QString programFolder, Prompter &prompter)
@@ -104,7 +120,9 @@ bool LayoutStore::readLayout(const QString &path)
         const QString text = encoded ? DecodeValue(raw) : raw;
         const auto value = RoundToInt16(NumericValue(text));
         if (!value) {
-            failWith(QStringLiteral("[%1] %2 的值 %3 超出 -32768 到 32767 的范围").arg(section, key, text));
+            // The key in lower case, whatever case the file holds it in.
+            failWith(QStringLiteral("[%1] %2 的值 %3 超出 -32768 到 32767 的范围")
+                         .arg(section, key.toLower(), text));
             return false;
         }
         *target = *value;
@@ -115,7 +133,7 @@ bool LayoutStore::readLayout(const QString &path)
         // Each default on its own: one that cannot be read or lies outside the buttons is
         // reported and the first bank or type takes its place, so that the selected buttons, the
         // loaded layout and a later save always name the same pair.
-        const QString section = QString::fromLatin1(DefaultSection);
+        const QString section = DefaultSection.toString();
         const auto readDefault = [&](const QString &key, int count, const QString &what, const QString &first,
                                      qint16 *target) {
             if (!readInt16(section, key, false, target)) {
@@ -129,20 +147,21 @@ bool LayoutStore::readLayout(const QString &path)
                 *target = 0;
             }
         };
-        readDefault(QStringLiteral("bank"), BankCount, QStringLiteral("银行"), BankNames().first(), &m_bank);
-        readDefault(QStringLiteral("chaquetype"), ChequeTypeCount, QStringLiteral("支票类型"),
+        readDefault(DefaultBankKey.toString(), BankCount(), QStringLiteral("银行"), BankNames().first(),
+                    &m_bank);
+        readDefault(DefaultChequeTypeKey.toString(), ChequeTypeCount, QStringLiteral("支票类型"),
                     ChequeTypeNames().first(), &m_type);
     }
 
     const QString offsets = OffsetSection(m_bank, m_type);
-    if (!readInt16(offsets, QStringLiteral("right"), true, &profile.offsetRight)
-        || !readInt16(offsets, QStringLiteral("down"), true, &profile.offsetDown))
+    if (!readInt16(offsets, OffsetRightKey.toString(), true, &profile.offsetRight) ||
+        !readInt16(offsets, OffsetDownKey.toString(), true, &profile.offsetDown))
         return false;
 
     for (int r = 1; r <= FieldCount; ++r) {
         const QString section = RowSection(m_bank, m_type, r);
         for (int k = 1; k <= ParamCount; ++k)
-            profile.rows[r - 1].p[k - 1] = DecodeValue(ini.value(section, QStringLiteral("p%1").arg(k)));
+            profile.rows[r - 1].p[k - 1] = DecodeValue(ini.value(section, RowParamKey(k)));
     }
     return true;
 }

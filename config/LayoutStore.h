@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/PrintField.h"
+#include "config/SettingsKeys.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,12 +11,29 @@ namespace vozaroz {
 
 class Prompter;
 
-inline constexpr int BankCount = 16;
 inline constexpr int ChequeTypeCount = 2;
 
-// Captions of the bank and cheque-type option buttons, by index.
+// Captions of the bank and cheque-type option buttons, by index (the index the settings file
+// stores). The bank names are the one list of banks: the form lays out a button for each name,
+// the loader accepts a start-up default bank below their count, and a save writes the sections
+// of the bank whose button was chosen.
 const QStringList &BankNames();
+int BankCount(); // BankNames().size()
 const QStringList &ChequeTypeNames();
+
+// For tests: while it lives, BankNames() gives `names` in place of the program's list, so that a
+// test can show that the form, the loader and the save follow a longer list of banks.
+class BankNamesOverride final
+{
+public:
+    explicit BankNamesOverride(QStringList names);
+    ~BankNamesOverride();
+    BankNamesOverride(const BankNamesOverride &) = delete;
+    BankNamesOverride &operator=(const BankNamesOverride &) = delete;
+
+private:
+    QStringList m_saved;
+};
 
 // The five parameters P1..P5 of one row, each the decoded text exactly as stored.
 struct FieldLayout
@@ -34,11 +52,6 @@ struct LayoutProfile
     FieldLayout &row(PrintField f) { return rows[static_cast<int>(f)]; }
     const FieldLayout &row(PrintField f) const { return rows[static_cast<int>(f)]; }
 };
-
-// Section names of a layout; bank, type and row (1..12) as plain decimal numbers.
-QString OffsetSection(int bank, int type);          // printchange-b-t-all
-QString RowSection(int bank, int type, int row);    // option-b-t-r
-inline const char *const DefaultSection = "defaultload";
 
 // The current selection and the loaded layout: one instance for the whole run.
 class LayoutStore final

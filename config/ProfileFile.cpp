@@ -1,6 +1,7 @@
 #include "config/ProfileFile.h"
 
 #include "config/SafeFile.h"
+#include "config/SettingsKeys.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -534,7 +535,9 @@ bool HoldsLayouts(const QString &path)
     QByteArray content;
     if (ReadPlainFile(path, SettingsFileSizeCap, &content, nullptr) != ReadOutcome::Read)
         return false;
-    static const QRegularExpression layoutSection(QStringLiteral("^[ \\t]*\\[(option|printchange)-"),
+    static const QRegularExpression layoutSection(QStringLiteral("^[ \\t]*\\[(%1|%2)")
+                                                      .arg(QRegularExpression::escape(RowSectionPrefix),
+                                                           QRegularExpression::escape(OffsetSectionPrefix)),
                                                   QRegularExpression::MultilineOption |
                                                       QRegularExpression::CaseInsensitiveOption);
     return layoutSection.match(QString::fromLatin1(content)).hasMatch();

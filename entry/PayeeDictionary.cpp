@@ -1,6 +1,7 @@
 #include "entry/PayeeDictionary.h"
 
 #include "config/ProfileFile.h"
+#include "config/SettingsKeys.h"
 #include "text/NumericText.h"
 
 namespace vozaroz {
@@ -9,12 +10,12 @@ namespace PayeeDictionary {
 
 QString Section()
 {
-    return QStringLiteral("dicts");
+    return DictionarySection.toString();
 }
 
 QString Key()
 {
-    return QStringLiteral("person");
+    return PayeeDictionaryKey.toString();
 }
 
 QStringList Parse(const QString &stored)

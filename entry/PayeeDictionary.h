@@ -6,16 +6,17 @@
 namespace vozaroz {
 
 // The payee dictionary: the names of earlier payees, kept in the settings file under section
-// "dicts", key "person" as plain text, every name followed by "," (name1,name2,). In memory it
-// is the payee list Listman with its parallel number list Listman2 ("1", "2", …). The window
-// reads and writes the settings file and the lists; these rules say what goes where.
+// "dicts", key "person" (DictionarySection, PayeeDictionaryKey in config/SettingsKeys.h) as plain text, every
+// name followed by "," (name1,name2,). In memory it is the payee list Listman with its parallel number list
+// Listman2 ("1", "2", …). The window reads and writes the settings file and the lists; these rules say what
+// goes where.
 
 namespace PayeeDictionary {
 
 inline constexpr int MaxNames = 100;
 
-QString Section(); // "dicts"
-QString Key();     // "person"
+QString Section(); // DictionarySection, "dicts"
+QString Key();     // PayeeDictionaryKey, "person"
 
 // The names of a stored value, in stored order: every piece that a "," ends. "a,b," gives a
 // and b; "a,b" gives only a (a last piece without its comma is not a name); ",a," gives "" and

@@ -2,6 +2,8 @@
 
 #include "text/NumericText.h"
 
+#include <algorithm>
+
 namespace vozaroz {
 
 PurposeCommand ClassifyPurposeText(const QString &text)
@@ -11,9 +13,11 @@ PurposeCommand ClassifyPurposeText(const QString &text)
     PurposeCommand command;
     if (text == QStringLiteral(".9")) {
         command.kind = Kind::Help;
-    } else if (text == QStringLiteral("1") || text == QStringLiteral("2") || text == QStringLiteral("3")) {
+    } else if (const auto quick = std::find_if(PurposeCodes.begin(), PurposeCodes.end(),
+                                               [&text](const PurposeCode &c) { return text == c.code; });
+               quick != PurposeCodes.end()) {
         command.kind = Kind::QuickCode;
-        command.purpose = PurposeListNames().at(text.toInt() - 1);
+        command.purpose = quick->purpose.toString();
     } else if (text == QStringLiteral("*+") || text == QStringLiteral("*-") || text == QStringLiteral(".+") ||
                text == QStringLiteral(".-")) {
         command.kind = Kind::Offset;
@@ -30,17 +34,26 @@ QString NudgedOffsetText(const QString &offsetText, int step)
 
 QStringList PurposeListNames()
 {
-    return {QStringLiteral("差旅费"), QStringLiteral("备用金"), QStringLiteral("货款")};
+    QStringList names;
+    for (const PurposeCode &c : PurposeCodes)
+        names.append(c.purpose.toString());
+    return names;
 }
 
 QStringList PurposeListNumbers()
 {
-    return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    QStringList numbers;
+    for (const PurposeCode &c : PurposeCodes)
+        numbers.append(c.code.toString());
+    return numbers;
 }
 
 QString PurposeHelpText()
 {
-    return QStringLiteral("用途快捷代码:1差旅费 2备用金 3货款");
+    QStringList codes;
+    for (const PurposeCode &c : PurposeCodes)
+        codes.append(c.code.toString().append(c.purpose));
+    return QStringLiteral("用途快捷代码:") + codes.join(u' ');
 }
 
 QString PurposeLabelText(const QString &purpose)

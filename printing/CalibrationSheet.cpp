@@ -1,5 +1,6 @@
 #include "printing/CalibrationSheet.h"
 
+#include "entry/PurposeEntry.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintSurface.h"
 
@@ -23,10 +24,10 @@ constexpr QPointF HeadingPlace(12, ChequePageHeight - 5);
 constexpr double CaptionOffset = 0.6;
 constexpr double CaptionClearance = 0.3;
 
-void fillEmpty(QString &text, const char16_t *sample)
+void fillEmpty(QString &text, QStringView sample)
 {
     if (text.isEmpty())
-        text = QString::fromUtf16(sample);
+        text = sample.toString();
 }
 
 void printAt(PrintSurface &surface, QPointF place, double size, const QString &text)
@@ -191,14 +192,14 @@ ChequeSnapshot CalibrationCheque(const ChequeSnapshot &cheque)
     fillEmpty(sample.payerBank, u"付款行名称");
     fillEmpty(sample.payee, u"收款人名称");
     fillEmpty(sample.drawerAccount, u"0123456789");
-    fillEmpty(sample.purpose, u"货款");
+    fillEmpty(sample.purpose, PurposeCodes.back().purpose); // 货款
     return sample;
 }
 
 bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque, const CalibrationHeading &heading)
 {
     surface.setScaleMode(ScaleModeMillimetres);
-    surface.setFontName(QStringLiteral("宋体"));
+    surface.setFontName(SongFontName.toString());
     surface.setFontBold(false);
     surface.setFontItalic(false);
     SetupPrinterPage(surface);

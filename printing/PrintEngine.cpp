@@ -15,7 +15,6 @@ namespace vozaroz {
 
 namespace {
 
-constexpr const char16_t *SongTypeface = u"宋体";
 constexpr double DigitGridFontSize = 10;
 
 using Position = std::optional<double>;
@@ -209,7 +208,7 @@ bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque)
 {
     // Each call is one step: a failed step is dropped and the next one runs.
     surface.setScaleMode(ScaleModeMillimetres);
-    surface.setFontName(QString::fromUtf16(SongTypeface));
+    surface.setFontName(SongFontName.toString());
     surface.setFontSize(10);
     surface.setFontBold(false);
     surface.setFontItalic(false);

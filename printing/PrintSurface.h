@@ -3,8 +3,13 @@
 #include "config/LayoutStore.h"
 
 #include <QString>
+#include <QStringView>
 
 namespace vozaroz {
+
+// The font name every text of the cheque and of the calibration sheet is printed in; a surface
+// finds the face installed for it.
+inline constexpr QStringView SongFontName = u"宋体";
 
 // The printer operations the print engine uses, in logical units (millimetres once the page is
 // set up). Every operation reports on its own whether it worked, so that the engine can skip a
@@ -43,7 +48,7 @@ public:
     virtual bool setScaleHeight(double value) = 0;
     virtual bool setScaleWidth(double value) = 0;
 
-    virtual bool setFontName(const QString &name) = 0;
+    virtual bool setFontName(const QString &name) = 0; // SongFontName for every text of the cheque
     virtual bool setFontSize(double points) = 0;
     virtual bool setFontBold(bool bold) = 0;
     virtual bool setFontItalic(bool italic) = 0;

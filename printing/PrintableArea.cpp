@@ -1,5 +1,7 @@
 #include "printing/PrintableArea.h"
 
+#include "capital/CapitalAmount.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -27,9 +29,8 @@ bool isOutside(const Overflow &overflow)
 
 QString digitPlaceName(int place)
 {
-    static const char16_t *const names[] = {u"分", u"角",   u"元",   u"十",   u"百", u"千",
-                                            u"万", u"十万", u"百万", u"千万", u"亿"};
-    return place >= 0 && place < static_cast<int>(std::size(names)) ? QString::fromUtf16(names[place]) : QString();
+    return place >= 0 && place < DigitCellCount ? DigitPlaceNames[static_cast<size_t>(place)].toString()
+                                                : QString();
 }
 
 QString countInWords(qsizetype n)

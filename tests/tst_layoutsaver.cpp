@@ -90,6 +90,12 @@ void TestLayoutSaver::writesOnlyTheCurrentPair()
     const qsizetype keep = before.indexOf("[option-8-1-7]");
     QCOMPARE(after.left(keep), before.left(keep));
     QVERIFY(!after.contains("option-8-1-7]\r\nP5="));
+    // The keys in the spelling files already hold: right, down, P1..P5.
+    QVERIFY(after.contains("[printchange-8-1-all]\r\nright="));
+    QVERIFY(after.contains("\r\ndown="));
+    for (const char *key : {"\r\nP1=", "\r\nP2=", "\r\nP3=", "\r\nP4=", "\r\nP5="})
+        QVERIFY2(after.contains(key), key);
+    QVERIFY(!after.contains("\r\np1="));
 }
 
 void TestLayoutSaver::saveThenLoadGivesBackEveryCell()

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void folderThatCannotHoldTheFile();
     void selectionCountSaturates();
     void sectionNames();
+    void keysReadInAnyCase_data();
+    void keysReadInAnyCase();
 
 private:
     test::ScriptedPrompter m_prompter;
@@ -195,9 +197,9 @@ void TestLayoutStore::selectionCountSaturates()
 {
     LayoutStore store(QString(), m_prompter);
     for (int i = 0; i < 32768; ++i)
-        store.select(i % BankCount, i % ChequeTypeCount);
+        store.select(i % BankCount(), i % ChequeTypeCount);
     QCOMPARE(store.selectionCount(), 32767);
-    QCOMPARE(store.bankIndex(), 32767 % BankCount); // the choice still counts as made
+    QCOMPARE(store.bankIndex(), 32767 % BankCount()); // the choice still counts as made
 }
 
 void TestLayoutStore::sectionNames()
@@ -205,6 +207,45 @@ void TestLayoutStore::sectionNames()
     QCOMPARE(OffsetSection(10, 1), QStringLiteral("printchange-10-1-all"));
     QCOMPARE(RowSection(10, 1, 12), QStringLiteral("option-10-1-12"));
     QCOMPARE(RowSection(3, 0, 1), QStringLiteral("option-3-0-1"));
+}
+
+void TestLayoutStore::keysReadInAnyCase_data()
+{
+    // Spellings of the same sections and keys: [defaultload] bank, chaquetype;
+    // [printchange-…] right, down; [option-…] P1 (row 3).
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("as written") << QStringList{DefaultSection.toString(),
+                                               DefaultBankKey.toString(),
+                                               DefaultChequeTypeKey.toString(),
+                                               OffsetSection(6, 1),
+                                               OffsetRightKey.toString(),
+                                               OffsetDownKey.toString(),
+                                               RowSection(6, 1, 3),
+                                               RowParamKey(1)};
+    QTest::newRow("lower case") << QStringList{"defaultload", "bank", "chaquetype",   "printchange-6-1-all",
+                                               "right",       "down", "option-6-1-3", "p1"};
+    QTest::newRow("upper case") << QStringList{"DEFAULTLOAD", "BANK", "CHAQUETYPE",   "PRINTCHANGE-6-1-ALL",
+                                               "RIGHT",       "DOWN", "OPTION-6-1-3", "P1"};
+}
+
+void TestLayoutStore::keysReadInAnyCase()
+{
+    QFETCH(QStringList, names);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chaqueconfig.ini"));
+    QVERIFY(WriteIniValue(path, names[0], names[1], QStringLiteral("6")));
+    QVERIFY(WriteIniValue(path, names[0], names[2], QStringLiteral("1")));
+    writeEncoded(path, names[3], names[4], QStringLiteral("-3"));
+    writeEncoded(path, names[3], names[5], QStringLiteral("4"));
+    writeEncoded(path, names[6], names[7], QStringLiteral("117"));
+    LayoutStore store(dir.path(), m_prompter);
+    QVERIFY(store.LoadLayoutProfile());
+    QCOMPARE(store.bankIndex(), 6);
+    QCOMPARE(store.chequeType(), 1);
+    QCOMPARE(store.profile.offsetRight, -3);
+    QCOMPARE(store.profile.offsetDown, 4);
+    QCOMPARE(store.profile.rows[2].p[0], QStringLiteral("117"));
+    QVERIFY(m_prompter.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLayoutStore)

@@ -250,7 +250,7 @@ void TestWindowForm::captionsAndVisibilityAtStart_data()
                                  "中国邮政储蓄", "中国农村信用社", "中国民生银行",     "广东发展银行",
                                  "招商银行",     "交通银行",       "上海浦东发展银行", "华厦银行",
                                  "兴业银行",     "恒丰银行",       "中信实业银行",     "中国光大银行"};
-    for (int i = 0; i < BankCount; ++i)
+    for (int i = 0; i < int(std::size(banks)); ++i)
         element(BankOptions, i, banks[i]);
     element(ChequeTypeOptions, 0, "现金支票");
     element(ChequeTypeOptions, 1, "转帐支票");

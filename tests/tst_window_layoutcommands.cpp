@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,7 +52,7 @@ void writeEntries(const QString &path, const QStringList &entries)
 {
     for (const QString &e : entries) {
         const QStringList f = e.split(u'|');
-        const bool plain = f[0] == QLatin1String(DefaultSection);
+        const bool plain = f[0] == DefaultSection;
         QVERIFY(WriteIniValue(path, f[0], f[1], plain ? f[2] : *EncodeValue(f[2])));
     }
 }
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void saveNeverOverwritesWhatWasNotLoaded_data();
     void saveNeverOverwritesWhatWasNotLoaded();
     void mendedFileSavesAfterChoosingAgain();
+    void aSeventeenthBankGetsItsOwnButtonAndLayout();
 };
 
 void TestWindowLayoutCommands::saveWritesOnlyTheSelectedPair()
@@ -399,7 +401,7 @@ void TestWindowLayoutCommands::saveNeverOverwritesWhatWasNotLoaded_data()
     QTest::addColumn<int>("chooseBank"); // -1: keep the start-up selection
     QTest::addColumn<int>("chooseType");
     QTest::addColumn<QString>("refusalNames"); // "" when the save goes ahead
-    const QString def = QLatin1String(DefaultSection);
+    const QString def = DefaultSection.toString();
     QTest::newRow("bank 20, type 40000, then 转帐支票")
         << QStringList{def + "|Bank|20", def + "|Chaquetype|40000", "option-20-1-1|P1|99", "option-3-1-1|P1|77",
                        "option-0-1-1|P1|11"}
@@ -450,7 +452,7 @@ void TestWindowLayoutCommands::saveNeverOverwritesWhatWasNotLoaded()
     // Every stored layout value is still there.
     for (const QString &e : stored) {
         const QStringList f = e.split(u'|');
-        if (f[0] == QLatin1String(DefaultSection))
+        if (f[0] == DefaultSection)
             continue;
         QCOMPARE(DecodeValue(ReadIniValue(h.settingsPath(), f[0], f[1])), f[2]);
     }
@@ -480,6 +482,67 @@ void TestWindowLayoutCommands::mendedFileSavesAfterChoosingAgain()
              QStringLiteral("8"));
     QCOMPARE(DecodeValue(ReadIniValue(h.settingsPath(), QStringLiteral("printchange-3-0-all"), QStringLiteral("right"))),
              QStringLiteral("4"));
+}
+
+void TestWindowLayoutCommands::aSeventeenthBankGetsItsOwnButtonAndLayout()
+{
+    // One more name in the list of banks is all it takes: its own button beside the others, its
+    // own sections in the settings file, its own layout on the cheque and the calibration sheet.
+    const QString added = QStringLiteral("测试新增银行");
+    const BankNamesOverride banks(BankNames() + QStringList{added});
+    QCOMPARE(BankCount(), 17);
+    WindowHarness h;
+    QVERIFY(WriteIniValue(h.settingsPath(), RowSection(15, 1, 1), QStringLiteral("P1"),
+                          EncodeValue(QStringLiteral("15"))));
+    Frminput &w = h.start();
+
+    const QRect panel = w.control(ControlName::BankPanel)->rect();
+    for (int i = 0; i < 17; ++i) {
+        QRadioButton *button = w.bankButton(i);
+        QVERIFY(button);
+        QCOMPARE(button->text(), BankNames().at(i));
+        QVERIFY2(panel.contains(button->geometry()), qPrintable(button->text()));
+        for (int j = 0; j < i; ++j)
+            QVERIFY2(!button->geometry().intersects(w.bankButton(j)->geometry()),
+                     qPrintable(button->text() + QStringLiteral(" / ") + w.bankButton(j)->text()));
+    }
+    QVERIFY(!w.bankButton(17));
+
+    choose(w, 15, 1);
+    QCOMPARE(w.gridCell(1, 1)->text(), QStringLiteral("15"));
+    choose(w, 16, 1); // the new button is live: the window now holds the new bank's (empty) layout
+    QCOMPARE(w.label(ControlName::BankTitleLabel)->text(), added);
+    QCOMPARE(w.gridCell(1, 1)->text(), QString());
+    for (int r = 1; r <= FieldCount; ++r)
+        w.gridCell(r, 1)->setText(QString::number(100 + r));
+    const auto before = sections(test::ReadFileBytes(h.settingsPath()));
+    click(w, ControlName::SaveButton);
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(h.prompter.messages[0].text, QStringLiteral("保存成功!"));
+    const auto after = sections(test::ReadFileBytes(h.settingsPath()));
+    QCOMPARE(after.mid(0, before.size()), before); // bank 15's layout untouched
+    QStringList written;
+    for (const auto &s : after.mid(before.size()))
+        written.append(s.first);
+    QStringList expected{QStringLiteral("printchange-16-1-all")};
+    for (int r = 1; r <= FieldCount; ++r)
+        expected.append(RowSection(16, 1, r));
+    QCOMPARE(written, expected);
+
+    // What prints is the new bank's layout, and the calibration sheet names the new bank.
+    const ChequeSnapshot cheque = TakeChequeSnapshot(w);
+    for (int r = 1; r <= FieldCount; ++r)
+        QCOMPARE(cheque.grid[r - 1][0], QString::number(100 + r));
+    QCOMPARE(CalibrationHeadingOf(w).bank, added);
+
+    // As the start-up default it is taken at the next start, with its layout.
+    click(w, ControlName::SetDefaultButton);
+    h.window.reset();
+    Frminput &next = h.start();
+    QCOMPARE(next.layoutStore().bankIndex(), 16);
+    QVERIFY(next.bankButton(16)->isChecked());
+    QCOMPARE(next.label(ControlName::BankTitleLabel)->text(), added);
+    QCOMPARE(next.gridCell(FieldCount, 1)->text(), QString::number(100 + FieldCount));
 }
 
 QTEST_MAIN(TestWindowLayoutCommands)

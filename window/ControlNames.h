@@ -137,7 +137,7 @@ inline constexpr QStringView CalibrateButton = u"Cmdcalibrate"; // 校准页
 inline constexpr QStringView PrinterList = u"List1"; // the installed printers
 
 // Bank and cheque-type panels.
-inline constexpr QStringView BankOptions = u"Optionbank";        // the 16 banks
+inline constexpr QStringView BankOptions = u"Optionbank";        // a button per bank name
 inline constexpr QStringView ChequeTypeOptions = u"Optionctype"; // 现金支票, 转帐支票
 
 // Fine-tune panel.

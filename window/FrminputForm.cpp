@@ -1,5 +1,6 @@
 #include "window/FrminputForm.h"
 
+#include "capital/CapitalAmount.h"
 #include "config/LayoutStore.h"
 #include "window/ControlNames.h"
 #include "window/Panel.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
+
+#include <algorithm>
 
 // The window is described by the tables below and built by one loop, the way the form was drawn:
 // every control with its name, container, design caption and place in twips. Positions the form
@@ -512,11 +515,10 @@ void buildDigitGrid(QHash<QString, QWidget *> &controls)
 {
     // Column heads and digit cells, place 0 (分) on the right to place 10 (亿) on the left, with a
     // line between neighbouring columns.
-    static const char *const heads[11] = {"分", "角", "元", "十", "百", "千", "万", "十", "百", "千", "亿"};
     QWidget *frame2 = controls.value(DigitGridPanel.toString());
     for (int i = 0; i <= 10; ++i) {
         const int left = 3120 - 300 * i;
-        auto *head = new QLabel(QString::fromUtf8(heads[i]), frame2);
+        auto *head = new QLabel(DigitPlaceNames[static_cast<size_t>(i)].first(1).toString(), frame2);
         head->setObjectName(ElementName(DigitHeadLabels, i));
         head->setGeometry(twipsRect(left, 180, 240, 240));
         head->setAlignment(Qt::AlignCenter);
@@ -565,10 +567,22 @@ void buildGrid(QHash<QString, QWidget *> &controls)
     }
 }
 
+// The place of bank button `index` of `count` in a bank panel `panelHeight` pixels high: two
+// columns, the first half of the banks down the left one and the rest down the right one (sixteen
+// banks: 0..7 left, 8..15 right). The rows come closer together when more than sixteen banks need
+// them to stay inside the panel, so that no button lies on another or outside the panel.
+QRect bankButtonRect(int index, int count, int panelHeight)
+{
+    const int rows = std::max(1, (count + 1) / 2);
+    const int pitch = std::min(23, (panelHeight - 21) / rows);
+    const int column = index / rows, row = index % rows;
+    return {column == 0 ? 3 : 94, 18 + pitch * row, column == 0 ? 90 : 101, pitch - 1};
+}
+
 void buildOptionButtons(QHash<QString, QWidget *> &controls)
 {
-    // Sixteen banks in two columns of eight (0..7 left, 8..15 right), each top to bottom. The
-    // longest names need a slightly smaller face and indicator to fit the panel's width.
+    // A button for every bank name, in two columns. The longest names need a slightly smaller
+    // face and indicator to fit the panel's width.
     QWidget *frabank = controls.value(BankPanel.toString());
     QWidget *fratype = controls.value(ChequeTypePanel.toString());
     const QString compact = QStringLiteral("QRadioButton { spacing: 2px; }"
@@ -582,8 +596,7 @@ void buildOptionButtons(QHash<QString, QWidget *> &controls)
         auto *button = new QRadioButton(banks[i], frabank);
         button->setObjectName(ElementName(BankOptions, i));
         button->setFont(small);
-        const int column = i / 8, row = i % 8;
-        button->setGeometry(column == 0 ? 3 : 94, 18 + 23 * row, column == 0 ? 90 : 101, 22);
+        button->setGeometry(bankButtonRect(i, static_cast<int>(banks.size()), frabank->height()));
         addControl(controls, button);
     }
     // At design time bank 3 and cheque type 0 are the selected buttons.

@@ -99,7 +99,7 @@ void AttachSelectionHandlers(Frminput &window)
     // A choice is a change of the selected button, by a click, an arrow key or start-up; a click
     // on the button that is already selected changes nothing and keeps unsaved grid edits. Unsaved
     // edits of the pair being left are settled first; 取消 puts the previous button back.
-    for (int i = 0; i < BankCount; ++i) {
+    for (int i = 0; i < BankCount(); ++i) {
         QObject::connect(window.bankButton(i), &QRadioButton::toggled, &window, [&window, i](bool checked) {
             if (!checked)
                 return;

@@ -91,7 +91,7 @@ QPageLayout ChequePdfPageLayout()
 QtPrintSurface::QtPrintSurface(QPrinter *printer, Finisher finisher)
     : m_printer(printer), m_finisher(std::move(finisher))
 {
-    m_font.setFamily(PrintFontFamily(QStringLiteral("宋体")));
+    m_font.setFamily(PrintFontFamily(SongFontName.toString()));
     m_font.setPointSizeF(10);
 }
 
