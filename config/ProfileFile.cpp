@@ -145,14 +145,11 @@ public:
             if (m_data.mid(l.valueBegin, l.end - l.valueBegin) == *value)
                 return false;
             const qsizetype grown = value->size() - (l.end - l.valueBegin);
+            // A value never holds a line end (the writer refuses one), so the line stays one line.
             m_data.replace(l.valueBegin, l.end - l.valueBegin, *value);
-            if (value->contains('\n') || value->contains('\r')) {
-                m_lines = scanLines(m_data);
-            } else {
-                m_lines[f.keyLine].end += grown;
-                m_lines[f.keyLine].next += grown;
-                shiftLines(f.keyLine + 1, grown);
-            }
+            m_lines[f.keyLine].end += grown;
+            m_lines[f.keyLine].next += grown;
+            shiftLines(f.keyLine + 1, grown);
             return true;
         }
         const QByteArray entry = key + '=' + *value + eol();

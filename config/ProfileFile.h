@@ -15,8 +15,9 @@ namespace vozaroz {
 // a new key goes at the end of its section, a new section at the end of the file. Every write
 // is atomic: a failed write changes nothing.
 
-// Reads one value, whole, with NUL characters removed and spaces trimmed at both ends.
-// Anything missing reads as "". Never creates the file.
+// Reads one value, whole, with NUL characters removed and spaces trimmed at both ends; a value
+// enclosed in a matching pair of double or single quotes reads without them. Anything missing
+// reads as "". Never creates the file.
 QString ReadIniValue(const QString &path, const QString &section, const QString &key);
 
 // The file as read at one moment, for a caller that reads many values in one go (the loader).

@@ -13,8 +13,6 @@ class QObject;
 
 namespace vozaroz {
 
-// Every printer the program touches goes through the printer service: the installed printers,
-// the default one, which one is current, and a print surface on the current printer.
 // A job's state as the spooler tells it, with the reason: while the job waits or prints, the
 // state of its printer in Chinese with the spooler's own words after it (PrinterStateText).
 struct SpoolerJobState
@@ -32,6 +30,8 @@ enum class PrinterListing {
     NoAnswer, // the spooler did not answer in time: the run goes on without printers
 };
 
+// Every printer the program touches goes through the printer service: the installed printers,
+// the default one, which one is current, and a print surface on the current printer.
 class PrinterService
 {
 public:

@@ -26,9 +26,6 @@ void PrintChequeFromWindow(Frminput &window);
 // list gets the focus.
 void SelectPrinterAndPrint(Frminput &window);
 
-// In List1, Enter makes the current printer the selection and moves the focus to Cmdselectp;
-// Escape closes the list and gives the focus back to Cmdselectp.
-
 // Double click on List1: with exactly one printer selected, switches to it, asks, and on "1"
 // prints; the list closes in every case.
 void PrinterListDoubleClicked(Frminput &window);
@@ -45,7 +42,9 @@ void PreviewChequeFromWindow(Frminput &window);
 CalibrationHeading CalibrationHeadingOf(Frminput &window);
 void ShowCalibrationSheetFromWindow(Frminput &window);
 
-// "默认机打印↓", "选择机打印", List1, "预览" and "校准页".
+// "默认机打印↓", "选择机打印", List1, "预览" and "校准页". In List1, Enter makes the current printer
+// the selection and moves the focus to Cmdselectp; Escape closes the list and gives the focus back
+// to Cmdselectp.
 void AttachPrintCommands(Frminput &window);
 
 } // namespace vozaroz
