@@ -58,6 +58,7 @@ private:
     void click(QAnyStringView name);
     void printSheetFromPreview(const char *action);
     void chooseInList(const QString &queue);
+    void printAndReadWords(QStringList *words);
     static std::unique_ptr<Frminput> openWindow(Prompter &prompter, PrinterService &printers,
                                                 const QString &folder);
     void checkPage(const QString &queue, const QString &pdf, const QList<PlacedText> &expected);
@@ -141,6 +142,22 @@ void TestPrintWindowCups::typeCheque(Frminput &w)
     }
     Frminput::SetBoxText(w.rightOffsetBox(), sample.offsetRight);
     Frminput::SetBoxText(w.downOffsetBox(), sample.offsetDown);
+}
+
+// "默认机打印↓" on the current printer, with no message: the words of the page its queue wrote.
+void TestPrintWindowCups::printAndReadWords(QStringList *words)
+{
+    const QString printer = m_printers->currentPrinterName();
+    const QString out = printer == m_cups.queueA ? m_cups.outA : m_cups.outB;
+    const QStringList before = PdfFiles(out);
+    click(ControlName::PrintButton);
+    QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
+    const QString pdf = m_cups.waitForNewPdf(out, before);
+    QVERIFY2(!pdf.isEmpty(), "no output from the queue");
+    QString error;
+    for (const PdfWord &word : ReadPdfWords(pdf, &error))
+        *words << word.text;
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TestPrintWindowCups::chooseInList(const QString &queue)
@@ -352,19 +369,12 @@ void TestPrintWindowCups::editedAccountAndPayerBankPrint()
     QCOMPARE(w.label(ControlName::DrawerAccountLabel)->text(), QStringLiteral("出票人账号：") + account);
     QCOMPARE(w.label(ControlName::PayerBankLabel)->text(), QStringLiteral("付款行名称：") + bank);
 
-    const QString printer = m_printers->currentPrinterName();
-    const QString out = printer == m_cups.queueA ? m_cups.outA : m_cups.outB;
-    const QStringList before = PdfFiles(out);
-    click(ControlName::PrintButton);
-    QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
-    const QString pdf = m_cups.waitForNewPdf(out, before);
-    QVERIFY2(!pdf.isEmpty(), "no output from the queue");
-    QString error;
     QStringList words;
-    for (const PdfWord &word : ReadPdfWords(pdf, &error))
-        words << word.text;
-    QVERIFY2(words.contains(account), qPrintable(words.join(u' ') + error));
-    QVERIFY2(words.contains(bank), qPrintable(words.join(u' ') + error));
+    printAndReadWords(&words);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(words.contains(account), qPrintable(words.join(u' ')));
+    QVERIFY2(words.contains(bank), qPrintable(words.join(u' ')));
     const ChequeSnapshot shown = sampleCheque();
     QVERIFY2(!words.contains(shown.drawerAccount) && !words.contains(shown.payerBank),
              qPrintable(words.join(u' ')));
@@ -428,19 +438,12 @@ void TestPrintWindowCups::reprintCancelledAtTheSaveQuestionFillsNothing()
     QTRY_VERIFY(!w.findChild<JournalDialog *>());
 
     // What prints is the window's own cheque under its own bank.
-    const QString current = m_printers->currentPrinterName();
-    const QString out = current == m_cups.queueA ? m_cups.outA : m_cups.outB;
-    const QStringList before = PdfFiles(out);
     m_prompter.messages.clear();
-    click(ControlName::PrintButton);
-    QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
-    const QString pdf = m_cups.waitForNewPdf(out, before);
-    QVERIFY2(!pdf.isEmpty(), "no output from the queue");
-    QString error;
     QStringList words;
-    for (const PdfWord &word : ReadPdfWords(pdf, &error))
-        words << word.text;
-    QVERIFY2(words.contains(QStringLiteral("上海某某贸易有限公司")), qPrintable(words.join(u' ') + error));
+    printAndReadWords(&words);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(words.contains(QStringLiteral("上海某某贸易有限公司")), qPrintable(words.join(u' ')));
     QVERIFY2(words.contains(QStringLiteral("1234.50")), qPrintable(words.join(u' ')));
     for (const QString &word : words) {
         QVERIFY2(!word.contains(QStringLiteral("测试甲")) && !word.contains(QStringLiteral("707")),
