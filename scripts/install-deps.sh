@@ -14,11 +14,12 @@ run_pkgs=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qp
 # desktop-file-utils, appstream, lintian: the package test validates what it installs;
 # binutils: its readelf shows the package test the executable's hardening.
 # acl: setfacl and getfacl for the tests of a shared settings file.
+# clang-format-14: the check that every source file is formatted as .clang-format says.
 # openprinting-ppds, foomatic-db-compressed-ppds, ghostscript: real printer drivers (PostScript and
 # dot-matrix), and the renderer of what they send.
 test_pkgs=(cups printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick
            clang libclang-rt-14-dev desktop-file-utils appstream lintian binutils acl openprinting-ppds
-           foomatic-db-compressed-ppds ghostscript)
+           foomatic-db-compressed-ppds ghostscript clang-format-14)
 
 want=("${run_pkgs[@]}")
 [ "${1:-test}" = "test" ] && want+=("${test_pkgs[@]}")
