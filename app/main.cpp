@@ -94,8 +94,7 @@ int main(int argc, char *argv[])
     vozaroz::QtPrinterService printers;
     if (!folder.problem.isEmpty())
         prompter.showMessage(folder.problem, QStringLiteral("提示："), vozaroz::MessageIcon::Warning);
-    vozaroz::FrminputOptions windowOptions;
-    windowOptions.programFolder = folder.path;
+    vozaroz::FrminputOptions windowOptions(folder.path);
     const auto window = vozaroz::OpenMainWindow(prompter, printers, std::move(windowOptions));
     if (options.startupOnly) {
         printText(QStringLiteral("设置文件：%1/%2\n")

@@ -7,6 +7,7 @@
 #include "StartupProbe.h"
 #include "config/Prompter.h"
 #include "printing/qt/QtPrinterService.h"
+#include "config/ProgramFolder.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -58,9 +59,9 @@ int main(int argc, char *argv[])
     vozaroz::PrinterService &printers = args.contains(QStringLiteral("--no-printers"))
                                             ? static_cast<vozaroz::PrinterService &>(noPrinters)
                                             : systemPrinters.emplace();
-    vozaroz::FrminputOptions options;
-    if (args.size() > 1 && !args[1].startsWith(QStringLiteral("--")))
-        options.programFolder = args[1];
+    const bool folderGiven = args.size() > 1 && !args[1].startsWith(QStringLiteral("--"));
+    const vozaroz::FrminputOptions options(
+        folderGiven ? args[1] : vozaroz::ChooseProgramFolder(vozaroz::RunningProgramInputs(std::nullopt)).path);
     const auto window = vozaroz::OpenMainWindow(prompter, printers, options);
     vozaroz::bench::QuitWhenShown(window.get());
     const int status = app.exec();

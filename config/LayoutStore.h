@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/PrintField.h"
+#include "cheque/PrintField.h"
 #include "config/SettingsKeys.h"
 
 #include <QString>

@@ -8,7 +8,7 @@ AmountBoxLeft LeaveAmountBox(const QString &boxText, CapitalForm form)
 {
     using Problem = NormalisedAmount::Problem;
     AmountBoxLeft result;
-    result.labXxje2 = StubAmountText(QString());
+    result.stubAmount = StubAmountText(QString());
     const NormalisedAmount normalised = NormaliseAmount(boxText);
     switch (normalised.problem) {
     case Problem::NoAmount:
@@ -29,9 +29,9 @@ AmountBoxLeft LeaveAmountBox(const QString &boxText, CapitalForm form)
     const QString &amount = normalised.amount;
     result.outcome = AmountBoxLeft::Outcome::Accepted;
     result.boxText = amount;
-    result.labDxje = AmountToCapital(amount, false, form);
-    result.labXxje = QString(amount).remove(u'.');
-    result.labXxje2 = StubAmountText(amount);
+    result.capitalAmount = AmountToCapital(amount, false, form);
+    result.amountFigures = QString(amount).remove(u'.');
+    result.stubAmount = StubAmountText(amount);
     // An accepted amount has at most eleven digits.
     result.digitCells = DigitCellsOf(amount).value_or(DigitCells{});
     return result;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capital/CapitalAmount.h"
-#include "entry/AmountReading.h"
+#include "cheque/ChequeAmount.h"
 
 #include <QString>
 #include <array>
@@ -28,9 +28,9 @@ struct AmountBoxLeft
 
     // The mirrors are always written: empty (the stub line its bare caption) unless the amount
     // is accepted, so that no label keeps a previous cheque's amount.
-    QString labDxje;
-    QString labXxje;
-    QString labXxje2;
+    QString capitalAmount;
+    QString amountFigures;
+    QString stubAmount;
     DigitCells digitCells; // Labsmallnum2(0..10)
 
     // Refused: the focus stays in the box, which shows the error colours, and `message` is

@@ -1,7 +1,7 @@
 #include "entry/DateEntry.h"
 
 #include "capital/CapitalDate.h"
-#include "entry/FullWidth.h"
+#include "text/FullWidth.h"
 #include "text/NumericText.h"
 
 #include <QRegularExpression>
@@ -22,26 +22,26 @@ DateBoxLeft LeaveDateBox(DateBox box, const QString &yearTyped, const QString &m
         if (NumericValue(year) == 0)
             result.holdFocus = true;
         else
-            result.labYear = YearToCapital(year);
+            result.capitalYear = YearToCapital(year);
         break;
     case DateBox::Month: {
         const double value = NumericValue(month);
         if (value < 1 || value > 12)
             result.holdFocus = true;
         else
-            result.labMonth = MonthToCapital(DecimalText(value), form);
+            result.capitalMonth = MonthToCapital(DecimalText(value), form);
         break;
     }
     case DateBox::Day: {
         const double value = NumericValue(day);
         if (value < 1 || value > 31)
-            result.labDay = QString();
+            result.capitalDay = QString();
         else
-            result.labDay = DayToCapital(DecimalText(value), form);
+            result.capitalDay = DayToCapital(DecimalText(value), form);
         break;
     }
     }
-    result.labDate2 = StubDateText(yearTyped, monthTyped, dayTyped);
+    result.stubDate = StubDateText(yearTyped, monthTyped, dayTyped);
     return result;
 }
 
@@ -85,14 +85,14 @@ std::optional<IssueDateProblem> CheckIssueDate(const IssueDateShown &date)
     }
 
     // The capital date and the stub must show this date; they change only when a box is left.
-    if (date.labYear != YearToCapital(yearText))
-        return problem(DateBox::Year, QStringLiteral("大写出票日期的年与年份不一致：") + date.labYear);
-    if (date.labMonth != MonthToCapital(QString::number(*month), date.form))
-        return problem(DateBox::Month, QStringLiteral("大写出票日期的月与月份不一致：") + date.labMonth);
-    if (date.labDay != DayToCapital(QString::number(*day), date.form))
-        return problem(DateBox::Day, QStringLiteral("大写出票日期的日与日期不一致：") + date.labDay);
-    if (date.labDate2 != StubDateText(date.year, date.month, date.day))
-        return problem(DateBox::Year, QStringLiteral("存根的出票日期与出票日期不一致：") + date.labDate2);
+    if (date.capitalYear != YearToCapital(yearText))
+        return problem(DateBox::Year, QStringLiteral("大写出票日期的年与年份不一致：") + date.capitalYear);
+    if (date.capitalMonth != MonthToCapital(QString::number(*month), date.form))
+        return problem(DateBox::Month, QStringLiteral("大写出票日期的月与月份不一致：") + date.capitalMonth);
+    if (date.capitalDay != DayToCapital(QString::number(*day), date.form))
+        return problem(DateBox::Day, QStringLiteral("大写出票日期的日与日期不一致：") + date.capitalDay);
+    if (date.stubDate != StubDateText(date.year, date.month, date.day))
+        return problem(DateBox::Year, QStringLiteral("存根的出票日期与出票日期不一致：") + date.stubDate);
     return std::nullopt;
 }
 
@@ -116,7 +116,7 @@ StartupDate StartupDateFor(const QDate &today, CapitalForm form)
     date.monthText = QString::number(today.month());
     date.dayText = QString::number(today.day());
     date.capital = CapitalDateOf(date.yearText, date.monthText, date.dayText, form);
-    date.labDate2 = StubDateText(date.yearText, date.monthText, date.dayText);
+    date.stubDate = StubDateText(date.yearText, date.monthText, date.dayText);
     return date;
 }
 

@@ -22,11 +22,11 @@ enum class DateBox
 // What leaving one date box changes. A label that is nullopt keeps its text.
 struct DateBoxLeft
 {
-    std::optional<QString> labYear;
-    std::optional<QString> labMonth;
-    std::optional<QString> labDay;
+    std::optional<QString> capitalYear;
+    std::optional<QString> capitalMonth;
+    std::optional<QString> capitalDay;
     bool holdFocus = false; // the box that was left takes the focus back
-    QString labDate2;       // always rewritten
+    QString stubDate;       // always rewritten
 };
 
 // Only the box that was left is checked, so an invalid year and an invalid month never pass
@@ -51,10 +51,10 @@ struct IssueDateShown
     QString year;
     QString month;
     QString day;
-    QString labYear;
-    QString labMonth;
-    QString labDay;
-    QString labDate2;
+    QString capitalYear;
+    QString capitalMonth;
+    QString capitalDay;
+    QString stubDate;
     CapitalForm form = CapitalForm::Customary; // the capital forms in force
 };
 
@@ -80,9 +80,9 @@ QString StubDateText(const QString &year, const QString &month, const QString &d
 // their numeric value, in `form`.
 struct CapitalDateShown
 {
-    QString labYear;
-    QString labMonth;
-    QString labDay;
+    QString capitalYear;
+    QString capitalMonth;
+    QString capitalDay;
 };
 CapitalDateShown CapitalDateOf(const QString &year, const QString &month, const QString &day,
                                CapitalForm form = CapitalForm::Customary);
@@ -94,7 +94,7 @@ struct StartupDate
     QString monthText; // no leading zero: 5, not 05
     QString dayText;
     CapitalDateShown capital;
-    QString labDate2;
+    QString stubDate;
 };
 
 // The boxes filled with today's date and every mirror set from them: 5 December 2026 gives

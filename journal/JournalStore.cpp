@@ -2,10 +2,10 @@
 
 #include "config/LayoutStore.h"
 #include "config/SafeFile.h"
-#include "entry/AmountReading.h"
+#include "cheque/ChequeAmount.h"
 #include "journal/ChequeJournal.h"
 #include "journal/JournalColumns.h"
-#include "printing/PrintEngine.h"
+#include "cheque/ChequeSnapshot.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -200,8 +200,8 @@ JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int
     r.issueDate = cheque.dateFigures;
     r.issueDateCapital = cheque.capitalYear + u'年' + cheque.capitalMonth + u'月' + cheque.capitalDay + u'日';
     r.payee = cheque.payee;
-    r.amount = cheque.amount;
-    r.amountFen = AmountTextToFen(cheque.amount).value_or(0);
+    r.amount = cheque.amount.text();
+    r.amountFen = cheque.amount.fen().value_or(0);
     r.capitalAmount = cheque.capitalAmount;
     r.purpose = cheque.purpose;
     r.additionalInfo = additionalInfo;
@@ -211,30 +211,6 @@ JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int
     r.offsetDown = cheque.offsetDown;
     r.programVersion = programVersion;
     return r;
-}
-
-std::optional<qint64> AmountTextToFen(const QString &text)
-{
-    const AmountReading reading = ReadAmount(text);
-    if (reading.kind != AmountReading::Kind::Number)
-        return std::nullopt;
-    const qsizetype point = reading.number.indexOf(u'.');
-    const QString whole = point < 0 ? reading.number : reading.number.left(point);
-    const QString fraction = point < 0 ? QString() : reading.number.mid(point + 1);
-    if (whole.size() > 15)
-        return std::nullopt;
-    qint64 fen = 0;
-    for (const QChar c : whole + fraction.leftJustified(2, u'0'))
-        fen = fen * 10 + (c.unicode() - u'0');
-    return fen;
-}
-
-QString FenToText(qint64 fen)
-{
-    const QString sign = fen < 0 ? QStringLiteral("-") : QString();
-    const qint64 magnitude = fen < 0 ? -fen : fen;
-    return sign + QString::number(magnitude / 100) + u'.' +
-           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar(u'0'));
 }
 
 QString IssueDateText(const JournalRecord &record)

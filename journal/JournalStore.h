@@ -5,6 +5,8 @@
 // window and the dialog work only through JournalStore; how and where the records are kept
 // (ChequeJournal: one SQLite file in the program folder) is the implementation's own.
 
+#include "cheque/ChequeAmount.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -55,14 +57,6 @@ struct JournalRecord
 JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int chequeType,
                                 const QString &additionalInfo, const QString &printerName, int jobId,
                                 const QString &programVersion);
-
-// An amount in figures ("1,234.5", "￥12.00", "0.05", "１２。５") read as the amount box reads it
-// (ReadAmount, entry/AmountReading.h), as a whole number of fen; nullopt when the box would refuse
-// the text or it has more than fifteen integer digits.
-std::optional<qint64> AmountTextToFen(const QString &text);
-
-// Fen as a plain number with two decimals: 123450 → "1234.50".
-QString FenToText(qint64 fen);
 
 // The issue date as the three date boxes held it, joined by "-" and not padded: "2026", "12", "5"
 // → "2026-12-5".

@@ -175,7 +175,7 @@ ChequeSnapshot CalibrationCheque(const ChequeSnapshot &cheque)
     const bool noAmount = std::all_of(cheque.digits.begin(), cheque.digits.end(),
                                       [](const QString &d) { return d.isEmpty(); });
     if (noAmount || cheque.capitalAmount.isEmpty()) {
-        sample.amount = QStringLiteral("1234.50");
+        sample.amount = ChequeAmount(QStringLiteral("1234.50"));
         sample.capitalAmount = QStringLiteral("壹仟贰佰叁拾肆元伍角");
         const QString digits = QStringLiteral("123450");
         sample.digits = {};

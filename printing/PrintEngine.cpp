@@ -3,7 +3,7 @@
 #include "capital/CapitalAmount.h"
 
 #include "config/Prompter.h"
-#include "entry/AmountReading.h"
+#include "cheque/ChequeAmount.h"
 #include "printing/PrintSurface.h"
 #include "printing/PrinterService.h"
 #include "text/NumericText.h"
@@ -85,7 +85,7 @@ void addDigitGrid(QList<PlacedField> &fields, const ChequeSnapshot &cheque, Posi
 
 bool sameDigitCells(const ChequeSnapshot &cheque)
 {
-    const std::optional<DigitCells> expected = DigitCellsOf(cheque.amount);
+    const std::optional<DigitCells> expected = DigitCellsOf(cheque.amount.text());
     return expected && *expected == cheque.digits;
 }
 
@@ -117,7 +117,7 @@ std::optional<SpoolerJobState> PrinterService::jobState(const QString &, int)
 
 bool AmountIsPrintable(const ChequeSnapshot &cheque)
 {
-    return AmountBoxProblem(cheque.amount).isEmpty();
+    return cheque.amount.fen().has_value();
 }
 
 QString DigitCellsProblem(const ChequeSnapshot &cheque)
@@ -129,7 +129,8 @@ QString DigitCellsProblem(const ChequeSnapshot &cheque)
 
 QString CapitalAmountProblem(const ChequeSnapshot &cheque)
 {
-    if (!cheque.capitalAmount.isEmpty() && cheque.capitalAmount == AmountToCapital(cheque.amount, false, cheque.capitalForm))
+    if (!cheque.capitalAmount.isEmpty() && cheque.amount.fen() &&
+        cheque.capitalAmount == AmountToCapital(cheque.amount.reading().amount, false, cheque.capitalForm))
         return {};
     return QStringLiteral("大写金额与金额框中的金额不一致，未打印。请在金额框中重新输入金额。");
 }
@@ -156,44 +157,36 @@ QList<PlacedField> ChequeFields(const ChequeSnapshot &cheque)
     const Position right = finite(lenient(cheque.offsetRight));
     const Position down = finite(lenient(cheque.offsetDown));
 
-    using F = PrintField;
     QList<PlacedField> fields;
-    const auto field = [&](F row, std::optional<double> size, Position x, Position y, const QString &text) {
-        fields.append({row, -1, size, x, y, text});
-    };
-    const Position dateTop = add(down, strict(F::CapitalDate, 2));
-    const Position yearLeft = finite(lenient(cheque.cell(F::CapitalDate, 1)));
-    field(F::CapitalDate, 11, add(right, yearLeft), dateTop, cheque.capitalYear);
-    field(F::CapitalDate, 11, add(right, strict(F::CapitalDate, 3)), dateTop, cheque.capitalMonth);
-    field(F::CapitalDate, 11, add(right, strict(F::CapitalDate, 5)), dateTop, cheque.capitalDay);
-
-    if (switchedOn(cheque.cell(F::PayerBankName, 5))) {
-        field(F::PayerBankName, 10, add(right, strict(F::PayerBankName, 1)), add(down, strict(F::PayerBankName, 2)),
-              cheque.payerBank);
+    for (const PrintedField &f : PrintedFields()) {
+        if (f.switchable && !switchedOn(cheque.cell(f.row, 5)))
+            continue;
+        const QStringList texts = f.texts(cheque);
+        const auto field = [&](Position x, Position y, const QString &text) {
+            fields.append({f.row, -1, f.fontSize, add(right, x), add(down, y), text});
+        };
+        switch (f.shape) {
+        case FieldShape::DateParts: {
+            // The capital date's year reads its left edge leniently, the stub date's strictly.
+            const Position yearLeft =
+                f.row == PrintField::CapitalDate ? finite(lenient(cheque.cell(f.row, 1))) : strict(f.row, 1);
+            const Position top = strict(f.row, 2);
+            field(yearLeft, top, texts.value(0));
+            field(strict(f.row, 3), top, texts.value(1));
+            field(strict(f.row, 5), top, texts.value(2));
+            break;
+        }
+        case FieldShape::Text:
+            field(strict(f.row, 1), strict(f.row, 2), texts.value(0));
+            break;
+        case FieldShape::DigitRow:
+            // The digit grid sets size 10 (FontSizeAfter); the rows after it keep that size.
+            addDigitGrid(fields, cheque, right, down);
+            break;
+        case FieldShape::NotPrinted:
+            break;
+        }
     }
-    field(F::Payee, 11, add(right, strict(F::Payee, 1)), add(down, strict(F::Payee, 2)), cheque.payee);
-    if (switchedOn(cheque.cell(F::DrawerAccount, 5))) {
-        field(F::DrawerAccount, 10, add(right, strict(F::DrawerAccount, 1)), add(down, strict(F::DrawerAccount, 2)),
-              cheque.drawerAccount);
-    }
-    field(F::AmountInWords, 12, add(right, strict(F::AmountInWords, 1)), add(down, strict(F::AmountInWords, 2)),
-          cheque.capitalAmount);
-
-    // The digit grid sets size 10 (FontSizeAfter); the rows after it keep that size.
-    addDigitGrid(fields, cheque, right, down);
-
-    field(F::Purpose, std::nullopt, add(right, strict(F::Purpose, 1)), add(down, strict(F::Purpose, 2)),
-          cheque.purpose);
-    const Position stubDateTop = add(down, strict(F::StubIssueDate, 2));
-    field(F::StubIssueDate, std::nullopt, add(right, strict(F::StubIssueDate, 1)), stubDateTop, cheque.dateFigures[0]);
-    field(F::StubIssueDate, std::nullopt, add(right, strict(F::StubIssueDate, 3)), stubDateTop, cheque.dateFigures[1]);
-    field(F::StubIssueDate, std::nullopt, add(right, strict(F::StubIssueDate, 5)), stubDateTop, cheque.dateFigures[2]);
-    field(F::StubPayee, std::nullopt, add(right, strict(F::StubPayee, 1)), add(down, strict(F::StubPayee, 2)),
-          cheque.payee);
-    field(F::StubAmount, std::nullopt, add(right, strict(F::StubAmount, 1)), add(down, strict(F::StubAmount, 2)),
-          cheque.amount);
-    field(F::StubPurpose, std::nullopt, add(right, strict(F::StubPurpose, 1)), add(down, strict(F::StubPurpose, 2)),
-          cheque.purpose);
     return fields;
 }
 
@@ -225,7 +218,7 @@ bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque)
 
 PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter, int *job)
 {
-    if (const QString noAmount = AmountBoxProblem(cheque.amount); !noAmount.isEmpty()) {
+    if (const QString &noAmount = cheque.amount.reading().message; !noAmount.isEmpty()) {
         prompter.showMessage(noAmount, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
         return PrintOutcome::AmountNotPositive;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "capital/CapitalAmount.h"
-#include "config/PrintField.h"
+#include "cheque/ChequeSnapshot.h"
 
 #include <QList>
 #include <QString>
@@ -14,33 +13,6 @@ namespace vozaroz {
 class PrintSurface;
 class PrinterService;
 class Prompter;
-
-// Everything the print engine reads from the window, taken at the moment of printing exactly as
-// the controls hold it. The window fills one of these and hands it over; the engine reads
-// nothing else.
-struct ChequeSnapshot
-{
-    QString amount;                             // Text3(0)
-    std::array<QString, 3> dateFigures;         // Text1(0..2): year, month, day
-    QString capitalYear;                        // Labyear
-    QString capitalMonth;                       // Labmonth
-    QString capitalDay;                         // Labday
-    QString payerBank;                          // Text2(0)
-    QString payee;                              // Text2(1)
-    QString drawerAccount;                      // Text2(2)
-    QString capitalAmount;                      // Labdxje
-    DigitCells digits;                          // Labsmallnum2(0..10), place 0 = 分
-    QString purpose;                            // Text4(0)
-    // Txtset1..Txtset12, cells 1..5: grid[row - 1][k - 1] is Pk of row `row`.
-    std::array<std::array<QString, ParamCount>, FieldCount> grid;
-    QString offsetRight; // Txtright
-    QString offsetDown;  // Txtdown
-    CapitalForm capitalForm = CapitalForm::Customary; // the capital forms in force (规范大写)
-
-    // Pk (k = 1..5) of a row.
-    const QString &cell(PrintField row, int k) const { return grid[static_cast<int>(row)][k - 1]; }
-    QString &cell(PrintField row, int k) { return grid[static_cast<int>(row)][k - 1]; }
-};
 
 // The amount guard: true when the amount box holds a positive amount of at most nine integer
 // digits as the amount box reads it (AmountBoxProblem, entry/AmountEntry.h).

@@ -5,7 +5,7 @@
 # window) sits on it; app is the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-levels=(text capital config entry printing journal printing/qt window/entry window app)
+levels=(text capital cheque config entry printing journal printing/qt window/entry window app)
 # window/entry is the window's own entry behaviour: it and window include each other's headers
 # (the handlers need the window's controls, the window attaches the handlers).
 peers="window/entry window"

@@ -273,9 +273,9 @@ void TestEntryBoxes::dateMirror_data()
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("month");
     QTest::addColumn<QString>("day");
-    QTest::addColumn<QString>("labYear");
-    QTest::addColumn<QString>("labMonth");
-    QTest::addColumn<QString>("labDay");
+    QTest::addColumn<QString>("capitalYear");
+    QTest::addColumn<QString>("capitalMonth");
+    QTest::addColumn<QString>("capitalDay");
 
     QTest::newRow("today, unchanged") << ""
                                       << ""
@@ -314,9 +314,9 @@ void TestEntryBoxes::dateMirror()
     QFETCH(QString, year);
     QFETCH(QString, month);
     QFETCH(QString, day);
-    QFETCH(QString, labYear);
-    QFETCH(QString, labMonth);
-    QFETCH(QString, labDay);
+    QFETCH(QString, capitalYear);
+    QFETCH(QString, capitalMonth);
+    QFETCH(QString, capitalDay);
 
     EntryWindow e; // today is 5 December 2026
     QCOMPARE(e.text(ControlName::StubDateLabel), QStringLiteral("出票日期：2026年12月5日"));
@@ -332,9 +332,9 @@ void TestEntryBoxes::dateMirror()
     const QString y = year.isEmpty() ? QStringLiteral("2026") : year;
     const QString m = month.isEmpty() ? QStringLiteral("12") : month;
     const QString d = day.isEmpty() ? QStringLiteral("5") : day;
-    QCOMPARE(e.text(ControlName::CapitalYearLabel), labYear);
-    QCOMPARE(e.text(ControlName::CapitalMonthLabel), labMonth);
-    QCOMPARE(e.text(ControlName::CapitalDayLabel), labDay);
+    QCOMPARE(e.text(ControlName::CapitalYearLabel), capitalYear);
+    QCOMPARE(e.text(ControlName::CapitalMonthLabel), capitalMonth);
+    QCOMPARE(e.text(ControlName::CapitalDayLabel), capitalDay);
     QCOMPARE(e.text(ControlName::StubDateLabel), QStringLiteral("出票日期：") + y + QStringLiteral("年") + m +
                                                      QStringLiteral("月") + d + QStringLiteral("日"));
 }

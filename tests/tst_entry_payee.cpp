@@ -361,8 +361,7 @@ void TestEntryPayee::offerThroughAModalBoxStillMirrorsThePayee()
     test::FakePrinterService printers;
     printers.names = {QStringLiteral("PDF")};
     printers.defaultName = QStringLiteral("PDF");
-    FrminputOptions options;
-    options.programFolder = dir.path();
+    FrminputOptions options(dir.path());
     Frminput w(prompter, printers, options);
     w.runStartup();
     w.show();

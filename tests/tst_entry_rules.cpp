@@ -1,7 +1,7 @@
 #include "entry/AmountEntry.h"
 #include "entry/DateEntry.h"
 #include "entry/EntryHighlight.h"
-#include "entry/FullWidth.h"
+#include "text/FullWidth.h"
 #include "entry/PayeeDictionary.h"
 #include "entry/PurposeEntry.h"
 
@@ -111,18 +111,18 @@ void TestEntryRules::dateInTheFormInForce()
     QFETCH(QString, standardDay);
     const QString year = QStringLiteral("2026");
     // Leaving the boxes writes the form in force.
-    QCOMPARE(*LeaveDateBox(DateBox::Month, year, month, day).labMonth, customaryMonth);
-    QCOMPARE(*LeaveDateBox(DateBox::Month, year, month, day, CapitalForm::Standard).labMonth, standardMonth);
-    QCOMPARE(*LeaveDateBox(DateBox::Day, year, month, day).labDay, customaryDay);
-    QCOMPARE(*LeaveDateBox(DateBox::Day, year, month, day, CapitalForm::Standard).labDay, standardDay);
+    QCOMPARE(*LeaveDateBox(DateBox::Month, year, month, day).capitalMonth, customaryMonth);
+    QCOMPARE(*LeaveDateBox(DateBox::Month, year, month, day, CapitalForm::Standard).capitalMonth, standardMonth);
+    QCOMPARE(*LeaveDateBox(DateBox::Day, year, month, day).capitalDay, customaryDay);
+    QCOMPARE(*LeaveDateBox(DateBox::Day, year, month, day, CapitalForm::Standard).capitalDay, standardDay);
 
     // The date guard accepts the labels of the form in force only.
     IssueDateShown date{year, month, day, "贰零贰陆", customaryMonth, customaryDay, StubDateText(year, month, day)};
     QVERIFY(!CheckIssueDate(date));
     date.form = CapitalForm::Standard;
     QCOMPARE(CheckIssueDate(date).has_value(), customaryMonth != standardMonth || customaryDay != standardDay);
-    date.labMonth = standardMonth;
-    date.labDay = standardDay;
+    date.capitalMonth = standardMonth;
+    date.capitalDay = standardDay;
     QVERIFY(!CheckIssueDate(date));
     date.form = CapitalForm::Customary;
     QCOMPARE(CheckIssueDate(date).has_value(), customaryMonth != standardMonth || customaryDay != standardDay);
@@ -135,11 +135,11 @@ void TestEntryRules::leaveDateBox_data()
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("month");
     QTest::addColumn<QString>("day");
-    QTest::addColumn<QString>("labYear");
-    QTest::addColumn<QString>("labMonth");
-    QTest::addColumn<QString>("labDay");
+    QTest::addColumn<QString>("capitalYear");
+    QTest::addColumn<QString>("capitalMonth");
+    QTest::addColumn<QString>("capitalDay");
     QTest::addColumn<bool>("holdFocus");
-    QTest::addColumn<QString>("labDate2");
+    QTest::addColumn<QString>("stubDate");
 
     const QString u = Unchanged;
     QTest::newRow("year 2026")
@@ -204,11 +204,11 @@ void TestEntryRules::leaveDateBox()
     QFETCH(QString, month);
     QFETCH(QString, day);
     const DateBoxLeft result = LeaveDateBox(box, year, month, day);
-    QTEST(shown(result.labYear), "labYear");
-    QTEST(shown(result.labMonth), "labMonth");
-    QTEST(shown(result.labDay), "labDay");
+    QTEST(shown(result.capitalYear), "capitalYear");
+    QTEST(shown(result.capitalMonth), "capitalMonth");
+    QTEST(shown(result.capitalDay), "capitalDay");
     QTEST(result.holdFocus, "holdFocus");
-    QTEST(result.labDate2, "labDate2");
+    QTEST(result.stubDate, "stubDate");
 }
 
 // clang-format off
@@ -218,7 +218,7 @@ void TestEntryRules::startupDate_data()
     QTest::addColumn<bool>("standard");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QStringList>("capitals");
-    QTest::addColumn<QString>("labDate2");
+    QTest::addColumn<QString>("stubDate");
     QTest::newRow("5 December 2026")
         << QDate(2026, 12, 5) << false << QStringList{"2026", "12", "5"} << QStringList{"贰零贰陆", "壹拾贰", "零伍"}
         << "出票日期：2026年12月5日";
@@ -240,8 +240,8 @@ void TestEntryRules::startupDate()
     QFETCH(bool, standard);
     const StartupDate date = StartupDateFor(today, standard ? CapitalForm::Standard : CapitalForm::Customary);
     QTEST((QStringList{date.yearText, date.monthText, date.dayText}), "boxes");
-    QTEST((QStringList{date.capital.labYear, date.capital.labMonth, date.capital.labDay}), "capitals");
-    QTEST(date.labDate2, "labDate2");
+    QTEST((QStringList{date.capital.capitalYear, date.capital.capitalMonth, date.capital.capitalDay}), "capitals");
+    QTEST(date.stubDate, "stubDate");
 }
 
 // clang-format off
@@ -286,10 +286,10 @@ void TestEntryRules::checkIssueDate()
     IssueDateShown date{typed[0], typed[1], typed[2], {}, {}, {}, {}};
     for (DateBox left : {DateBox::Year, DateBox::Month, DateBox::Day}) {
         const DateBoxLeft mirror = LeaveDateBox(left, date.year, date.month, date.day);
-        date.labYear = mirror.labYear.value_or(date.labYear);
-        date.labMonth = mirror.labMonth.value_or(date.labMonth);
-        date.labDay = mirror.labDay.value_or(date.labDay);
-        date.labDate2 = mirror.labDate2;
+        date.capitalYear = mirror.capitalYear.value_or(date.capitalYear);
+        date.capitalMonth = mirror.capitalMonth.value_or(date.capitalMonth);
+        date.capitalDay = mirror.capitalDay.value_or(date.capitalDay);
+        date.stubDate = mirror.stubDate;
     }
     const std::optional<IssueDateProblem> problem = CheckIssueDate(date);
     QCOMPARE(problem.has_value(), box >= 0);
@@ -306,16 +306,16 @@ void TestEntryRules::issueDateLabelsMustAgree()
     QVERIFY(!CheckIssueDate(good));
 
     IssueDateShown date = good;
-    date.labYear = QStringLiteral("贰零贰伍");
+    date.capitalYear = QStringLiteral("贰零贰伍");
     QCOMPARE(int(CheckIssueDate(date)->box), int(DateBox::Year));
     date = good;
-    date.labMonth.clear();
+    date.capitalMonth.clear();
     QCOMPARE(int(CheckIssueDate(date)->box), int(DateBox::Month));
     date = good;
-    date.labDay = QStringLiteral("零捌");
+    date.capitalDay = QStringLiteral("零捌");
     QCOMPARE(int(CheckIssueDate(date)->box), int(DateBox::Day));
     date = good;
-    date.labDate2 = QStringLiteral("出票日期：2026年5月8日");
+    date.stubDate = QStringLiteral("出票日期：2026年5月8日");
     const std::optional<IssueDateProblem> stub = CheckIssueDate(date);
     QVERIFY(stub);
     QVERIFY(stub->message.startsWith(QStringLiteral("存根的出票日期")));
@@ -328,9 +328,9 @@ void TestEntryRules::leaveAmountBox_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<QString>("boxText");
-    QTest::addColumn<QString>("labDxje");
-    QTest::addColumn<QString>("labXxje");
-    QTest::addColumn<QString>("labXxje2");
+    QTest::addColumn<QString>("capitalAmount");
+    QTest::addColumn<QString>("amountFigures");
+    QTest::addColumn<QString>("stubAmount");
     QTest::addColumn<QStringList>("digitCells");
 
     const QString u = Unchanged;
@@ -390,9 +390,9 @@ void TestEntryRules::leaveAmountBox()
     const AmountBoxLeft result = LeaveAmountBox(text);
     QTEST(result.outcome, "outcome");
     QTEST(shown(result.boxText), "boxText");
-    QTEST(result.labDxje, "labDxje");
-    QTEST(result.labXxje, "labXxje");
-    QTEST(result.labXxje2, "labXxje2");
+    QTEST(result.capitalAmount, "capitalAmount");
+    QTEST(result.amountFigures, "amountFigures");
+    QTEST(result.stubAmount, "stubAmount");
     QTEST(cellsOf(result.digitCells), "digitCells");
     QCOMPARE(result.holdFocus, result.outcome == AmountBoxLeft::Outcome::Refused);
     QCOMPARE(result.message.isEmpty(), result.outcome != AmountBoxLeft::Outcome::Refused);
@@ -415,9 +415,9 @@ void TestEntryRules::leavingTheAmountBoxAgainChangesNothing()
     const AmountBoxLeft second = LeaveAmountBox(*first.boxText);
     QCOMPARE(second.outcome, AmountBoxLeft::Outcome::Accepted);
     QCOMPARE(second.boxText, first.boxText);
-    QCOMPARE(second.labDxje, first.labDxje);
-    QCOMPARE(second.labXxje, first.labXxje);
-    QCOMPARE(second.labXxje2, first.labXxje2);
+    QCOMPARE(second.capitalAmount, first.capitalAmount);
+    QCOMPARE(second.amountFigures, first.amountFigures);
+    QCOMPARE(second.stubAmount, first.stubAmount);
     QCOMPARE(cellsOf(second.digitCells), cellsOf(first.digitCells));
 }
 

@@ -126,8 +126,7 @@ void TestHostileStorage::fullDisk()
 
     test::ScriptedPrompter prompter;
     test::FakePrinterService printers;
-    FrminputOptions options;
-    options.programFolder = folder;
+    FrminputOptions options(folder);
     Frminput w(prompter, printers, options);
     w.runStartup();
     QVERIFY(w.startupDone());

@@ -220,7 +220,7 @@ void TestJournal::everyFieldRoundTrips()
 void TestJournal::recordFromThePrintedCheque()
 {
     ChequeSnapshot cheque;
-    cheque.amount = QStringLiteral("1234.50");
+    cheque.amount = ChequeAmount(QStringLiteral("1234.50"));
     cheque.dateFigures = {QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("05")};
     cheque.capitalYear = QStringLiteral("贰零贰陆");
     cheque.capitalMonth = QStringLiteral("壹拾贰");

@@ -167,8 +167,7 @@ void TestPlainText::outsideTextShowsAsWritten()
 
     QtPrompter prompter;
     DialogCloser closer;
-    FrminputOptions options;
-    options.programFolder = dir.path();
+    FrminputOptions options(dir.path());
     options.today = [] { return QDate(2026, 12, 5); };
     options.openFile = [](const QString &) {};
     auto window = std::make_unique<Frminput>(prompter, printers, options);

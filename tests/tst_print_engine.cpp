@@ -1,5 +1,5 @@
 #include "config/Prompter.h"
-#include "entry/AmountReading.h"
+#include "cheque/ChequeAmount.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintableArea.h"
 #include "support/FakePrinterService.h"
@@ -166,7 +166,7 @@ void TestPrintEngine::digitGrid()
     QFETCH(QList<double>, xs);
 
     ChequeSnapshot c = sampleCheque();
-    c.amount = amount;
+    c.amount = ChequeAmount(amount);
     c.digits = digitCells(amount);
     c.cell(PrintField::AmountInFigures, 1) = p1;
     c.cell(PrintField::AmountInFigures, 3) = p3;
@@ -475,7 +475,7 @@ void TestPrintEngine::amountGuard()
     QFETCH(QString, amount);
     QFETCH(bool, printable);
     ChequeSnapshot c = sampleCheque();
-    c.amount = amount;
+    c.amount = ChequeAmount(amount);
     QCOMPARE(AmountIsPrintable(c), printable);
     if (printable)
         return;
@@ -502,26 +502,26 @@ void TestPrintEngine::consistency_data()
     QTest::newRow("1234.50 as the amount box leaves it") << base << true;
     {
         ChequeSnapshot c = base;
-        c.amount = QStringLiteral("999999999.99");
-        c.digits = digitCells(c.amount);
+        c.amount = ChequeAmount(QStringLiteral("999999999.99"));
+        c.digits = digitCells(c.amount.text());
         c.capitalAmount = QStringLiteral("玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分");
         QTest::newRow("eleven digits without ￥") << c << true;
     }
     {
         ChequeSnapshot c = base;
-        c.amount = QStringLiteral("0.05");
-        c.digits = digitCells(c.amount);
+        c.amount = ChequeAmount(QStringLiteral("0.05"));
+        c.digits = digitCells(c.amount.text());
         c.capitalAmount = QStringLiteral("伍分");
         QTest::newRow("0.05") << c << true;
     }
     {
         ChequeSnapshot c = base;
-        c.amount = QStringLiteral("1234.60");
+        c.amount = ChequeAmount(QStringLiteral("1234.60"));
         QTest::newRow("amount box edited after the cells were written") << c << false;
     }
     {
         ChequeSnapshot c = base;
-        c.amount = QStringLiteral("1234.5");
+        c.amount = ChequeAmount(QStringLiteral("1234.5"));
         QTest::newRow("amount box not normalised") << c << false;
     }
     {
@@ -541,13 +541,13 @@ void TestPrintEngine::consistency_data()
     }
     {
         ChequeSnapshot c = base;
-        c.amount = QStringLiteral("1234567890.00");
-        c.digits = digitCells(c.amount);
+        c.amount = ChequeAmount(QStringLiteral("1234567890.00"));
+        c.digits = digitCells(c.amount.text());
         QTest::newRow("twelve digits do not fit the grid") << c << false;
     }
     {
         ChequeSnapshot c = base;
-        c.amount = QStringLiteral("12abc");
+        c.amount = ChequeAmount(QStringLiteral("12abc"));
         c.digits = digitCells(QStringLiteral("12.00"));
         QTest::newRow("box text that is not the normalised amount") << c << false;
     }
@@ -585,7 +585,7 @@ void TestPrintEngine::consistency()
         QCOMPARE(outcome, PrintOutcome::Printed);
         QVERIFY(prompter.messages.isEmpty());
         QCOMPARE(printers.openCount, 1);
-        QVERIFY(jobLog.contains(QStringLiteral("Print ") + cheque.amount)); // the stub amount
+        QVERIFY(jobLog.contains(QStringLiteral("Print ") + cheque.amount.text())); // the stub amount
         QCOMPARE(jobLog.last(), QStringLiteral("EndDoc"));
     } else {
         // A box text that is no printable amount is refused before the mirrors are compared.
@@ -595,7 +595,7 @@ void TestPrintEngine::consistency()
         QCOMPARE(printers.openCount, 0); // nothing reaches the printer
         QCOMPARE(prompter.messages.size(), 1);
         QCOMPARE(prompter.messages[0].text,
-                 amountRead ? AmountConsistencyProblem(cheque) : AmountBoxProblem(cheque.amount));
+                 amountRead ? AmountConsistencyProblem(cheque) : AmountBoxProblem(cheque.amount.text()));
         QCOMPARE(prompter.messages[0].title, QStringLiteral("提示:"));
     }
 }

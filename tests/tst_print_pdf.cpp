@@ -161,7 +161,7 @@ void TestPrintPdf::previewDrawsWhatPrints()
 {
     // The preview's own page, drawn by the same engine, as its print button would write it.
     ChequeSnapshot cheque = sampleCheque();
-    cheque.amount = QStringLiteral("0"); // the preview shows the layout even without an amount
+    cheque.amount = ChequeAmount(QStringLiteral("0")); // the preview shows the layout even without an amount
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     QPrintPreviewDialog dialog(&printer);

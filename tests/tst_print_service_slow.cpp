@@ -40,8 +40,7 @@ void TestPrintServiceSlow::windowAppearsWhileTheServiceIsSilent()
     QVERIFY(folder.isValid());
     ScriptedPrompter prompter;
     QtPrinterService printers(2s);
-    FrminputOptions options;
-    options.programFolder = folder.path();
+    FrminputOptions options(folder.path());
     options.openFile = [](const QString &) {};
     const std::unique_ptr<Frminput> window = OpenMainWindow(prompter, printers, options);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

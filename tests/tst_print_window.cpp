@@ -4,7 +4,7 @@
 
 #include "capital/CapitalDate.h"
 #include "config/LayoutStore.h"
-#include "entry/AmountReading.h"
+#include "cheque/ChequeAmount.h"
 #include "entry/DateEntry.h"
 #include "journal/ChequeJournal.h"
 #include "printing/PrintEngine.h"
@@ -58,7 +58,7 @@ void fillWindow(Frminput &w, const ChequeSnapshot &c)
         Frminput::SetBoxText(w.textBox(name), text);
     };
     const auto caption = [&w](QAnyStringView name, const QString &text) { w.label(name)->setText(text); };
-    box(ControlName::AmountBox, c.amount);
+    box(ControlName::AmountBox, c.amount.text());
     for (int i = 0; i < 3; ++i)
         box(ElementName(ControlName::DateBoxes, i), c.dateFigures[i]);
     caption(ControlName::CapitalYearLabel, c.capitalYear);
@@ -284,7 +284,7 @@ void TestPrintWindow::amountNotPositivePrintsNothing()
     Harness h;
     Frminput &w = h.startShown();
     ChequeSnapshot cheque = sampleCheque();
-    cheque.amount = amount;
+    cheque.amount = ChequeAmount(amount);
     cheque.digits = {};
     fillWindow(w, cheque);
 
@@ -394,8 +394,8 @@ void TestPrintWindow::standardCapitalsPrintWhenTicked()
     QTest::mouseClick(w.checkBox(ControlName::StandardCapitalCheck), Qt::LeftButton);
     QCOMPARE(w.capitalForm(), CapitalForm::Standard);
     ChequeSnapshot cheque = sampleCheque();
-    cheque.amount = QStringLiteral("16409.02");
-    cheque.digits = digitCells(cheque.amount);
+    cheque.amount = ChequeAmount(QStringLiteral("16409.02"));
+    cheque.digits = digitCells(cheque.amount.text());
     cheque.dateFigures = {QStringLiteral("2024"), QStringLiteral("10"), QStringLiteral("20")};
     cheque.capitalMonth = QStringLiteral("零壹拾");
     cheque.capitalDay = QStringLiteral("零贰拾");
@@ -757,7 +757,7 @@ void TestPrintWindow::doubleClickOnPrinter()
     Harness h;
     Frminput &w = h.startShown();
     ChequeSnapshot cheque = sampleCheque();
-    cheque.amount = amount;
+    cheque.amount = ChequeAmount(amount);
     if (amount == QStringLiteral("0"))
         cheque.digits = {};
     fillWindow(w, cheque);

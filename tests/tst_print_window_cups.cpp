@@ -89,8 +89,7 @@ void TestPrintWindowCups::initTestCase()
 std::unique_ptr<Frminput> TestPrintWindowCups::openWindow(Prompter &prompter, PrinterService &printers,
                                                           const QString &folder)
 {
-    FrminputOptions options;
-    options.programFolder = folder;
+    FrminputOptions options(folder);
     options.today = [] { return QDate(2024, 3, 15); };
     options.openFile = [](const QString &) {};
     auto window = std::make_unique<Frminput>(prompter, printers, options);
@@ -129,7 +128,7 @@ void TestPrintWindowCups::typeCheque(Frminput &w)
         w.entryBoxes().leave(w.dateBox(i)); // the capital date follows, as leaving the box does
     }
     type(ControlName::PayeeBox, sample.payee);
-    type(ControlName::AmountBox, sample.amount);
+    type(ControlName::AmountBox, sample.amount.text());
     type(ControlName::PurposeBox, sample.purpose);
     Frminput::SetBoxText(w.textBox(ControlName::PayerBankBox), sample.payerBank);
     Frminput::SetBoxText(w.textBox(ControlName::AccountBox), sample.drawerAccount);

@@ -108,8 +108,7 @@ private:
 
 void TestWindowForm::init()
 {
-    FrminputOptions options;
-    options.programFolder = m_dir.path();
+    FrminputOptions options(m_dir.path());
     m_window = std::make_unique<Frminput>(m_prompter, m_printers, options);
 }
 

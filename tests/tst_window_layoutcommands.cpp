@@ -1,11 +1,13 @@
 // Saving the grid and the offsets, the nudge buttons and the start-up default, driven through
 // the window's own buttons on a real settings file.
 
+#include "cheque/PrintField.h"
 #include "config/IniValueCodec.h"
 #include "config/LayoutStore.h"
 #include "config/ProfileFile.h"
 #include "printing/PrintEngine.h"
 #include "support/Files.h"
+#include "support/SampleCheque.h"
 #include "support/WindowHarness.h"
 #include "text/NumericText.h"
 #include "window/PrintCommands.h"
@@ -92,6 +94,7 @@ private Q_SLOTS:
     void saveNeverOverwritesWhatWasNotLoaded();
     void mendedFileSavesAfterChoosingAgain();
     void aSeventeenthBankGetsItsOwnButtonAndLayout();
+    void everyPrintedFieldReachesTheGridTheSaveAndThePrint();
 };
 
 void TestWindowLayoutCommands::saveWritesOnlyTheSelectedPair()
@@ -543,6 +546,79 @@ void TestWindowLayoutCommands::aSeventeenthBankGetsItsOwnButtonAndLayout()
     QVERIFY(next.bankButton(16)->isChecked());
     QCOMPARE(next.label(ControlName::BankTitleLabel)->text(), added);
     QCOMPARE(next.gridCell(FieldCount, 1)->text(), QString::number(100 + FieldCount));
+}
+
+void TestWindowLayoutCommands::everyPrintedFieldReachesTheGridTheSaveAndThePrint()
+{
+    // The table of printed fields is the one list the grid, the save and the engine follow: every
+    // entry gets a visible grid row of its own under its caption, five saved cells, and its texts
+    // on the cheque at its cells' place. A field added to the table is covered here too.
+    WindowHarness h;
+    Frminput &w = h.start();
+    choose(w, 3, 0);
+
+    const QRect panel = w.control(ControlName::ParameterPanel)->rect();
+    QRect previousRow;
+    for (const PrintedField &field : PrintedFields()) {
+        const int r = static_cast<int>(field.row) + 1;
+        QLineEdit *caption = w.gridCell(r, 0);
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QString::fromUtf16(field.caption));
+        QRect row = caption->geometry();
+        for (int k = 1; k <= ParamCount; ++k) {
+            QLineEdit *cell = w.gridCell(r, k);
+            QVERIFY(cell);
+            row |= cell->geometry();
+            // Left edges 10 mm apart per row, the line at r mm, the print switch on.
+            cell->setText(k == 1 ? QString::number(10 * r) : k == 2 ? QString::number(r) : QStringLiteral("1"));
+        }
+        QVERIFY2(panel.contains(row), qPrintable(RowName(field.row)));
+        QVERIFY2(!row.intersects(previousRow), qPrintable(RowName(field.row)));
+        previousRow = row;
+    }
+
+    click(w, ControlName::SaveButton);
+    QCOMPARE(h.prompter.messages.value(0).text, QStringLiteral("保存成功!"));
+    const auto saved = sections(test::ReadFileBytes(h.settingsPath()));
+    for (const PrintedField &field : PrintedFields()) {
+        const QString section = RowSection(3, 0, static_cast<int>(field.row) + 1);
+        QVERIFY2(std::any_of(saved.begin(), saved.end(), [&](const auto &s) { return s.first == section; }),
+                 qPrintable(section));
+    }
+
+    // The sample cheque's values on the window's grid, without offsets.
+    ChequeSnapshot cheque = test::sampleCheque();
+    cheque.grid = TakeChequeSnapshot(w).grid;
+    cheque.offsetRight = cheque.offsetDown = QStringLiteral("0");
+    const QList<PlacedField> placed = ChequeFields(cheque);
+    for (const PrintedField &field : PrintedFields()) {
+        QList<PlacedField> own;
+        for (const PlacedField &p : placed) {
+            if (p.row == field.row)
+                own.append(p);
+        }
+        const int r = static_cast<int>(field.row) + 1;
+        const QString name = RowName(field.row);
+        switch (field.shape) {
+        case FieldShape::NotPrinted:
+            QVERIFY2(own.isEmpty(), qPrintable(name));
+            break;
+        case FieldShape::DigitRow:
+            QCOMPARE(own.size(), 7); // ￥ and 123450
+            QCOMPARE(own.first().x.value_or(-1), 10.0 * r + (DigitCellCount - 1 - own.first().digitPlace));
+            break;
+        case FieldShape::Text:
+        case FieldShape::DateParts:
+            QCOMPARE(own.size(), field.shape == FieldShape::Text ? 1 : 3);
+            QCOMPARE(own.first().x.value_or(-1), 10.0 * r);
+            QCOMPARE(own.first().y.value_or(-1), double(r));
+            for (qsizetype i = 0; i < own.size(); ++i) {
+                QVERIFY2(!own[i].text.isEmpty(), qPrintable(name));
+                QCOMPARE(own[i].text, field.texts(cheque).value(i));
+            }
+            break;
+        }
+    }
 }
 
 QTEST_MAIN(TestWindowLayoutCommands)

@@ -29,7 +29,7 @@ void convertCapitalAmount(Frminput &window)
 {
     const AmountBoxLeft left = LeaveAmountBox(window.amountBox()->text(), window.capitalForm());
     if (left.outcome == AmountBoxLeft::Outcome::Accepted)
-        window.capitalAmountLabel()->setText(left.labDxje);
+        window.capitalAmountLabel()->setText(left.capitalAmount);
 }
 
 void capitalFormClicked(Frminput &window, bool standard)

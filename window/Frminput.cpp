@@ -1,8 +1,8 @@
 #include "window/Frminput.h"
 
+#include "config/ProgramFolder.h"
 #include "config/Version.h"
 
-#include "config/ProgramFolder.h"
 #include "config/Prompter.h"
 #include "entry/DateEntry.h"
 #include "entry/PurposeEntry.h"
@@ -65,9 +65,7 @@ QString findFileIgnoringCase(const QString &folder, const QString &name)
 
 Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions options, QWidget *parent)
     : QWidget(parent), m_prompter(prompter), m_printers(printers),
-      m_folder(options.programFolder.isEmpty()
-                   ? ChooseProgramFolder(RunningProgramInputs(std::nullopt)).path
-                   : options.programFolder),
+      m_folder(options.programFolder),
       m_today(options.today ? std::move(options.today) : std::function<QDate()>(&QDate::currentDate)),
       m_openFile(options.openFile ? std::move(options.openFile)
                                   : std::function<void(const QString &)>(&defaultOpenFile)),
@@ -184,10 +182,10 @@ void Frminput::fillIssueDate()
     SetBoxText(dateBox(0), date.yearText);
     SetBoxText(dateBox(1), date.monthText);
     SetBoxText(dateBox(2), date.dayText);
-    label(ControlName::CapitalYearLabel)->setText(date.capital.labYear);
-    label(ControlName::CapitalMonthLabel)->setText(date.capital.labMonth);
-    label(ControlName::CapitalDayLabel)->setText(date.capital.labDay);
-    label(ControlName::StubDateLabel)->setText(date.labDate2);
+    label(ControlName::CapitalYearLabel)->setText(date.capital.capitalYear);
+    label(ControlName::CapitalMonthLabel)->setText(date.capital.capitalMonth);
+    label(ControlName::CapitalDayLabel)->setText(date.capital.capitalDay);
+    label(ControlName::StubDateLabel)->setText(date.stubDate);
 }
 
 void Frminput::selectStartupBank()

@@ -42,9 +42,13 @@ class Panel;
 class Prompter;
 class PrinterService;
 
+// What a window is built with. The program folder has no default: the program passes the one
+// ChooseProgramFolder found, a test its own folder.
 struct FrminputOptions
 {
-    QString programFolder;                         // "" → ChooseProgramFolder without --folder
+    explicit FrminputOptions(const QString &folder) : programFolder(folder) {}
+
+    QString programFolder;
     std::function<QDate()> today;                  // empty → QDate::currentDate
     std::function<void(const QString &)> openFile; // opens a file with its viewer; empty → QDesktopServices
 };
@@ -63,8 +67,7 @@ class Frminput final : public QWidget
     Q_DISABLE_COPY_MOVE(Frminput)
 
 public:
-    Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions options = {},
-             QWidget *parent = nullptr);
+    Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions options, QWidget *parent = nullptr);
     ~Frminput() override;
 
     // The start-up sequence; runs once, before the window is first shown.

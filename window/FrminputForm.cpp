@@ -219,7 +219,7 @@ const ControlDef FormControls[] = {
     {Kind::List, PayeeList, InputPanel, "", px(286), px(44), px(90), px(102), Hidden},
     {Kind::List, PurposeList, InputPanel, "", px(286), px(96), px(90), px(62), Hidden},
 
-    // Parameter panel; its grid rows are built from GridRows below.
+    // Parameter panel; its grid rows are built from the printed fields (gridRowOf below).
     {Kind::Panel, ParameterPanel, {}, "参数[F2参考参数]>>>", 8880, 3780, 5835, 4095, Hidden},
     {Kind::TextBox, LeftHeadBox, ParameterPanel, "左边距", px(99), px(16), px(90), px(17),
      ReadOnly | Centred},
@@ -310,29 +310,42 @@ constexpr GridRow wideRow(unsigned contentFlags)
              {ColPrint, 0, nullptr}}};
 }
 
-// The cells of each row, in grid order; the rows' captions are GridCaption's.
-const GridRow GridRows[FieldCount] = {
-    DateRow,
-    wideRow(CaptionText),
-    wideRow(0u),
-    wideRow(CaptionText),
-    TextRow,
-    {{{ColLeftAll, 0, "[亿]列左距"},
-      {ColTop, 0, nullptr},
-      {ColSpacing, CellBlue, "列间隔"},
-      {ColSize, 0, nullptr},
-      {ColPrint, 0, nullptr}}},
-    TextRow,
-    {{{ColLeftAll, 0, nullptr},
-      {ColTop, 0, nullptr},
-      {ColSpacing, CellBlue, "行间距"},
-      {ColSize, CellGrey, "本格特别填写每行字数，而不是字号。"},
-      {ColPrint, 0, nullptr}}},
-    DateRow,
-    TextRow,
-    TextRow,
-    TextRow,
-};
+constexpr GridRow DigitRow{{{ColLeftAll, 0, "[亿]列左距"},
+                            {ColTop, 0, nullptr},
+                            {ColSpacing, CellBlue, "列间隔"},
+                            {ColSize, 0, nullptr},
+                            {ColPrint, 0, nullptr}}};
+constexpr GridRow LinesRow{{{ColLeftAll, 0, nullptr},
+                            {ColTop, 0, nullptr},
+                            {ColSpacing, CellBlue, "行间距"},
+                            {ColSize, CellGrey, "本格特别填写每行字数，而不是字号。"},
+                            {ColPrint, 0, nullptr}}};
+
+// The cells of a row of the grid, by the shape of its field; the payer bank, the payee and the
+// account have a wider content cell. The rows' captions are GridCaption's.
+GridRow gridRowOf(const PrintedField &field)
+{
+    switch (field.row) {
+    case PrintField::PayerBankName:
+    case PrintField::DrawerAccount:
+        return wideRow(CaptionText);
+    case PrintField::Payee:
+        return wideRow(0u);
+    default:
+        break;
+    }
+    switch (field.shape) {
+    case FieldShape::DateParts:
+        return DateRow;
+    case FieldShape::Text:
+        return TextRow;
+    case FieldShape::DigitRow:
+        return DigitRow;
+    case FieldShape::NotPrinted:
+        return LinesRow;
+    }
+    return TextRow;
+}
 
 constexpr int GridHeadTop = 16;
 constexpr int GridRowHeight = 17;
@@ -515,16 +528,16 @@ void buildDigitGrid(QHash<QString, QWidget *> &controls)
 {
     // Column heads and digit cells, place 0 (分) on the right to place 10 (亿) on the left, with a
     // line between neighbouring columns.
-    QWidget *frame2 = controls.value(DigitGridPanel.toString());
+    QWidget *digitPanel = controls.value(DigitGridPanel.toString());
     for (int i = 0; i <= 10; ++i) {
         const int left = 3120 - 300 * i;
-        auto *head = new QLabel(DigitPlaceNames[static_cast<size_t>(i)].first(1).toString(), frame2);
+        auto *head = new QLabel(DigitPlaceNames[static_cast<size_t>(i)].first(1).toString(), digitPanel);
         head->setObjectName(ElementName(DigitHeadLabels, i));
         head->setGeometry(twipsRect(left, 180, 240, 240));
         head->setAlignment(Qt::AlignCenter);
         addControl(controls, head);
 
-        auto *digit = new QLabel(frame2);
+        auto *digit = new QLabel(digitPanel);
         digit->setObjectName(ElementName(DigitLabels, i));
         digit->setGeometry(twipsRect(i == 0 ? 3180 : left, 540, 240, 240));
         digit->setAlignment(Qt::AlignCenter);
@@ -534,7 +547,7 @@ void buildDigitGrid(QHash<QString, QWidget *> &controls)
     for (int k = 0; k < 10; ++k) {
         const int x = 3120 - 300 * k - 30; // between place k and place k + 1
         const LineDef line{{}, {}, x, 60, x, 810};
-        QWidget *w = makeLine(line, frame2);
+        QWidget *w = makeLine(line, digitPanel);
         w->setObjectName(ElementName(DigitGridLines, k));
         addControl(controls, w);
     }
@@ -542,11 +555,12 @@ void buildDigitGrid(QHash<QString, QWidget *> &controls)
 
 void buildGrid(QHash<QString, QWidget *> &controls)
 {
-    QWidget *frame1 = controls.value(ParameterPanel.toString());
+    QWidget *parameterPanel = controls.value(ParameterPanel.toString());
     for (int r = 1; r <= FieldCount; ++r) {
-        const GridRow &row = GridRows[r - 1];
+        const PrintedField &field = PrintedFields()[static_cast<size_t>(r - 1)];
+        const GridRow row = gridRowOf(field);
         const int top = gridRowTop(r);
-        auto *caption = new QLineEdit(GridCaption(static_cast<PrintField>(r - 1)), frame1);
+        auto *caption = new QLineEdit(QString::fromUtf16(field.caption), parameterPanel);
         caption->setObjectName(GridCellName(r, 0));
         caption->setReadOnly(true);
         caption->setTextMargins(0, 0, 0, 0);
@@ -555,7 +569,7 @@ void buildGrid(QHash<QString, QWidget *> &controls)
         addControl(controls, caption);
         for (int k = 1; k <= ParamCount; ++k) {
             const GridCell &cell = row.cells[k - 1];
-            auto *box = new QLineEdit(frame1);
+            auto *box = new QLineEdit(parameterPanel);
             box->setObjectName(GridCellName(r, k));
             box->setTextMargins(0, 0, 0, 0);
             box->setGeometry(cell.column.left, top, cell.column.width, GridRowHeight);
@@ -583,20 +597,20 @@ void buildOptionButtons(QHash<QString, QWidget *> &controls)
 {
     // A button for every bank name, in two columns. The longest names need a slightly smaller
     // face and indicator to fit the panel's width.
-    QWidget *frabank = controls.value(BankPanel.toString());
-    QWidget *fratype = controls.value(ChequeTypePanel.toString());
+    QWidget *bankPanel = controls.value(BankPanel.toString());
+    QWidget *typePanel = controls.value(ChequeTypePanel.toString());
     const QString compact = QStringLiteral("QRadioButton { spacing: 2px; }"
                                            "QRadioButton::indicator { width: 10px; height: 10px; }");
-    frabank->setStyleSheet(compact);
-    fratype->setStyleSheet(compact);
-    QFont small = frabank->font();
+    bankPanel->setStyleSheet(compact);
+    typePanel->setStyleSheet(compact);
+    QFont small = bankPanel->font();
     small.setPixelSize(11);
     const QStringList &banks = BankNames();
     for (int i = 0; i < banks.size(); ++i) {
-        auto *button = new QRadioButton(banks[i], frabank);
+        auto *button = new QRadioButton(banks[i], bankPanel);
         button->setObjectName(ElementName(BankOptions, i));
         button->setFont(small);
-        button->setGeometry(bankButtonRect(i, static_cast<int>(banks.size()), frabank->height()));
+        button->setGeometry(bankButtonRect(i, static_cast<int>(banks.size()), bankPanel->height()));
         addControl(controls, button);
     }
     // At design time bank 3 and cheque type 0 are the selected buttons.
@@ -604,7 +618,7 @@ void buildOptionButtons(QHash<QString, QWidget *> &controls)
 
     const QStringList &types = ChequeTypeNames();
     for (int i = 0; i < types.size(); ++i) {
-        auto *button = new QRadioButton(types[i], fratype);
+        auto *button = new QRadioButton(types[i], typePanel);
         button->setObjectName(ElementName(ChequeTypeOptions, i));
         button->setFont(small);
         button->setGeometry(i == 0 ? 12 : 104, 17, 88, 20);

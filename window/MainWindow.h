@@ -12,6 +12,6 @@ void LoadQtChineseTexts();
 
 // Builds the window, runs its start-up sequence and shows it: what the program does on start.
 std::unique_ptr<Frminput> OpenMainWindow(Prompter &prompter, PrinterService &printers,
-                                         FrminputOptions options = {});
+                                         FrminputOptions options);
 
 } // namespace vozaroz

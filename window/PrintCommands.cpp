@@ -79,7 +79,7 @@ public:
                 cheque.dateFigures[1],
                 cheque.dateFigures[2],
                 cheque.payee,
-                cheque.amount,
+                cheque.amount.text(),
                 cheque.purpose};
     }
 
@@ -147,7 +147,7 @@ QString printedAlreadyQuestion(const JournalRecord &printed)
 bool confirmRepeatPrint(Frminput &window, const ChequeSnapshot &cheque, const QStringList &key)
 {
     if (OpenWindowJournal(window, false)) {
-        const std::optional<qint64> fen = AmountTextToFen(cheque.amount);
+        const std::optional<qint64> fen = cheque.amount.fen();
         const std::optional<JournalRecord> printed =
             fen ? WindowJournal(window).recentPrint(window.layoutStore().bankIndex(), cheque.payee, *fen,
                                                     cheque.dateFigures,
@@ -281,7 +281,7 @@ bool printerAskedFor(Frminput &window, PreviewAnswer answer)
 ChequeSnapshot TakeChequeSnapshot(const Frminput &window)
 {
     ChequeSnapshot cheque;
-    cheque.amount = boxText(window, ControlName::AmountBox);
+    cheque.amount = ChequeAmount(boxText(window, ControlName::AmountBox));
     for (int i = 0; i < 3; ++i)
         cheque.dateFigures[i] = window.dateBox(i)->text();
     cheque.capitalYear = labelText(window, ControlName::CapitalYearLabel);

@@ -18,8 +18,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     test::ScriptedPrompter prompter;
     test::FakePrinterService printers;
-    FrminputOptions options;
-    options.programFolder = dir.path();
+    FrminputOptions options(dir.path());
     Frminput window(prompter, printers, options);
     window.runStartup();
     const auto &controls = window.controls();

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check((left.outcome == AmountBoxLeft::Outcome::Accepted) == AmountBoxProblem(text).isEmpty());
     if (left.outcome != AmountBoxLeft::Outcome::Accepted) {
         // No amount: no mirror keeps one.
-        check(left.labDxje.isEmpty() && left.labXxje.isEmpty() && left.labXxje2 == StubAmountText(QString()));
+        check(left.capitalAmount.isEmpty() && left.amountFigures.isEmpty() && left.stubAmount == StubAmountText(QString()));
         for (const QString &cell : left.digitCells)
             check(cell.isEmpty());
         return 0;
@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QRegularExpression normal(QStringLiteral("^[0-9]{1,9}\\.[0-9]{2}$"));
     check(left.boxText && normal.match(*left.boxText).hasMatch());
     check(FormatAmountText(*left.boxText) == *left.boxText);
-    check(!left.labDxje.isEmpty() && onlyCapitals(left.labDxje));
+    check(!left.capitalAmount.isEmpty() && onlyCapitals(left.capitalAmount));
     QString digits = *left.boxText;
     digits.remove(u'.');
-    check(left.labXxje == digits);
+    check(left.amountFigures == digits);
     for (int i = 0; i < DigitCellCount; ++i) {
         const QString expected = i < digits.size() ? QString(digits[digits.size() - 1 - i])
                                  : i == digits.size() ? QStringLiteral("￥")

@@ -13,7 +13,7 @@ using Row = std::array<QString, ParamCount>;
 inline ChequeSnapshot sampleCheque()
 {
     ChequeSnapshot c;
-    c.amount = QStringLiteral("1234.50");
+    c.amount = ChequeAmount(QStringLiteral("1234.50"));
     c.dateFigures = {QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("15")};
     c.capitalYear = QStringLiteral("贰零贰肆");
     c.capitalMonth = QStringLiteral("零叁");

@@ -31,8 +31,7 @@ struct WindowHarness
 
     Frminput &start()
     {
-        FrminputOptions options;
-        options.programFolder = dir.path();
+        FrminputOptions options(dir.path());
         options.today = [this] { return today; };
         options.openFile = [this](const QString &path) { opened.append(path); };
         window = std::make_unique<Frminput>(prompter, printers, options);

@@ -39,9 +39,9 @@ void leaveAmountBox(Frminput &window, QLineEdit *box, bool amountBox)
         return;
     if (left.boxText)
         Frminput::SetBoxText(box, *left.boxText);
-    window.capitalAmountLabel()->setText(left.labDxje);
-    window.label(ControlName::AmountFiguresLabel)->setText(left.labXxje);
-    window.label(ControlName::StubAmountLabel)->setText(left.labXxje2);
+    window.capitalAmountLabel()->setText(left.capitalAmount);
+    window.label(ControlName::AmountFiguresLabel)->setText(left.amountFigures);
+    window.label(ControlName::StubAmountLabel)->setText(left.stubAmount);
     if (!left.holdFocus) {
         if (box->palette().color(QPalette::Base) == EntryErrorBackground())
             setBackground(box, EntryBackground());

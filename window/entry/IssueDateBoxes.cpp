@@ -28,10 +28,10 @@ void leaveDateBox(Frminput &window, int index)
     const DateBoxLeft left =
         LeaveDateBox(static_cast<DateBox>(index), window.dateBox(0)->text(), window.dateBox(1)->text(),
                      window.dateBox(2)->text(), window.capitalForm());
-    setIfGiven(window.label(ControlName::CapitalYearLabel), left.labYear);
-    setIfGiven(window.label(ControlName::CapitalMonthLabel), left.labMonth);
-    setIfGiven(window.label(ControlName::CapitalDayLabel), left.labDay);
-    window.label(ControlName::StubDateLabel)->setText(left.labDate2);
+    setIfGiven(window.label(ControlName::CapitalYearLabel), left.capitalYear);
+    setIfGiven(window.label(ControlName::CapitalMonthLabel), left.capitalMonth);
+    setIfGiven(window.label(ControlName::CapitalDayLabel), left.capitalDay);
+    window.label(ControlName::StubDateLabel)->setText(left.stubDate);
     if (left.holdFocus)
         window.entryBoxes().refocusLater(window.dateBox(index));
 }
@@ -44,10 +44,10 @@ bool RefuseIssueDateForPrinting(Frminput &window)
     date.year = window.dateBox(0)->text();
     date.month = window.dateBox(1)->text();
     date.day = window.dateBox(2)->text();
-    date.labYear = window.label(ControlName::CapitalYearLabel)->text();
-    date.labMonth = window.label(ControlName::CapitalMonthLabel)->text();
-    date.labDay = window.label(ControlName::CapitalDayLabel)->text();
-    date.labDate2 = window.label(ControlName::StubDateLabel)->text();
+    date.capitalYear = window.label(ControlName::CapitalYearLabel)->text();
+    date.capitalMonth = window.label(ControlName::CapitalMonthLabel)->text();
+    date.capitalDay = window.label(ControlName::CapitalDayLabel)->text();
+    date.stubDate = window.label(ControlName::StubDateLabel)->text();
     date.form = window.capitalForm();
     const std::optional<IssueDateProblem> problem = CheckIssueDate(date);
     if (!problem)
@@ -83,9 +83,9 @@ void MirrorIssueDate(Frminput &window)
 {
     const CapitalDateShown capital = CapitalDateOf(window.dateBox(0)->text(), window.dateBox(1)->text(),
                                                    window.dateBox(2)->text(), window.capitalForm());
-    window.label(ControlName::CapitalYearLabel)->setText(capital.labYear);
-    window.label(ControlName::CapitalMonthLabel)->setText(capital.labMonth);
-    window.label(ControlName::CapitalDayLabel)->setText(capital.labDay);
+    window.label(ControlName::CapitalYearLabel)->setText(capital.capitalYear);
+    window.label(ControlName::CapitalMonthLabel)->setText(capital.capitalMonth);
+    window.label(ControlName::CapitalDayLabel)->setText(capital.capitalDay);
 }
 
 } // namespace vozaroz

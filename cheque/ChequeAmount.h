@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace vozaroz {
 
@@ -39,11 +40,45 @@ struct NormalisedAmount
     Problem problem = Problem::NoAmount;
     QString amount;
     QString message; // "" for None, otherwise the message for the user
+    bool operator==(const NormalisedAmount &) const = default;
 };
 NormalisedAmount NormaliseAmount(const QString &boxText);
 
 // Why the amount box text cannot be printed: "" when it holds a positive amount of at most nine
 // integer digits, otherwise the message for the user (no amount, not an amount, too large).
 QString AmountBoxProblem(const QString &boxText);
+
+// An amount in figures ("1,234.5", "￥12.00", "0.05", "１２。５") read by ReadAmount as a whole
+// number of fen; nullopt when ReadAmount refuses the text or it has more than fifteen integer
+// digits. The journal's amount filter and a reprint read amounts with it.
+std::optional<qint64> AmountTextToFen(const QString &text);
+
+// Fen as a plain number with two decimals: 123450 → "1234.50".
+QString FenToText(qint64 fen);
+
+// The amount of a cheque: the amount box's text as it stood, read once by NormaliseAmount. The
+// guards, the capital amount, the digit cells' check and the journal take the reading from here
+// instead of reading the text again.
+class ChequeAmount
+{
+public:
+    ChequeAmount() = default;
+    explicit ChequeAmount(const QString &boxText);
+
+    // The box's text as it stood; the stub prints it.
+    const QString &text() const { return m_text; }
+    // The amount with two decimals, or why the cheque cannot carry it.
+    const NormalisedAmount &reading() const { return m_reading; }
+    // The amount in fen when the cheque can carry it (a positive amount of at most nine integer
+    // digits); nullopt otherwise.
+    std::optional<qint64> fen() const { return m_fen; }
+
+    bool operator==(const ChequeAmount &) const = default;
+
+private:
+    QString m_text;
+    NormalisedAmount m_reading;
+    std::optional<qint64> m_fen;
+};
 
 } // namespace vozaroz

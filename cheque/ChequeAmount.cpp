@@ -1,7 +1,7 @@
-#include "entry/AmountReading.h"
+#include "cheque/ChequeAmount.h"
 
 #include "capital/CapitalAmount.h"
-#include "entry/FullWidth.h"
+#include "text/FullWidth.h"
 
 #include <QRegularExpression>
 
@@ -51,6 +51,36 @@ NormalisedAmount NormaliseAmount(const QString &boxText)
 QString AmountBoxProblem(const QString &boxText)
 {
     return NormaliseAmount(boxText).message;
+}
+
+std::optional<qint64> AmountTextToFen(const QString &text)
+{
+    const AmountReading reading = ReadAmount(text);
+    if (reading.kind != AmountReading::Kind::Number)
+        return std::nullopt;
+    const qsizetype point = reading.number.indexOf(u'.');
+    const QString whole = point < 0 ? reading.number : reading.number.left(point);
+    const QString fraction = point < 0 ? QString() : reading.number.mid(point + 1);
+    if (whole.size() > 15)
+        return std::nullopt;
+    qint64 fen = 0;
+    for (const QChar c : whole + fraction.leftJustified(2, u'0'))
+        fen = fen * 10 + (c.unicode() - u'0');
+    return fen;
+}
+
+QString FenToText(qint64 fen)
+{
+    const QString sign = fen < 0 ? QStringLiteral("-") : QString();
+    const qint64 magnitude = fen < 0 ? -fen : fen;
+    return sign + QString::number(magnitude / 100) + u'.' +
+           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar(u'0'));
+}
+
+ChequeAmount::ChequeAmount(const QString &boxText) : m_text(boxText), m_reading(NormaliseAmount(boxText))
+{
+    if (m_reading.problem == NormalisedAmount::Problem::None)
+        m_fen = AmountTextToFen(m_reading.amount);
 }
 
 } // namespace vozaroz

@@ -1,4 +1,4 @@
-#include "entry/FullWidth.h"
+#include "text/FullWidth.h"
 
 namespace vozaroz {
 
