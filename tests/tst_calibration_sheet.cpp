@@ -361,11 +361,10 @@ void TestCalibrationSheet::rowsNamedAsTheGridNamesThem_data()
     // with 存根 before it.
     QTest::addColumn<int>("rowNumber");
     QTest::addColumn<QString>("name");
-    const char *const names[FieldCount] = {"大写日期",     "付款行名称", "收款人",   "出票人账号",
-                                           "人民币大写",   "人民币小写", "用途",     "附加信息",
-                                           "存根出票日期", "存根收款人", "存根金额", "存根用途"};
-    for (int r = 0; r < FieldCount; ++r)
-        QTest::newRow(names[r]) << r << QString::fromUtf8(names[r]);
+    const std::array names{"大写日期",   "付款行名称",   "收款人",     "出票人账号", "人民币大写", "人民币小写",
+                           "用途",       "附加信息",     "存根出票日期", "存根收款人", "存根金额",   "存根用途"};
+    for (int r = 0; r < static_cast<int>(names.size()); ++r)
+        QTest::newRow(names[static_cast<size_t>(r)]) << r << QString::fromUtf8(names[static_cast<size_t>(r)]);
 }
 
 void TestCalibrationSheet::rowsNamedAsTheGridNamesThem()
