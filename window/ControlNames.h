@@ -128,11 +128,11 @@ inline constexpr QStringView SizeHeadBox = u"Text9";    // 字号
 inline constexpr QStringView PrintHeadBox = u"Text10";  // 印否
 inline constexpr QStringView GridRowBoxes = u"Txtset";  // row r is the array Txtset<r>: GridCellName(r, cell)
 inline constexpr QStringView StubRowsLabel = u"Label8"; // 支  票  存  根
-inline constexpr QStringView StubRowsTopLine = u"Line31";         // above the stub rows
-inline constexpr QStringView StubRowsSideLine = u"Line2";         // beside the stub rows
-inline constexpr QStringView PreviewButton = u"Cmdpreprint";      // 预览
-inline constexpr QStringView CalibrateButton = u"Cmdcalibrate";   // 校准页
-inline constexpr QStringView LayoutViewButton = u"Cmdlayoutview"; // 版式编辑…: the layout view
+inline constexpr QStringView StubRowsTopLine = u"Line31";       // above the stub rows
+inline constexpr QStringView StubRowsSideLine = u"Line2";       // beside the stub rows
+inline constexpr QStringView PreviewButton = u"Cmdpreprint";    // 预览
+inline constexpr QStringView CalibrateButton = u"Cmdcalibrate"; // 校准页
+inline constexpr QStringView LayoutViewButton = u"Cmdlayout";   // 版式编辑…: the layout view
 
 // Printer panel.
 inline constexpr QStringView PrinterList = u"List1"; // the installed printers

@@ -441,8 +441,7 @@ QWidget *makeControl(const ControlDef &control, QWidget *parent)
         w = new Panel(caption, parent);
         break;
     case Kind::Label: {
-        auto *label =
-            (control.flags & FitWidth) ? new FittingLabel(caption, parent) : new QLabel(caption, parent);
+        auto *label = (control.flags & FitWidth) ? new FittingLabel(caption, parent) : new QLabel(caption, parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(control.flags & WordWrap);
         Qt::Alignment align = (control.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft;

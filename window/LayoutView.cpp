@@ -334,6 +334,7 @@ void LayoutCanvas::mousePressEvent(QMouseEvent *event)
         if (m_marks.size() < 2) {
             m_marks.append(pendingToPage().inverted().map(mm));
             update();
+            emit markingChanged();
             if (m_marks.size() == 2)
                 emit marksSet();
         }
