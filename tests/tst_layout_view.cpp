@@ -189,6 +189,7 @@ class TestLayoutView final : public QObject
 
 private slots:
     void drawsEveryFieldWhereThePrintPutsIt();
+    void printableAreaOutlinedAndWhatLiesBeyondInRed();
     void dragMovesTheFieldAndItsCells();
     void arrowKeys_data();
     void arrowKeys();
@@ -223,6 +224,34 @@ void TestLayoutView::drawsEveryFieldWhereThePrintPutsIt()
     QCOMPARE(RowsInOrder(shown).size(), FieldCount - 1);
     QVERIFY(!RowsInOrder(shown).contains(PrintField::AdditionalInfo));
     QVERIFY(h.view->windowTitle().contains(BankNames().value(0)));
+}
+
+void TestLayoutView::printableAreaOutlinedAndWhatLiesBeyondInRed()
+{
+    ViewHarness h;
+    h.printers.area = QSizeF(200, 280); // the current printer's, through the printer service
+    h.start();
+    const QImage shown = h.canvas()->grab().toImage();
+    const auto count = [&shown, &h](const QRectF &mm, auto isInk) {
+        const QRect pixels = h.canvas()->mapping().toView(mm).toRect() & shown.rect();
+        int n = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                n += isInk(shown.pixelColor(x, y)) ? 1 : 0;
+        }
+        return n;
+    };
+    const auto blue = [](const QColor &c) { return c.blue() > 150 && c.red() < 120 && c.green() < 120; };
+    const auto red = [](const QColor &c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
+    // The right edge of the area runs down the page at 200 mm; nothing blue elsewhere.
+    QVERIFY(count(QRectF(199.5, 5, 1, 55), blue) > 20);
+    QCOMPARE(count(QRectF(150, 5, 45, 55), blue), 0);
+    // The digits (from 222 mm) lie beyond it and are drawn in red, the payee inside it is not.
+    int redDigits = 0;
+    for (const QRectF &box : h.boxes(PrintField::AmountInFigures))
+        redDigits += count(box, red);
+    QVERIFY(redDigits > 10);
+    QCOMPARE(count(h.boxes(PrintField::Payee).first(), red), 0);
 }
 
 void TestLayoutView::dragMovesTheFieldAndItsCells()
