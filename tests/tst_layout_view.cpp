@@ -224,6 +224,12 @@ void TestLayoutView::drawsEveryFieldWhereThePrintPutsIt()
     QCOMPARE(RowsInOrder(shown).size(), FieldCount - 1);
     QVERIFY(!RowsInOrder(shown).contains(PrintField::AdditionalInfo));
     QVERIFY(h.view->windowTitle().contains(BankNames().value(0)));
+
+    // A row the print cannot place is not shown, and the view says which.
+    QVERIFY(!h.view->statusLine()->text().contains(QStringLiteral("未显示")));
+    Frminput::SetBoxText(h.window->gridCell(3, 1), QStringLiteral("abc"));
+    QVERIFY(h.boxes(PrintField::Payee).isEmpty());
+    QVERIFY(h.view->statusLine()->text().contains(QStringLiteral("未显示：收款人")));
 }
 
 void TestLayoutView::printableAreaOutlinedAndWhatLiesBeyondInRed()
@@ -280,6 +286,17 @@ void TestLayoutView::dragMovesTheFieldAndItsCells()
     const QPointF shift = commonShift(shownBefore, h.boxes(PrintField::Payee));
     QVERIFY(distance(shift, QPointF(h.number(PrintField::Payee, 1) - 100,
                                     h.number(PrintField::Payee, 2) - 14)) < 0.01);
+    // Escape during a drag puts the field back where the drag began.
+    const GridValues dropped = h.window->gridValues();
+    const QPoint from = h.toView(h.boxes(PrintField::Payee).first().center());
+    QTest::mousePress(h.canvas(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(h.canvas(), from + QPoint(30, 30));
+    QVERIFY(h.window->gridValues().cells != dropped.cells);
+    QTest::keyClick(h.canvas(), Qt::Key_Escape);
+    QTest::mouseRelease(h.canvas(), Qt::LeftButton, {}, from + QPoint(30, 30));
+    QVERIFY(h.window->gridValues().cells == dropped.cells);
+    QVERIFY(h.view->isVisible());
+
     // The status line names the field and its cells.
     QVERIFY(h.view->statusLine()->text().contains(QStringLiteral("收款人")));
     QVERIFY(h.view->statusLine()->text().contains(h.cell(PrintField::Payee, 1)));

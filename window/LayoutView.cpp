@@ -194,6 +194,13 @@ const QList<FieldAnchor> &LayoutCanvas::shownAnchors()
     return m_anchors;
 }
 
+const QList<PrintField> &LayoutCanvas::unplacedRows()
+{
+    if (m_dirty)
+        render();
+    return m_unplaced;
+}
+
 void LayoutCanvas::setScan(const QImage &image, std::optional<QTransform> toPage)
 {
     m_scan = image;
@@ -222,9 +229,12 @@ QTransform LayoutCanvas::pendingToPage() const
 {
     if (m_pending.isNull())
         return {};
-    // Fitted into the page, its top-left corner at the page's.
-    const double scale = std::min(ChequePageWidth / m_pending.width(), ChequePageHeight / m_pending.height());
-    return QTransform::fromScale(scale, scale);
+    // As large as the view holds it, for marks as exact as the eye makes them.
+    const PageMapping map = mapping();
+    const QPointF corner = map.toPage(QPointF(ViewMargin, ViewMargin));
+    const double scale = std::min((width() - 2 * ViewMargin) / map.scale() / m_pending.width(),
+                                  (height() - 2 * ViewMargin) / map.scale() / m_pending.height());
+    return QTransform(scale, 0, 0, scale, corner.x(), corner.y());
 }
 
 void LayoutCanvas::invalidate()
@@ -267,9 +277,12 @@ void LayoutCanvas::render()
     m_sheet = image;
 
     m_anchors.clear();
+    m_unplaced.clear();
     for (const PlacedField &field : ChequeFields(CalibrationCheque(cheque))) {
         if (field.x && field.y)
             m_anchors.append({field.row, QPointF(*field.x, *field.y)});
+        else if (!m_unplaced.contains(field.row))
+            m_unplaced.append(field.row);
     }
 }
 
@@ -282,40 +295,39 @@ void LayoutCanvas::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor(200, 200, 200));
+    if (marking()) {
+        // The new scan alone, and the marks set on it.
+        const QTransform toView = pendingToPage() * map.pageToView();
+        painter.setTransform(toView);
+        painter.drawImage(QPointF(0, 0), m_pending);
+        painter.resetTransform();
+        painter.setPen(QPen(Qt::red, 2));
+        for (const QPointF &mark : std::as_const(m_marks))
+            drawCross(painter, toView.map(mark), 10);
+        return;
+    }
     painter.fillRect(map.toView(pageRect()), Qt::white);
-
-    const QImage &scan = marking() ? m_pending : m_scan;
-    const std::optional<QTransform> scanPlace = marking() ? std::optional(pendingToPage()) : m_scanToPage;
-    if (!scan.isNull() && scanPlace) {
+    if (!m_scan.isNull() && m_scanToPage) {
         painter.save();
-        painter.setOpacity(marking() ? 1.0 : ScanOpacity);
-        painter.setTransform(*scanPlace * map.pageToView());
-        painter.drawImage(QPointF(0, 0), scan);
+        painter.setOpacity(ScanOpacity);
+        painter.setTransform(*m_scanToPage * map.pageToView());
+        painter.drawImage(QPointF(0, 0), m_scan);
         painter.restore();
     }
 
-    if (!marking()) {
-        const QSizeF sheetSize(m_sheet.width() / m_sheetDotsPerMm, m_sheet.height() / m_sheetDotsPerMm);
-        painter.drawImage(map.toView(QRectF(QPointF(0, 0), sheetSize)), m_sheet);
-        if (m_selected) {
-            painter.setPen(QPen(QColor(0, 90, 255), 1.5));
-            painter.setBrush(QColor(0, 90, 255, 40));
-            for (const MeasuredText &text : std::as_const(m_texts)) {
-                if (text.row == *m_selected)
-                    painter.drawRect(map.toView(text.box).adjusted(-2, -2, 2, 2));
-            }
+    const QSizeF sheetSize(m_sheet.width() / m_sheetDotsPerMm, m_sheet.height() / m_sheetDotsPerMm);
+    painter.drawImage(map.toView(QRectF(QPointF(0, 0), sheetSize)), m_sheet);
+    if (m_selected) {
+        painter.setPen(QPen(QColor(0, 90, 255), 1.5));
+        painter.setBrush(QColor(0, 90, 255, 40));
+        for (const MeasuredText &text : std::as_const(m_texts)) {
+            if (text.row == *m_selected)
+                painter.drawRect(map.toView(text.box).adjusted(-2, -2, 2, 2));
         }
     }
     painter.setPen(QPen(QColor(90, 90, 90), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(map.toView(pageRect()));
-
-    if (marking()) {
-        painter.setPen(QPen(Qt::red, 2));
-        const QTransform toView = pendingToPage() * map.pageToView();
-        for (const QPointF &mark : std::as_const(m_marks))
-            drawCross(painter, toView.map(mark), 8);
-    }
 }
 
 void LayoutCanvas::resizeEvent(QResizeEvent *event)
@@ -658,11 +670,19 @@ void LayoutView::showStatus()
         m_status->setText(steps[std::min<qsizetype>(m_canvas->marks().size(), 2)]);
         return;
     }
+    QStringList unplaced;
+    for (const PrintField row : m_canvas->unplacedRows())
+        unplaced << RowName(row);
+    const QString missing = unplaced.isEmpty()
+                                ? QString()
+                                : QStringLiteral("\n未显示：%1（参数表中的位置不是数字，无法按位置打印）")
+                                      .arg(unplaced.join(QStringLiteral("、")));
     const std::optional<PrintField> row = m_canvas->selectedRow();
     if (!row) {
         m_status->setText(
             QStringLiteral("点击一项选中它，拖动或用方向键移动（每步 0.5 毫米，按住 Shift 每步 "
-                           "5 毫米），Tab 换下一项。改动写进参数表，按“微调和参数保存”才保存。"));
+                           "5 毫米），Tab 换下一项。改动写进参数表，按“微调和参数保存”才保存。") +
+            missing);
         return;
     }
     const int r = static_cast<int>(*row) + 1;
@@ -675,7 +695,8 @@ void LayoutView::showStatus()
     }
     m_status->setText(
         QStringLiteral("%1：%2（另加整体微调 右移 %3、下移 %4）")
-            .arg(RowName(*row), where, m_window.rightOffsetBox()->text(), m_window.downOffsetBox()->text()));
+            .arg(RowName(*row), where, m_window.rightOffsetBox()->text(), m_window.downOffsetBox()->text()) +
+        missing);
 }
 
 LayoutView *ShowLayoutView(Frminput &window)

@@ -96,6 +96,8 @@ public:
     // The texts and anchors as last drawn (millimetres).
     const QList<MeasuredText> &shownTexts();
     const QList<FieldAnchor> &shownAnchors();
+    // The rows with a text the print cannot place (a position cell that is no number): not shown.
+    const QList<PrintField> &unplacedRows();
 
     // The scan under the page and what takes its pixels to millimetres; a null image for none.
     void setScan(const QImage &image, std::optional<QTransform> toPage);
@@ -142,6 +144,7 @@ private:
     double m_sheetDotsPerMm = 1;
     QList<MeasuredText> m_texts;
     QList<FieldAnchor> m_anchors;
+    QList<PrintField> m_unplaced;
     std::optional<PrintField> m_selected;
 
     // A drag: the grid at the press, where the press was, and whether it moved yet.
