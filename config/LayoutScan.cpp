@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QRectF>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -169,7 +170,12 @@ std::optional<ScanRecord> ReadScanRecordText(const QByteArray &text)
     if (!format || !size || !first || !second || !distance || !place)
         return std::nullopt;
     const ScanRecord record{*format, *size, {*first, *second, *distance, *place}};
-    if (!ScanToPage(record.placement))
+    const QRectF image(QPointF(0, 0), QSizeF(*size));
+    const QPointF along = *second - *first;
+    if (!image.contains(*first) || !image.contains(*second) ||
+        std::hypot(along.x(), along.y()) < ScanShortestMarkPixels || *distance > ScanLargestMillimetres ||
+        std::abs(place->x()) > ScanLargestMillimetres || std::abs(place->y()) > ScanLargestMillimetres ||
+        !ScanToPage(record.placement))
         return std::nullopt;
     return record;
 }
@@ -228,7 +234,7 @@ std::optional<StoredScan> LoadLayoutScan(const QString &folder, int bank, int ty
 bool SaveLayoutScan(const QString &folder, int bank, int type, const QByteArray &image,
                     const ScanRecord &record, QString *error)
 {
-    if (ScanFormatOf(image) != record.format || !ScanToPage(record.placement)) {
+    if (ScanFormatOf(image) != record.format || !ReadScanRecordText(ScanRecordText(record))) {
         if (error)
             *error = QStringLiteral("背景图或其比例无效，未保存。");
         return false;

@@ -42,6 +42,11 @@ struct ScanPlacement
 // marks coincide or a number is not finite or the distance not positive.
 std::optional<QTransform> ScanToPage(const ScanPlacement &placement);
 
+// What a placement may hold: a distance and a place of at most this many millimetres either way (a
+// cheque is far smaller), and marks at least this many pixels apart, on the image.
+inline constexpr double ScanLargestMillimetres = 1000;
+inline constexpr double ScanShortestMarkPixels = 10;
+
 // The scale file of a scan: the format and size of its image and its placement.
 struct ScanRecord
 {
@@ -52,7 +57,8 @@ struct ScanRecord
 };
 
 // The scale file's text ("key=value" lines) and its reading; nullopt for a text that lacks a
-// value, holds one that is not a number, or a placement ScanToPage refuses.
+// value, holds one that is not a number, or a placement beyond the limits above or that ScanToPage
+// refuses.
 QByteArray ScanRecordText(const ScanRecord &record);
 std::optional<ScanRecord> ReadScanRecordText(const QByteArray &text);
 
@@ -74,8 +80,9 @@ struct StoredScan
 std::optional<StoredScan> LoadLayoutScan(const QString &folder, int bank, int type, QString *error);
 
 // Keeps `image` with `record` as the scan of bank/type: the image first, then the scale file, each
-// renamed onto its name; an image of the other format is removed. False with *error when a name
-// is not a plain file or a write fails; the scale file is then left as it was.
+// renamed onto its name; an image of the other format is removed. False with *error when the image
+// is not of the record's format, the record would not read back, a name is not a plain file or a
+// write fails; the scale file is then left as it was.
 bool SaveLayoutScan(const QString &folder, int bank, int type, const QByteArray &image,
                     const ScanRecord &record, QString *error);
 

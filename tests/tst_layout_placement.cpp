@@ -183,8 +183,9 @@ void TestLayoutPlacement::recordTextRoundTripAndRefusals()
         QCOMPARE(ReadScanRecordText(ScanRecordText(record)), record);
     }
     // Written by hand on another system: CR LF, blanks, unknown keys and comments are fine.
-    QVERIFY(ReadScanRecordText("# scan\r\nformat = jpg\r\nsize=10x20\r\nfirst=1,2\r\nsecond=9,2\r\nnote=x\r\n"
-                               "distance=100\r\nplace=0,0\r\n"));
+    QVERIFY(
+        ReadScanRecordText("# scan\r\nformat = jpg\r\nsize=100x20\r\nfirst=1,2\r\nsecond=90,2\r\nnote=x\r\n"
+                           "distance=100\r\nplace=0,0\r\n"));
 
     const QByteArray good = ScanRecordText(sampleRecord());
     const auto with = [&good](const QByteArray &key, const QByteArray &value) {
@@ -201,6 +202,10 @@ void TestLayoutPlacement::recordTextRoundTripAndRefusals()
     QVERIFY(!ReadScanRecordText(with("second", "140.5,80"))); // the same point as the first
     QVERIFY(!ReadScanRecordText(with("distance", "nan")));
     QVERIFY(!ReadScanRecordText(with("distance", "-3")));
+    QVERIFY(!ReadScanRecordText(with("distance", "1e300"))); // a page larger than any paper
+    QVERIFY(!ReadScanRecordText(with("second", "145,80")));  // 4.5 pixels from the first
+    QVERIFY(!ReadScanRecordText(with("first", "1700,80")));  // off the image
+    QVERIFY(!ReadScanRecordText(with("place", "5000,0")));
     QVERIFY(!ReadScanRecordText(with("place", "1e999,0")));
     QVERIFY(!ReadScanRecordText(with("place", "")));
     QVERIFY(!ReadScanRecordText(QByteArray()));

@@ -36,12 +36,11 @@ namespace vozaroz {
 
 namespace {
 
-constexpr double ViewMargin = 12;        // pixels round the page
-constexpr double PickSlack = 0.8;        // millimetres round a text that still pick it
-constexpr double SmallStep = 0.5;        // millimetres an arrow key moves a field
-constexpr double LargeStep = 5;          // with Shift
-constexpr double ScanOpacity = 0.35;     // the scan is drawn lightly under the fields
-constexpr double LargestDistance = 1000; // millimetres: a cheque is far smaller
+constexpr double ViewMargin = 12;    // pixels round the page
+constexpr double PickSlack = 0.8;    // millimetres round a text that still pick it
+constexpr double SmallStep = 0.5;    // millimetres an arrow key moves a field
+constexpr double LargeStep = 5;      // with Shift
+constexpr double ScanOpacity = 0.35; // the scan is drawn lightly under the fields
 const QString ScanTitle = QStringLiteral("背景图");
 
 QRectF pageRect()
@@ -58,8 +57,8 @@ std::optional<QPointF> readPlace(const QString &text)
         return std::nullopt;
     const std::optional<double> x = StrictNumber(parts[0]);
     const std::optional<double> y = StrictNumber(parts[1]);
-    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y) || std::abs(*x) > LargestDistance ||
-        std::abs(*y) > LargestDistance)
+    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y) || std::abs(*x) > ScanLargestMillimetres ||
+        std::abs(*y) > ScanLargestMillimetres)
         return std::nullopt;
     return QPointF(*x, *y);
 }
@@ -343,8 +342,9 @@ void LayoutCanvas::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::MouseFocusReason);
     const QPointF mm = mapping().toPage(event->position());
     if (marking()) {
-        if (m_marks.size() < 2) {
-            m_marks.append(pendingToPage().inverted().map(mm));
+        const QPointF onImage = pendingToPage().inverted().map(mm);
+        if (m_marks.size() < 2 && QRectF(m_pending.rect()).contains(onImage)) {
+            m_marks.append(onImage);
             update();
             emit markingChanged();
             if (m_marks.size() == 2)
@@ -608,9 +608,10 @@ void LayoutView::finishMarking()
         m_canvas->stopMarking();
         m_pendingBytes.clear();
     };
-    if (marks[0] == marks[1]) {
-        prompter.showMessage(QStringLiteral("两个点相同，请重新选择背景图并标出两个不同的点。"), ScanTitle,
-                             MessageIcon::Warning);
+    const QPointF along = marks[1] - marks[0];
+    if (std::hypot(along.x(), along.y()) < ScanShortestMarkPixels) {
+        prompter.showMessage(QStringLiteral("两个点离得太近，请重新选择背景图并标出相距较远的两点。"),
+                             ScanTitle, MessageIcon::Warning);
         return abandon();
     }
     double distance = 0;
@@ -620,7 +621,7 @@ void LayoutView::finishMarking()
         if (answer.trimmed().isEmpty())
             return abandon();
         distance = StrictNumber(answer).value_or(0);
-        if (std::isfinite(distance) && distance > 0 && distance <= LargestDistance)
+        if (std::isfinite(distance) && distance > 0 && distance <= ScanLargestMillimetres)
             break;
         prompter.showMessage(QStringLiteral("距离应为 0 到 1000 之间的毫米数，例如 250。"), ScanTitle,
                              MessageIcon::Warning);
