@@ -229,7 +229,7 @@ void TestLayoutView::drawsEveryFieldWhereThePrintPutsIt()
     QVERIFY(!h.view->statusLine()->text().contains(QStringLiteral("未显示")));
     Frminput::SetBoxText(h.window->gridCell(3, 1), QStringLiteral("abc"));
     QVERIFY(h.boxes(PrintField::Payee).isEmpty());
-    QVERIFY(h.view->statusLine()->text().contains(QStringLiteral("未显示：收款人")));
+    QTRY_VERIFY(h.view->statusLine()->text().contains(QStringLiteral("未显示：收款人")));
 }
 
 void TestLayoutView::printableAreaOutlinedAndWhatLiesBeyondInRed()
@@ -237,6 +237,8 @@ void TestLayoutView::printableAreaOutlinedAndWhatLiesBeyondInRed()
     ViewHarness h;
     h.printers.area = QSizeF(200, 280); // the current printer's, through the printer service
     h.start();
+    const QString note = h.view->findChild<QLabel *>(QStringLiteral("layoutPrinterNote"))->text();
+    QVERIFY2(note.contains(h.printers.defaultName.value()), qPrintable(note));
     const QImage shown = h.canvas()->grab().toImage();
     const auto count = [&shown, &h](const QRectF &mm, auto isInk) {
         const QRect pixels = h.canvas()->mapping().toView(mm).toRect() & shown.rect();

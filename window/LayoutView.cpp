@@ -451,8 +451,8 @@ void LayoutCanvas::writeRow(PrintField row, const LayoutGrid &grid)
 
 LayoutView::LayoutView(Frminput &window)
     : QDialog(&window), m_window(window), m_canvas(new LayoutCanvas(window, this)),
-      m_status(new QLabel(this)), m_scanNote(new QLabel(this)),
-      m_scanButton(new QPushButton(QStringLiteral("背景图…"), this)),
+      m_status(new QLabel(this)), m_scanNote(new QLabel(this)), m_printerNote(new QLabel(this)),
+      m_refresh(new QTimer(this)), m_scanButton(new QPushButton(QStringLiteral("背景图…"), this)),
       m_removeButton(new QPushButton(QStringLiteral("移除背景图"), this))
 {
     setObjectName(QStringLiteral("LayoutView"));
@@ -464,7 +464,8 @@ LayoutView::LayoutView(Frminput &window)
     m_removeButton->setObjectName(QStringLiteral("layoutScanRemoveButton"));
     m_status->setObjectName(QStringLiteral("layoutStatus"));
     m_scanNote->setObjectName(QStringLiteral("layoutScanNote"));
-    for (QLabel *label : {m_status, m_scanNote}) {
+    m_printerNote->setObjectName(QStringLiteral("layoutPrinterNote"));
+    for (QLabel *label : {m_status, m_scanNote, m_printerNote}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
     }
@@ -478,6 +479,7 @@ LayoutView::LayoutView(Frminput &window)
     buttons->addWidget(m_scanButton);
     buttons->addWidget(m_removeButton);
     buttons->addWidget(m_scanNote, 1);
+    buttons->addWidget(m_printerNote);
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
@@ -495,18 +497,23 @@ LayoutView::LayoutView(Frminput &window)
 
     // Whatever changes the grid, the offsets or the cheque's texts is drawn again; another bank or
     // cheque type brings its own page and scan.
-    const auto redraw = [this] {
-        m_canvas->invalidate();
+    // A new layout writes sixty cells: they are taken in once, when the window is done.
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(0);
+    connect(m_refresh, &QTimer::timeout, this, [this] {
         followPair();
         showStatus();
+    });
+    const auto redraw = [this] {
+        m_canvas->invalidate();
+        m_refresh->start();
     };
     for (QLineEdit *box : window.findChildren<QLineEdit *>())
         connect(box, &QLineEdit::textChanged, this, redraw);
     for (QRadioButton *button : window.findChildren<QRadioButton *>())
-        connect(button, &QRadioButton::toggled, this,
-                [this] { QTimer::singleShot(0, this, [this] { followPair(); }); });
+        connect(button, &QRadioButton::toggled, this, redraw);
 
-    m_canvas->setPrintableArea(window.printerService().printableArea());
+    followPrinter();
     followPair();
     showStatus();
     m_canvas->setFocus(Qt::OtherFocusReason);
@@ -514,10 +521,27 @@ LayoutView::LayoutView(Frminput &window)
 
 void LayoutView::changeEvent(QEvent *event)
 {
-    // Back from the window: the captions the window writes when a box is left are drawn too.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // Back from the window: the captions the window writes when a box is left are drawn too, and
+    // the printable area of the printer chosen meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         m_canvas->invalidate();
+        followPrinter();
+    }
     QDialog::changeEvent(event);
+}
+
+void LayoutView::followPrinter()
+{
+    PrinterService &printers = m_window.printerService();
+    const QString printer = printers.currentPrinterName();
+    if (m_printer && *m_printer == printer)
+        return;
+    m_printer = printer;
+    const std::optional<QSizeF> area = printer.isEmpty() ? std::nullopt : printers.printableArea();
+    m_canvas->setPrintableArea(area);
+    m_printerNote->setText(
+        area ? QStringLiteral("蓝色虚线：打印机 %1 的可打印区域，区域外的项为红色").arg(printer)
+             : QStringLiteral("打印机的可打印区域未知，未画出"));
 }
 
 void LayoutView::followPair()

@@ -30,6 +30,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace vozaroz {
 
@@ -188,6 +189,7 @@ protected:
 
 private:
     void followPair();
+    void followPrinter();
     void loadScan();
     void finishMarking();
     void showStatus();
@@ -196,6 +198,9 @@ private:
     LayoutCanvas *m_canvas;
     QLabel *m_status;
     QLabel *m_scanNote;
+    QLabel *m_printerNote;
+    QTimer *m_refresh;
+    std::optional<QString> m_printer; // the printer whose printable area is outlined
     QPushButton *m_scanButton;
     QPushButton *m_removeButton;
     std::function<QString()> m_choose;
