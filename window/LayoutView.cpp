@@ -469,6 +469,7 @@ LayoutView::LayoutView(Frminput &window)
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
     }
+    m_printerNote->setWordWrap(false);
     m_scanNote->setStyleSheet(QStringLiteral("color: #b00000"));
     auto *close = new QPushButton(QStringLiteral("关闭"), this);
     close->setAutoDefault(false);
@@ -650,20 +651,22 @@ void LayoutView::finishMarking()
         prompter.showMessage(QStringLiteral("距离应为 0 到 1000 之间的毫米数，例如 250。"), ScanTitle,
                              MessageIcon::Warning);
     }
-    std::optional<QPointF> place;
-    while (!place) {
+    QPointF place;
+    for (;;) {
         const QString answer =
             prompter.inputBox(QStringLiteral("第一点在版面上的位置（毫米，向右, 向下），支票左上角为 0, 0："),
                               ScanTitle, QStringLiteral("0, 0"));
         if (answer.trimmed().isEmpty())
             return abandon();
-        place = readPlace(answer);
-        if (!place)
-            prompter.showMessage(QStringLiteral("位置应为两个毫米数，以逗号分开，例如 12, 5。"), ScanTitle,
-                                 MessageIcon::Warning);
+        if (const std::optional<QPointF> read = readPlace(answer)) {
+            place = *read;
+            break;
+        }
+        prompter.showMessage(QStringLiteral("位置应为两个毫米数，以逗号分开，例如 12, 5。"), ScanTitle,
+                             MessageIcon::Warning);
     }
     const QImage image = m_canvas->pendingScan();
-    const ScanRecord record{m_pendingFormat, image.size(), {marks[0], marks[1], distance, *place}};
+    const ScanRecord record{m_pendingFormat, image.size(), {marks[0], marks[1], distance, place}};
     QString error;
     if (!SaveLayoutScan(m_window.programFolder(), m_bank, m_type, m_pendingBytes, record, &error)) {
         prompter.showMessage(QStringLiteral("背景图未能保存：") + error, ScanTitle, MessageIcon::Critical);
