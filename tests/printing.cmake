@@ -35,3 +35,4 @@ set_tests_properties(tst_print_drivers PROPERTIES
 # A print service that never answers: a loopback listener that the test holds.
 vozaroz_test(tst_print_service_slow GUI)
 target_link_libraries(tst_print_service_slow PRIVATE Qt6::Network)
+vozaroz_test(tst_layout_placement)

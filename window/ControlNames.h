@@ -132,6 +132,7 @@ inline constexpr QStringView StubRowsTopLine = u"Line31";       // above the stu
 inline constexpr QStringView StubRowsSideLine = u"Line2";       // beside the stub rows
 inline constexpr QStringView PreviewButton = u"Cmdpreprint";    // 预览
 inline constexpr QStringView CalibrateButton = u"Cmdcalibrate"; // 校准页
+inline constexpr QStringView LayoutViewButton = u"Cmdlayout";   // 版式编辑…: the layout view
 
 // Printer panel.
 inline constexpr QStringView PrinterList = u"List1"; // the installed printers

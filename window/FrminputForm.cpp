@@ -237,6 +237,8 @@ const ControlDef FormControls[] = {
     {Kind::Button, PreviewButton, ParameterPanel, "预览", px(319), px(245), px(64), px(23)},
     {Kind::Button, CalibrateButton, ParameterPanel, "校准页", px(253), px(245), px(64), px(23), 0, 0,
      "在普通纸上打印标尺和各项的落点，对着支票透光读出需要的微调"},
+    {Kind::Button, LayoutViewButton, ParameterPanel, "版式编辑…", px(167), px(245), px(84), px(23), 0, 0,
+     "按比例显示版面，可垫空白支票的扫描图，拖动或用方向键摆放各项"},
 
     // Printer list; start-up moves it onto the parameter panel.
     {Kind::Panel, PrinterPanel, {}, "打印机列表", 9000, 3900, 4455, 3855, Hidden},

@@ -3,6 +3,7 @@
 #include "window/CapitalFormOption.h"
 #include "window/JournalCommands.h"
 #include "window/LayoutCommands.h"
+#include "window/LayoutView.h"
 #include "window/PrintCommands.h"
 #include "window/entry/AmountBox.h"
 #include "window/entry/IssueDateBoxes.h"
@@ -16,6 +17,7 @@ void AttachWindowBehaviour(Frminput &window)
     AttachSelectionHandlers(window);
     AttachPanelSwitches(window);
     AttachLayoutCommands(window);
+    AttachLayoutView(window);
     AttachPrintCommands(window);
     AttachJournalCommands(window);
     AttachIssueDateEntry(window);

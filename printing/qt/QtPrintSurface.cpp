@@ -89,7 +89,13 @@ QPageLayout ChequePdfPageLayout()
 }
 
 QtPrintSurface::QtPrintSurface(QPrinter *printer, Finisher finisher)
-    : m_printer(printer), m_finisher(std::move(finisher))
+    : QtPrintSurface(static_cast<QPaintDevice *>(printer))
+{
+    m_printer = printer;
+    m_finisher = std::move(finisher);
+}
+
+QtPrintSurface::QtPrintSurface(QPaintDevice *device) : m_printer(nullptr), m_device(device)
 {
     m_font.setFamily(PrintFontFamily(SongFontName.toString()));
     m_font.setPointSizeF(10);
@@ -109,7 +115,7 @@ bool QtPrintSurface::fail(const QString &why)
 
 double QtPrintSurface::dotsPerMillimetre() const
 {
-    return m_printer->resolution() / MillimetresPerInch;
+    return (m_printer ? m_printer->resolution() : m_device->logicalDpiY()) / MillimetresPerInch;
 }
 
 bool QtPrintSurface::setScaleMode(int mode)
@@ -197,7 +203,7 @@ bool QtPrintSurface::setCurrentY(double y)
 
 double QtPrintSurface::lineHeight() const
 {
-    return QFontMetricsF(m_font, m_printer).lineSpacing() / dotsPerMillimetre();
+    return QFontMetricsF(m_font, m_device).lineSpacing() / dotsPerMillimetre();
 }
 
 // The job starts with the first text or line.
@@ -207,7 +213,7 @@ bool QtPrintSurface::startPage()
         return fail(QStringLiteral("打印作业已结束。"));
     if (!m_started) {
         m_started = true;
-        if (!m_painter.begin(m_printer))
+        if (!m_painter.begin(m_device))
             m_startFailed = true;
     }
     if (m_startFailed)
@@ -236,10 +242,11 @@ bool QtPrintSurface::printText(const QString &text)
 
     const double scale = dotsPerMillimetre();
     QColor ink = Qt::black;
-    if (m_area && !m_pageMarks) {
+    if ((m_area || m_measure) && !m_pageMarks) {
         if (const std::optional<QRectF> box = inkBox(text)) {
             m_measured.append({m_field, m_digitPlace, *box});
-            if (m_markOnly && !PrintableAreaProblem({m_measured.last()}, QString(), *m_area).isEmpty())
+            if (m_area && m_markOnly &&
+                !PrintableAreaProblem({m_measured.last()}, QString(), *m_area).isEmpty())
                 ink = Qt::red;
         }
     }
@@ -266,9 +273,16 @@ void QtPrintSurface::beginPageMarks()
 
 void QtPrintSurface::refuseOutsidePrintableArea(const QString &printer)
 {
+    if (!m_printer)
+        return;
     m_guardedPrinter = printer;
     m_area = m_printer->pageLayout().paintRect(QPageLayout::Millimeter).size();
     m_markOnly = false;
+}
+
+void QtPrintSurface::measureTexts()
+{
+    m_measure = true;
 }
 
 void QtPrintSurface::markOutsidePrintableArea(const QSizeF &area)
@@ -290,7 +304,7 @@ std::optional<QRectF> QtPrintSurface::inkBox(const QString &text) const
         --end;
     if (first == end)
         return std::nullopt;
-    const QFontMetricsF metrics(m_font, m_printer);
+    const QFontMetricsF metrics(m_font, m_device);
     const double scale = dotsPerMillimetre();
     const double left = m_x + (first > 0 ? metrics.horizontalAdvance(text.left(first)) / scale : 0.0);
     const double right = m_x + metrics.horizontalAdvance(text.left(end)) / scale;
@@ -317,7 +331,7 @@ bool QtPrintSurface::endDoc()
         return fail(QStringLiteral("无法开始打印作业。"));
     if (m_area && m_markOnly)
         drawPrintableAreaEdges();
-    if (!m_painter.end() || m_printer->printerState() == QPrinter::Error)
+    if (!m_painter.end() || (m_printer && m_printer->printerState() == QPrinter::Error))
         return fail(QStringLiteral("打印页没有写完。"));
     if (!m_guardedPrinter.isEmpty()) {
         const QString problem = PrintableAreaProblem(m_measured, m_guardedPrinter, *m_area);

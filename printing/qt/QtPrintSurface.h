@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QPaintDevice;
 class QPrinter;
 class QPageLayout;
 
@@ -46,6 +47,9 @@ public:
 
     // `printer` must outlive the surface; the surface never owns it.
     explicit QtPrintSurface(QPrinter *printer, Finisher finisher = {});
+    // A surface that draws on `device` (an image the layout view shows) at the device's resolution:
+    // no printer, no job; EndDoc finishes the drawing.
+    explicit QtPrintSurface(QPaintDevice *device);
     ~QtPrintSurface() override;
     QtPrintSurface(const QtPrintSurface &) = delete;
     QtPrintSurface &operator=(const QtPrintSurface &) = delete;
@@ -78,7 +82,9 @@ public:
     // The preview's mark: the edges of the printable area `area` (millimetres) of the printer the
     // cheque would go to are drawn, and every text outside it is drawn in red.
     void markOutsidePrintableArea(const QSizeF &area);
-    // The texts measured so far (only while one of the two checks above is on).
+    // Every text of a field is measured, without a check (the layout view finds fields by them).
+    void measureTexts();
+    // The texts measured so far (only while measureTexts or one of the two checks above is on).
     const QList<MeasuredText> &measuredTexts() const { return m_measured; }
     QString errorText() const override { return m_error; }
     int jobId() const override { return m_job; }
@@ -96,6 +102,7 @@ private:
     void drawPrintableAreaEdges();
 
     QPrinter *m_printer;
+    QPaintDevice *m_device; // the printer, or what the surface draws on without one
     Finisher m_finisher;
     QPainter m_painter;
     QFont m_font;
@@ -111,6 +118,7 @@ private:
     QString m_guardedPrinter;     // the printer of the fits guard; "" when it is off
     std::optional<QSizeF> m_area; // the printable area texts are measured against
     bool m_markOnly = false;      // preview: mark what lies outside instead of refusing
+    bool m_measure = false;       // measure the texts without a check
     QList<MeasuredText> m_measured;
     int m_job = 0;
 };

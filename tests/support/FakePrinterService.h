@@ -36,6 +36,7 @@ public:
 
     // The spooler's answer about every job; asked from the job watch's thread.
     std::optional<SpoolerJobState> jobState(const QString &, int) override { return jobAnswer; }
+    std::optional<QSizeF> printableArea() override { return area; }
 
     QStringList names;
     std::optional<QString> defaultName;
@@ -44,6 +45,7 @@ public:
     int openCount = 0;
     std::function<std::unique_ptr<PrintSurface>(const QString &printer)> surfaceFactory;
     std::optional<SpoolerJobState> jobAnswer;
+    std::optional<QSizeF> area; // the printable area of every printer; none: not known
 };
 
 } // namespace vozaroz::test
