@@ -1,6 +1,7 @@
 #include "window/WindowBehaviour.h"
 
 #include "window/CapitalFormOption.h"
+#include "window/DesktopCommands.h"
 #include "window/JournalCommands.h"
 #include "window/LayoutCommands.h"
 #include "window/PrintCommands.h"
@@ -23,6 +24,7 @@ void AttachWindowBehaviour(Frminput &window)
     AttachAmountEntry(window);
     AttachPurposeEntry(window);
     AttachCapitalFormOption(window);
+    AttachDesktopCommands(window);
 }
 
 } // namespace vozaroz
