@@ -5,6 +5,7 @@
 #include "printing/CalibrationSheet.h"
 #include "printing/qt/PrintPreview.h"
 #include "support/SampleCheque.h"
+#include "window/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,11 +36,18 @@ class TestPrintPreview : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void toolbar_data();
     void toolbar();
     void keyboard_data();
     void keyboard();
 };
+
+void TestPrintPreview::initTestCase()
+{
+    LoadQtChineseTexts(); // as the program does: the dialog's own buttons read 纵向, 横向 …
+    QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Portrait"), QStringLiteral("纵向"));
+}
 
 void TestPrintPreview::toolbar_data()
 {
@@ -56,16 +64,19 @@ void TestPrintPreview::toolbar()
     for (QAction *a : dialog->findChild<QToolBar *>()->actions()) {
         if (a->isSeparator() || !a->isVisible())
             continue;
-        if (a->objectName().contains(QStringLiteral("rint")))
+        if (a->objectName().contains(QStringLiteral("rint"))) {
             seen << a->objectName() + u'=' + a->text();
+            continue;
+        }
         if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print") ||
             a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Page setup"))
             seen << QStringLiteral("the dialog's own ") + a->text();
         // The cheque prints in portrait whatever the preview would show.
-        if (a->objectName() == QStringLiteral("portraitAction") ||
-            a->objectName() == QStringLiteral("landscapeAction"))
-            seen << a->objectName();
+        if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Portrait") ||
+            a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Landscape"))
+            seen << a->text();
     }
+    QVERIFY2(seen.size() == 2, qPrintable(seen.join(u',')));
     QCOMPARE(seen, QStringList({QStringLiteral("printAction=打印"),
                                 QStringLiteral("choosePrinterAction=选择打印机…")}));
     QVERIFY(dialog->findChild<QAction *>(QStringLiteral("printAction"))

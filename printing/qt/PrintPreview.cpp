@@ -85,9 +85,10 @@ void takeOverPrintButtons(QPrintPreviewDialog &dialog, const QString &currentPri
     const QString qtPageSetup = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
     QIcon printIcon;
     // The orientation buttons go too: the cheque prints in portrait whatever the preview shows.
-    const QStringList orientation = {QStringLiteral("portraitAction"), QStringLiteral("landscapeAction")};
+    const QStringList orientation = {QCoreApplication::translate("QPrintPreviewDialog", "Portrait"),
+                                     QCoreApplication::translate("QPrintPreviewDialog", "Landscape")};
     for (QAction *action : toolbar->actions()) {
-        if (orientation.contains(action->objectName())) {
+        if (orientation.contains(action->text())) {
             toolbar->removeAction(action);
             action->setEnabled(false);
             continue;
