@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -88,6 +89,7 @@ private slots:
     void guideMarks();
     void firstPrintWithoutLayoutSaysHow();
     void calibrationSheetWithoutLayoutShowsTheSample();
+    void longNamesInListsShowWhole();
     void windowIcon();
     void placeKeptOutsideTheSettingsFile();
     void windowFitsASmallScreen();
@@ -277,6 +279,20 @@ void TestWindowDesktop::calibrationSheetWithoutLayoutShowsTheSample()
     QVERIFY(d.prompter.messages.isEmpty());
     // The grid itself is left as it was.
     QCOMPARE(d.w.gridCell(3, 1)->text(), TakeChequeSnapshot(d.w).grid[2][0]);
+}
+
+void TestWindowDesktop::longNamesInListsShowWhole()
+{
+    WindowHarness h;
+    Frminput &w = h.startShown();
+    QListWidget *payees = w.payeeList();
+    payees->show();
+    payees->addItems({QStringLiteral("上海某某贸易有限公司"), QStringLiteral("张三"),
+                      QStringLiteral("<b>甲</b>乙丙丁戊己庚辛壬癸")});
+    const auto at = [payees](int row) { return payees->visualItemRect(payees->item(row)).center(); };
+    QCOMPARE(WholeNameTip(*payees, at(0)), QStringLiteral("上海某某贸易有限公司"));
+    QCOMPARE(WholeNameTip(*payees, at(1)), QString()); // a name that fits needs none
+    QCOMPARE(WholeNameTip(*payees, at(2)), QStringLiteral("<b>甲</b>乙丙丁戊己庚辛壬癸"));
 }
 
 void TestWindowDesktop::windowIcon()

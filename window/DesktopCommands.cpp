@@ -16,14 +16,17 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 // The resources are built into the widgets library, a static library: their registration is
@@ -72,7 +75,43 @@ QSize fittedSize(const QWidget &window, QSize size)
     return size.boundedTo(QSize(room.width() - 16, room.height() - 48));
 }
 
+// A list too narrow for a long name (the payee list is 90 pixels wide, "上海某某贸易有限公司" needs
+// more) shows the whole name of the row under the mouse in a tooltip, as plain text.
+class WholeNameTips final : public QObject
+{
+public:
+    explicit WholeNameTips(QListWidget *list) : QObject(list), m_list(list)
+    {
+        list->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QObject::eventFilter(watched, event);
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString whole = WholeNameTip(*m_list, help->pos());
+        if (!whole.isEmpty())
+            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(whole, Qt::WhiteSpaceNormal),
+                               m_list->viewport(), m_list->visualItemRect(m_list->itemAt(help->pos())));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    QListWidget *m_list;
+};
+
 } // namespace
+
+QString WholeNameTip(const QListWidget &list, const QPoint &viewportPos)
+{
+    const QListWidgetItem *item = list.itemAt(viewportPos);
+    if (!item || list.fontMetrics().horizontalAdvance(item->text()) + 6 <= list.viewport()->width())
+        return {};
+    return item->text();
+}
 
 QIcon ProgramIcon()
 {
@@ -203,6 +242,9 @@ void AttachDesktopCommands(Frminput &window)
     window.addAction(help);
     window.addAction(about);
     window.setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    for (QListWidget *list : {window.payeeList(), window.purposeList(), window.printerList()})
+        new WholeNameTips(list);
 }
 
 } // namespace vozaroz

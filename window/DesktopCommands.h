@@ -7,6 +7,8 @@
 #include <QString>
 
 class QIcon;
+class QListWidget;
+class QPoint;
 class QWidget;
 
 namespace vozaroz {
@@ -39,6 +41,11 @@ QString WindowStateFile();
 // lies on a screen now), and in every case fits it into the available area of its screen.
 void RestoreWindowPlace(QWidget &window, const QString &stateFile);
 void SaveWindowPlace(const QWidget &window, const QString &stateFile);
+
+// The whole text of the row at `viewportPos` of a list when the list is too narrow to show it, as
+// its tooltip shows it (plain text); "" when the row fits or there is none. The payee, purpose and
+// printer lists show these tooltips.
+QString WholeNameTip(const QListWidget &list, const QPoint &viewportPos);
 
 // Ctrl+P (prints as "默认机打印↓" does, once per press), F1, and the context menu's 帮助 and 关于.
 void AttachDesktopCommands(Frminput &window);
