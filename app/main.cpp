@@ -45,7 +45,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 {
     if (type == QtFatalMsg) {
         printError(QStringLiteral("vozaroz：无法打开窗口：没有可用的图形显示（DISPLAY 或 WAYLAND_DISPLAY "
-                                  "未设置或无法连接）。\n"));
+                                  "未设置或无法连接，或图形平台插件无法加载）。\n"));
         std::_Exit(vozaroz::ExitFailure);
     }
     g_heldMessages.append({type, QByteArray(context.category ? context.category : "default"), text});
