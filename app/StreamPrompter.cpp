@@ -1,11 +1,16 @@
 #include "app/StreamPrompter.h"
 
+#include "window/Frminput.h"
+
 #include <cstdio>
 
 namespace vozaroz {
 
-void StreamPrompter::showMessage(const QString &text, const QString &title, MessageIcon)
+void StreamPrompter::showMessage(const QString &text, const QString &title, MessageIcon icon)
 {
+    const QString noPrinter = QStringLiteral("错误的代码:%1,").arg(int(StartupErrorPrinter));
+    if (icon == MessageIcon::Critical && !text.startsWith(noPrinter))
+        m_failed = true;
     std::fprintf(stderr, "%s %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
 }
 

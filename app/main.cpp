@@ -1,61 +1,64 @@
+#include "app/CommandLine.h"
 #include "app/StreamPrompter.h"
 #include "config/ProgramFolder.h"
 #include "config/Version.h"
 #include "printing/qt/QtPrinterService.h"
+#include "window/DesktopCommands.h"
 #include "window/MainWindow.h"
 #include "window/QtPrompter.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <cstdio>
-#include <cstring>
-#include <optional>
+#include <cstdlib>
 
 namespace {
-
-// The program's own options, read from the raw bytes of the command line so that a folder name
-// keeps its bytes whatever the locale. Qt's own options (-platform …) are left to QApplication.
-struct Options
-{
-    bool help = false;
-    bool version = false;
-    bool startupOnly = false;
-    std::optional<QByteArray> folder;
-};
-
-Options readOptions(int argc, char *argv[])
-{
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--help" || arg == "-h")
-            options.help = true;
-        else if (arg == "--version" || arg == "-v")
-            options.version = true;
-        else if (arg == "--startup-only")
-            options.startupOnly = true;
-        else if (arg == "--folder" && i + 1 < argc)
-            options.folder = QByteArray(argv[++i]);
-        else if (arg.startsWith("--folder="))
-            options.folder = arg.mid(int(std::strlen("--folder=")));
-    }
-    return options;
-}
 
 void printText(const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stdout);
 }
 
+void printError(const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+}
+
 QString helpText(const vozaroz::ProgramFolder &folder)
 {
-    return QStringLiteral("用法：vozaroz [--folder 文件夹] [--help] [--version]\n"
-                          "支票套打：在预印的银行支票上套打出票日期、金额、收款人和用途。\n\n"
-                          "  --folder 文件夹  使用该文件夹的设置文件 chaqueconfig.ini（不存在时创建该文件夹）\n"
-                          "  --startup-only   只运行启动过程（读取或创建设置文件），消息写到标准错误输出，然后退出\n"
-                          "  --help           显示本说明\n"
-                          "  --version        显示版本\n\n")
-           + vozaroz::DescribeProgramFolder(folder) + u'\n';
+    return vozaroz::UsageText() + u'\n' + vozaroz::DescribeProgramFolder(folder) + u'\n';
+}
+
+// While QApplication is made: Qt's messages are held back, so that a start without a display
+// ends with one line the user can read (and status 1) instead of Qt's English lines and an abort.
+// Once the application stands, the held messages go out as Qt would have written them.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QtMessageHandler g_qtHandler = nullptr;
+QList<HeldMessage> g_heldMessages;
+
+void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        printError(QStringLiteral("vozaroz：无法打开窗口：没有可用的图形显示（DISPLAY 或 WAYLAND_DISPLAY "
+                                  "未设置或无法连接，或图形平台插件无法加载）。\n"));
+        std::_Exit(vozaroz::ExitFailure);
+    }
+    g_heldMessages.append({type, QByteArray(context.category ? context.category : "default"), text});
+}
+
+void releaseMessages()
+{
+    qInstallMessageHandler(g_qtHandler);
+    for (const HeldMessage &held : std::as_const(g_heldMessages)) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+        qt_message_output(held.type, context, held.text);
+    }
+    g_heldMessages.clear();
 }
 
 void setNames()
@@ -68,10 +71,14 @@ void setNames()
 int main(int argc, char *argv[])
 {
     vozaroz::SettleTemporaryFolder();
-    const Options options = readOptions(argc, argv);
+    const vozaroz::CommandLine options = vozaroz::ReadCommandLine(argc, argv);
+    if (!options.error.isEmpty()) {
+        printError(QStringLiteral("vozaroz：%1\n\n").arg(options.error) + vozaroz::UsageText());
+        return vozaroz::ExitUsage;
+    }
     if (options.version) {
         printText(QStringLiteral("vozaroz %1\n").arg(QLatin1StringView(vozaroz::VersionText)));
-        return 0;
+        return vozaroz::ExitOk;
     }
     if (options.help) {
         QCoreApplication app(argc, argv);
@@ -79,27 +86,39 @@ int main(int argc, char *argv[])
         vozaroz::FolderInputs inputs = vozaroz::RunningProgramInputs(options.folder);
         inputs.createFolders = false;
         printText(helpText(vozaroz::ChooseProgramFolder(inputs)));
-        return 0;
+        return vozaroz::ExitOk;
+    }
+    if (options.folder && !options.createFolder) {
+        if (const QString error = vozaroz::MissingFolderError(*options.folder); !error.isEmpty()) {
+            printError(QStringLiteral("vozaroz：%1\n").arg(error));
+            return vozaroz::ExitUsage;
+        }
     }
 
+    g_qtHandler = qInstallMessageHandler(holdMessage);
     QApplication app(argc, argv);
+    releaseMessages();
     setNames();
     vozaroz::LoadQtChineseTexts();
     const vozaroz::ProgramFolder folder =
         vozaroz::ChooseProgramFolder(vozaroz::RunningProgramInputs(options.folder));
     vozaroz::QtPrompter windowPrompter;
     vozaroz::StreamPrompter streamPrompter;
-    vozaroz::Prompter &prompter = options.startupOnly ? static_cast<vozaroz::Prompter &>(streamPrompter)
-                                                      : windowPrompter;
+    vozaroz::Prompter &prompter =
+        options.startupOnly ? static_cast<vozaroz::Prompter &>(streamPrompter) : windowPrompter;
     vozaroz::QtPrinterService printers;
-    if (!folder.problem.isEmpty())
+    if (!folder.problem.isEmpty()) {
         prompter.showMessage(folder.problem, QStringLiteral("提示："), vozaroz::MessageIcon::Warning);
+        streamPrompter.noteFailure();
+    }
     vozaroz::FrminputOptions windowOptions(folder.path);
+    if (!options.startupOnly)
+        windowOptions.windowStateFile = vozaroz::WindowStateFile();
     const auto window = vozaroz::OpenMainWindow(prompter, printers, std::move(windowOptions));
     if (options.startupOnly) {
         printText(QStringLiteral("设置文件：%1/%2\n")
                       .arg(folder.shownName, QFileInfo(window->layoutStore().settingsPath()).fileName()));
-        return 0;
+        return streamPrompter.failed() ? vozaroz::ExitFailure : vozaroz::ExitOk;
     }
     windowPrompter.setParent(window.get());
     return app.exec();

@@ -5,7 +5,7 @@
 
 namespace vozaroz {
 
-// The reading of an amount box text, after FoldFullWidth (entry/FullWidth.h):
+// The reading of an amount box text, after FoldFullWidth (text/FullWidth.h):
 // - blanks around the amount, an optional leading "¥", "￥" or "RMB" and an optional trailing
 //   "元" are allowed;
 // - the amount is digits with at most one decimal mark ".", "。" (or "．") and at most two

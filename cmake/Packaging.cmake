@@ -1,5 +1,6 @@
-# The Debian package: `cmake --build --preset default --target package` writes
-# vozaroz_<version>_amd64.deb into the build folder.
+# The Debian package: `cmake --preset package && cmake --build --preset package` writes
+# vozaroz_<version>_amd64.deb into build/package (without the tests and benchmarks);
+# `--target package` in any build folder does the same there.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vozaroz)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -25,4 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "cups-client, libcups2, fonts-arphic-uming, fonts-arphic-gbsn00lp, qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n")
+# The print service itself: a machine that prints through another computer's CUPS needs only the
+# client, so the scheduler is recommended, not required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups")
 include(CPack)

@@ -498,11 +498,12 @@ bool ChequeJournal::migrate(QString *error)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next() ||
         q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
-        *error = q.lastError().isValid() ? q.lastError().text() : QStringLiteral("无法使用 WAL 模式");
+        *error =
+            q.lastError().isValid() ? describeSqlError(q.lastError()) : QStringLiteral("无法使用 WAL 模式");
         return false;
     }
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        *error = q.lastError().text();
+        *error = describeSqlError(q.lastError());
         return false;
     }
     const int version = q.value(0).toInt();
@@ -513,7 +514,7 @@ bool ChequeJournal::migrate(QString *error)
     const QStringList &steps = migrationSteps();
     for (int v = version; v < JournalSchemaVersion; ++v) {
         if (!db.transaction()) {
-            *error = db.lastError().text();
+            *error = describeSqlError(db.lastError());
             return false;
         }
         bool ok = true;
@@ -526,7 +527,7 @@ bool ChequeJournal::migrate(QString *error)
         if (ok)
             ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(v + 1));
         if (!ok || !db.commit()) {
-            *error = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
+            *error = describeSqlError(q.lastError().isValid() ? q.lastError() : db.lastError());
             db.rollback();
             return false;
         }

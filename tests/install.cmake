@@ -9,3 +9,7 @@ if(NOT VOZAROZ_SANITIZE)
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/package-test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
     set_tests_properties(package_deb PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE SKIP_RETURN_CODE 77 LABELS install)
 endif()
+# The command line: options, exit statuses, a missing folder, no display.
+vozaroz_test(tst_command_line TIMEOUT 300)
+target_compile_definitions(tst_command_line PRIVATE VOZAROZ_PROGRAM="$<TARGET_FILE:vozaroz>")
+add_dependencies(tst_command_line vozaroz)

@@ -3,6 +3,7 @@ vozaroz_test(tst_printer_choice)
 vozaroz_test(tst_print_pdf GUI)
 vozaroz_test(tst_calibration_sheet GUI)
 vozaroz_test(tst_print_nofont GUI)
+vozaroz_test(tst_print_preview GUI)
 
 # The real print path through a CUPS scheduler with two cups-pdf queues. The wrapper script sets
 # the queues up and removes them; it changes the system default printer while it runs, so the

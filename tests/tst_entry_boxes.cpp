@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 using namespace vozaroz;
 using test::FocusCounter;
@@ -693,15 +692,11 @@ void TestEntryBoxes::voidDateNeverPrints()
 
     for (const char *command : {"CMDPRINT", "Cmdpreprint"}) {
         e.prompter.messages.clear();
-        // A preview that opened would be a modal dialog: closed again so that the test goes on.
-        QTimer::singleShot(3000, &e.w, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
         QTest::mouseClick(e.w.button(QString::fromLatin1(command)), Qt::LeftButton);
         QTRY_COMPARE(e.prompter.messages.size(), 1);
         QCOMPARE(e.prompter.messages[0].text, expected);
         QCOMPARE(e.printers.openCount, 0);
+        QVERIFY(e.previewer.shown.isEmpty()); // the message in place of the preview
         QTRY_COMPARE(focusedName(), focusBox);
     }
 }

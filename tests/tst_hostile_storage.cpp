@@ -313,7 +313,7 @@ void TestHostileStorage::settingsFileNotAPlainFile()
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(finished, "the start did not end within 30 s");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.exitCode(), 1); // the start-up told of a settings file it cannot use
     QVERIFY2(err.contains(QStringLiteral("系统配置文件有错误")) && err.contains(path) && err.contains(told),
              qPrintable(err));
     QCOMPARE(err.count(QStringLiteral("系统配置文件有错误")), 1);

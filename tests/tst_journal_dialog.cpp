@@ -404,7 +404,7 @@ void TestJournalDialog::journalButtonOpensTheDialog()
     Frminput &w = h.startShown();
     QPushButton *button = w.button(ControlName::JournalButton);
     QVERIFY(button);
-    QCOMPARE(button->text(), QStringLiteral("打印记录"));
+    QCOMPARE(button->text(), QStringLiteral("打印记录(&J)"));
     QVERIFY(button->isVisible());
     button->click();
     auto *dialog = w.findChild<JournalDialog *>();

@@ -27,6 +27,7 @@ class TestPrintCups final : public QObject
 private slots:
     void initTestCase();
     void printersOfTheSystem();
+    void printsOnTheChineseNamedQueue();
     void printersWithoutTheSpoolerClient();
     void printsOnDefaultThenOnChosenPrinter();
     void a3WhenTheQueueOffersIt();
@@ -71,11 +72,33 @@ void TestPrintCups::printersOfTheSystem()
     const QStringList names = printers.printerNames();
     QVERIFY(names.contains(m_cups.queueA));
     QVERIFY(names.contains(m_cups.queueB));
+    QVERIFY2(names.contains(m_cups.queueChinese), qPrintable(names.join(u',')));
     QCOMPARE(printers.defaultPrinterName(), std::optional<QString>(m_cups.queueA));
     QCOMPARE(printers.currentPrinterName(), m_cups.queueA);
-    // The service asks the spooler's client; the answer is the one Qt's own listing gives.
-    QCOMPARE(names, QPrinterInfo::availablePrinterNames());
+    // The service asks the spooler's client; the answer holds the printers Qt's own listing gives,
+    // in an order of its own (a Chinese name sorts differently in the two).
+    QStringList sortedNames = names;
+    QStringList qtNames = QPrinterInfo::availablePrinterNames();
+    sortedNames.sort();
+    qtNames.sort();
+    QCOMPARE(sortedNames, qtNames);
     QCOMPARE(printers.defaultPrinterName().value_or(QString()), QPrinterInfo::defaultPrinterName());
+}
+
+void TestPrintCups::printsOnTheChineseNamedQueue()
+{
+    QtPrinterService printers;
+    const int index = static_cast<int>(printers.printerNames().indexOf(m_cups.queueChinese));
+    QVERIFY(index >= 0);
+    QVERIFY(printers.makeCurrent(index, nullptr));
+    QCOMPARE(printers.currentPrinterName(), m_cups.queueChinese);
+    ScriptedPrompter prompter;
+    const QStringList before = PdfFiles(m_cups.outChinese);
+    QCOMPARE(PrintCheque(sampleCheque(), printers, prompter), PrintOutcome::Printed);
+    const QString pdf = m_cups.waitForNewPdf(m_cups.outChinese, before);
+    QVERIFY2(!pdf.isEmpty(), "no output from the Chinese-named queue");
+    checkPrintedCheque(m_cups.queueChinese, pdf);
+    QVERIFY(prompter.messages.isEmpty());
 }
 
 void TestPrintCups::printersWithoutTheSpoolerClient()

@@ -32,8 +32,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QToolBar>
 #include <list>
 
 using namespace vozaroz;
@@ -438,24 +436,25 @@ void TestPrintWindow::calibrationSheetOnlyInThePreview()
     QTest::mouseClick(w.checkBox(ControlName::ParametersCheck), Qt::LeftButton); // the parameter panel
     QPushButton *calibrate = w.button(ControlName::CalibrateButton);
     QVERIFY(calibrate->isVisible());
-    QCOMPARE(calibrate->text(), QStringLiteral("校准页"));
+    QCOMPARE(calibrate->text(), QStringLiteral("校准页(&K)"));
 
-    QString title;
-    int pages = 0;
-    QTimer::singleShot(0, &w, [&] {
-        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        title = dialog->windowTitle();
-        if (auto *view = dialog->findChild<QPrintPreviewWidget *>()) {
-            view->updatePreview();
-            pages = view->pageCount();
-        }
-        dialog->reject();
-    });
     QTest::mouseClick(calibrate, Qt::LeftButton);
-    QCOMPARE(title, QStringLiteral("校准页"));
-    QCOMPARE(pages, 1);
+    // The preview of the calibration sheet, of the cheque on screen and the current printer.
+    QCOMPARE(h.previewer.shown.size(), 1);
+    const ScriptedPreviewer::Shown &shown = h.previewer.shown.first();
+    QVERIFY(shown.calibration);
+    QCOMPARE(shown.cheque.grid, sampleCheque().grid);
+    QCOMPARE(shown.currentPrinter, OfficePrinter);
+    QCOMPARE(shown.heading.bank, BankNames().value(w.layoutStore().bankIndex()));
+    // The Qt preview of that sheet: one page under the title 校准页.
+    const auto dialog = MakeCalibrationPreview(&w, shown.cheque, shown.heading, shown.currentPrinter);
+    dialog->open();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("校准页"));
+    auto *view = dialog->findChild<QPrintPreviewWidget *>();
+    QVERIFY(view);
+    view->updatePreview();
+    QCOMPARE(view->pageCount(), 1);
+    dialog->reject();
     // Nothing went to a printer, nothing was asked or told.
     QCOMPARE(h.printers.openCount, 0);
     QVERIFY(h.jobs.empty());
@@ -501,25 +500,11 @@ void TestPrintWindow::printFromThePreviews()
     const ChequeSnapshot cheque = TakeChequeSnapshot(w);
     h.prompter.answers = answers;
 
-    // The preview's toolbar: the program's two print buttons, none of the dialog's own.
-    QStringList buttons;
-    QTimer::singleShot(0, &w, [&] {
-        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        for (QAction *a : dialog->findChild<QToolBar *>()->actions()) {
-            if (a->isVisible() && !a->isSeparator() && a->objectName().contains(QStringLiteral("rint")))
-                buttons << a->objectName() + u'=' + a->text();
-            if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print") ||
-                a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Page setup"))
-                buttons << QStringLiteral("the dialog's own ") + a->text();
-        }
-        if (QAction *print = dialog->findChild<QAction *>(action))
-            print->trigger();
-    });
+    h.previewer.answers = {action == QStringLiteral("printAction") ? PreviewAnswer::Print
+                                                                   : PreviewAnswer::PrintElsewhere};
     QTest::mouseClick(w.button(button), Qt::LeftButton);
-    QCOMPARE(buttons, QStringList({QStringLiteral("printAction=打印"),
-                                   QStringLiteral("choosePrinterAction=选择打印机…")}));
+    QCOMPARE(h.previewer.shown.size(), 1);
+    QCOMPARE(h.previewer.shown.first().calibration, sheet);
     QVERIFY2(h.prompter.messages.isEmpty(), qPrintable(h.prompter.messages.value(0).text));
     // The label under the print buttons names the printer that "默认机打印↓" will use now.
     QCOMPARE(w.label(ControlName::DefaultPrinterLabel)->text(),

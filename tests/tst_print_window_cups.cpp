@@ -14,6 +14,7 @@
 #include "support/PdfWords.h"
 #include "support/RecordingSurface.h"
 #include "support/SampleCheque.h"
+#include "support/ScriptedPreviewer.h"
 #include "support/ScriptedPrompter.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
@@ -28,7 +29,6 @@
 #include <QLibrary>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,16 +56,17 @@ private slots:
 private:
     void typeCheque(Frminput &w);
     void click(QAnyStringView name);
-    void printSheetFromPreview(const char *action);
+    void printSheetFromPreview(PreviewAnswer answer);
     void chooseInList(const QString &queue);
     void printAndReadWords(QStringList *words);
     static std::unique_ptr<Frminput> openWindow(Prompter &prompter, PrinterService &printers,
-                                                const QString &folder);
+                                                PrintPreviewer &previewer, const QString &folder);
     void checkPage(const QString &queue, const QString &pdf, const QList<PlacedText> &expected);
 
     CupsQueues m_cups;
     QTemporaryDir m_folder;
     ScriptedPrompter m_prompter;
+    ScriptedPreviewer m_previewer;
     std::unique_ptr<QtPrinterService> m_printers;
     std::unique_ptr<Frminput> m_window;
 };
@@ -78,7 +79,7 @@ void TestPrintWindowCups::initTestCase()
     QVERIFY(m_folder.isValid());
 
     m_printers = std::make_unique<QtPrinterService>();
-    m_window = openWindow(m_prompter, *m_printers, m_folder.path());
+    m_window = openWindow(m_prompter, *m_printers, m_previewer, m_folder.path());
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QTRY_COMPARE(m_window->label(ControlName::DefaultPrinterLabel)->text(),
                  QStringLiteral("当前打印机：") + m_cups.queueA);
@@ -87,9 +88,10 @@ void TestPrintWindowCups::initTestCase()
 
 // A window on `folder` as the program opens one, on the test's fixed today.
 std::unique_ptr<Frminput> TestPrintWindowCups::openWindow(Prompter &prompter, PrinterService &printers,
-                                                          const QString &folder)
+                                                          PrintPreviewer &previewer, const QString &folder)
 {
     FrminputOptions options(folder);
+    options.previewer = &previewer;
     options.today = [] { return QDate(2024, 3, 15); };
     options.openFile = [](const QString &) {};
     auto window = std::make_unique<Frminput>(prompter, printers, options);
@@ -271,20 +273,14 @@ void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
     }
 }
 
-// "校准页", then the preview's print button `action`, triggered as soon as the preview is up.
-void TestPrintWindowCups::printSheetFromPreview(const char *action)
+// "校准页", then the preview's answer: its print button `answer`.
+void TestPrintWindowCups::printSheetFromPreview(PreviewAnswer answer)
 {
-    bool triggered = false;
-    QTimer::singleShot(0, m_window.get(), [&triggered, action] {
-        if (auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-            if (QAction *print = dialog->findChild<QAction *>(QString::fromLatin1(action))) {
-                print->trigger();
-                triggered = true;
-            }
-        }
-    });
+    const qsizetype before = m_previewer.shown.size();
+    m_previewer.answers = {answer};
     click(ControlName::CalibrateButton);
-    QVERIFY(triggered);
+    QCOMPARE(m_previewer.shown.size(), before + 1);
+    QVERIFY(m_previewer.shown.last().calibration);
 }
 
 void TestPrintWindowCups::calibrationSheetFromItsPreview()
@@ -308,7 +304,7 @@ void TestPrintWindowCups::calibrationSheetFromItsPreview()
     const QString current = m_printers->currentPrinterName();
     const QString currentOut = current == m_cups.queueA ? m_cups.outA : m_cups.outB;
     QStringList before = PdfFiles(currentOut);
-    printSheetFromPreview("printAction");
+    printSheetFromPreview(PreviewAnswer::Print);
     QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
     check(m_cups.waitForNewPdf(currentOut, before));
     if (QTest::currentTestFailed())
@@ -320,7 +316,7 @@ void TestPrintWindowCups::calibrationSheetFromItsPreview()
     before = PdfFiles(otherOut);
     const QStringList currentFiles = PdfFiles(currentOut);
     m_prompter.answers = {QString::number(m_printers->printerNames().indexOf(other) + 1)};
-    printSheetFromPreview("choosePrinterAction");
+    printSheetFromPreview(PreviewAnswer::PrintElsewhere);
     QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.value(0).text));
     check(m_cups.waitForNewPdf(otherOut, before));
     QCOMPARE(PdfFiles(currentOut), currentFiles);
@@ -499,7 +495,7 @@ void TestPrintWindowCups::secondWindowAsksBeforeTheSameCheque()
     // Window B: its own prompter, printer service and journal handle on the same folder.
     ScriptedPrompter promptsB;
     QtPrinterService printersB;
-    const std::unique_ptr<Frminput> windowB = openWindow(promptsB, printersB, m_folder.path());
+    const std::unique_ptr<Frminput> windowB = openWindow(promptsB, printersB, m_previewer, m_folder.path());
     Frminput &b = *windowB;
     QVERIFY(QTest::qWaitForWindowActive(&b));
     QTest::mouseClick(b.bankButton(Construction), Qt::LeftButton);
@@ -562,7 +558,7 @@ void TestPrintWindowCups::printProblemsAreToldAsTheyAre()
     QTemporaryDir folder;
     ScriptedPrompter prompts;
     QtPrinterService printers;
-    const std::unique_ptr<Frminput> window = openWindow(prompts, printers, folder.path());
+    const std::unique_ptr<Frminput> window = openWindow(prompts, printers, m_previewer, folder.path());
     Frminput &w = *window;
     QVERIFY(QTest::qWaitForWindowActive(&w));
     typeCheque(w);

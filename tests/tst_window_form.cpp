@@ -166,12 +166,12 @@ void TestWindowForm::captionsAndVisibilityAtStart_data()
     row(PayerBankBox, "", false);
     row(AccountCaptionLabel, "账号：", false);
     row(AccountBox, "", false);
-    row(SetDefaultButton, "设默认银行", true);
-    row(JournalButton, "打印记录", true);
+    row(SetDefaultButton, "设默认银行(&D)", true);
+    row(JournalButton, "打印记录(&J)", true);
     row(BanksCheck, "选银行", true);
     row(SimpleModeCheck, "切换", true);
-    row(PrintButton, "默认机打印↓", true);
-    row(SelectPrinterButton, "选择机打印", true);
+    row(PrintButton, "默认机打印↓\n(&P)", true);
+    row(SelectPrinterButton, "选择机打印\n(&L)", true);
     row(ParametersCheck, "参数", true);
     // Parameter, printer and fine-tune panels.
     row(LeftHeadBox, "左边距", true);
@@ -183,7 +183,7 @@ void TestWindowForm::captionsAndVisibilityAtStart_data()
     row(StubRowsLabel, "支  票  存  根 ", true);
     row(StubRowsTopLine, "", true);
     row(StubRowsSideLine, "", true);
-    row(PreviewButton, "预览", true);
+    row(PreviewButton, "预览(&V)", true);
     row(PrinterList, "", true);
     row(RightOffsetBox, "0", true);
     row(DownOffsetBox, "0", true);
@@ -191,7 +191,7 @@ void TestWindowForm::captionsAndVisibilityAtStart_data()
     row(RightButton, "向右", true);
     row(UpButton, "向上", true);
     row(DownButton, "向下", true);
-    row(SaveButton, "微调和参数保存", true);
+    row(SaveButton, "微调和参数保存(&S)", true);
     // The cheque drawing.
     row(StubTitleLabel, "支票存根", true);
     row(StubNumberLabel, "№", true);
@@ -525,7 +525,9 @@ void TestWindowForm::captionsFitAndCanBeDrawn()
             QVERIFY2(metrics.horizontalAdvance(caption) <= box->width() - 4, qPrintable(name));
         } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
             if (qobject_cast<QPushButton *>(button))
-                QVERIFY2(metrics.horizontalAdvance(caption) + 8 <= button->width(), qPrintable(name));
+                // Line by line, and without the mnemonic's "&", which is not drawn.
+                for (const QString &line : QString(caption).remove(u'&').split(u'\n'))
+                    QVERIFY2(metrics.horizontalAdvance(line) + 8 <= button->width(), qPrintable(name));
             else
                 QVERIFY2(button->sizeHint().width() <= button->width(),
                          qPrintable(name + QStringLiteral(" needs %1").arg(button->sizeHint().width())));

@@ -8,7 +8,9 @@
 #include "entry/PurposeEntry.h"
 #include "printing/PrinterChoice.h"
 #include "printing/PrinterService.h"
+#include "printing/qt/PrintPreview.h"
 #include "window/CapitalFormOption.h"
+#include "window/DesktopCommands.h"
 #include "window/FrminputForm.h"
 #include "window/Panel.h"
 #include "window/WindowBehaviour.h"
@@ -31,7 +33,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace vozaroz {
 
@@ -61,6 +65,22 @@ QString findFileIgnoringCase(const QString &folder, const QString &name)
     return {};
 }
 
+// The scroll area round the form: frameless, never a focus stop, and it leaves the keys that the
+// form's controls do not take (arrows, Page Up …) to the window instead of scrolling with them.
+class FormScrollArea final : public QScrollArea
+{
+public:
+    explicit FormScrollArea(QWidget *parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { event->ignore(); }
+};
+
 } // namespace
 
 Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions options, QWidget *parent)
@@ -73,8 +93,23 @@ Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions
 {
     setObjectName(QStringLiteral("Frminput"));
     setFont(ProgramFont());
-    m_controls = BuildFrminputForm(this);
-    resize(TwipsToPixels(FormWidthTwips), TwipsToPixels(FormHeightTwips));
+    m_stateFile = options.windowStateFile;
+    if (!options.previewer)
+        m_ownPreviewer = std::make_unique<QtPrintPreviewer>(this);
+    m_previewer = options.previewer ? options.previewer : m_ownPreviewer.get();
+    const QSize design(TwipsToPixels(FormWidthTwips), TwipsToPixels(FormHeightTwips));
+    auto *scroll = new FormScrollArea(this);
+    m_scroll = scroll;
+    m_form = new QWidget(scroll->viewport()); // the window's face before any control copies it
+    m_form->setMinimumSize(design);
+    m_form->resize(design);
+    m_controls = BuildFrminputForm(m_form);
+    scroll->setWidget(m_form);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    m_form->installEventFilter(this); // its resize places the footer
+    resize(design);
     placeFooter();
     m_entryBoxes = new EntryBoxes(*this);
     m_defaultButton = new DefaultButton(this);
@@ -305,10 +340,12 @@ void Frminput::FillPurposeList()
 
 void Frminput::openParameterGuide()
 {
-    // Failures are ignored: without the picture nothing happens and nothing is shown.
+    // A picture of the user's own in the program folder is opened; a failure to open it is ignored.
     const QString path = findFileIgnoringCase(m_folder, QStringLiteral("Para.jpg"));
     if (!path.isEmpty())
         m_openFile(path);
+    else
+        ShowParameterGuide(*this);
 }
 
 bool Frminput::event(QEvent *event)
@@ -326,8 +363,15 @@ bool Frminput::eventFilter(QObject *watched, QEvent *event)
     // The focused control always shows its focus frame, however the focus got there: the style
     // draws a button's frame only after a keyboard focus change, and a focus that the program
     // moves (Enter in a box, a purpose taken from its list) does not count as one.
-    if (event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn) {
         setAttribute(Qt::WA_KeyboardFocusChange);
+        // In a window smaller than the form the focused control is scrolled into view, however
+        // the focus got there.
+        if (auto *focused = qobject_cast<QWidget *>(watched); focused && m_form->isAncestorOf(focused))
+            m_scroll->ensureWidgetVisible(focused, 8, 8);
+    }
+    if (watched == m_form && event->type() == QEvent::Resize)
+        placeFooter();
     // Key preview: a key goes first to the focused control and then, when ignored, to its
     // containers; the window handles it once, on its first delivery. F2 is not consumed.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
@@ -342,9 +386,10 @@ bool Frminput::eventFilter(QObject *watched, QEvent *event)
 
 void Frminput::closeEvent(QCloseEvent *event)
 {
-    if (settleUnsavedLayout())
+    if (settleUnsavedLayout()) {
+        SaveWindowPlace(*this, m_stateFile);
         event->accept();
-    else
+    } else
         event->ignore();
 }
 
@@ -359,10 +404,11 @@ void Frminput::placeFooter()
     // The footer centred; the print status line from beside it to the window's right edge, as
     // in the design.
     QLabel *footer = label(ControlName::FooterLabel);
-    footer->move((width() - footer->width()) / 2, footer->y());
+    footer->move((m_form->width() - footer->width()) / 2, footer->y());
     QLabel *status = label(ControlName::PrintStatusLabel);
     const int left = footer->geometry().right() + 1 + TwipsToPixels(FooterGapTwips);
-    status->setGeometry(left, status->y(), std::max(0, width() - TwipsToPixels(FooterMarginTwips) - left),
+    status->setGeometry(left, status->y(),
+                        std::max(0, m_form->width() - TwipsToPixels(FooterMarginTwips) - left),
                         status->height());
 }
 

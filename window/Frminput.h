@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -32,6 +33,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 namespace vozaroz {
 
@@ -41,6 +43,7 @@ class ListPick;
 class Panel;
 class Prompter;
 class PrinterService;
+class PrintPreviewer;
 
 // What a window is built with. The program folder has no default: the program passes the one
 // ChooseProgramFolder found, a test its own folder.
@@ -51,6 +54,8 @@ struct FrminputOptions
     QString programFolder;
     std::function<QDate()> today;                  // empty → QDate::currentDate
     std::function<void(const QString &)> openFile; // opens a file with its viewer; empty → QDesktopServices
+    QString windowStateFile;             // keeps the window's place and size between starts; "" → not kept
+    PrintPreviewer *previewer = nullptr; // the previews "预览" and "校准页"; nullptr → Qt's, over the window
 };
 
 // Error numbers of the start-up messages ("错误的代码:" + number + ",描述:" + description).
@@ -117,6 +122,7 @@ public:
     LayoutStore &layoutStore() { return m_store; }
     Prompter &prompter() { return m_prompter; }
     PrinterService &printerService() { return m_printers; }
+    PrintPreviewer &previewer() { return *m_previewer; }
     QString programFolder() const { return m_folder; }
     // The capital forms in force ("规范大写"); the entry handlers, the guards and printing use them.
     CapitalForm capitalForm() const { return m_capitalForm; }
@@ -166,8 +172,13 @@ public:
     // and again whenever a choice of printer may have changed the current one.
     void showCurrentPrinter();
 
-    // F2: opens "Para.jpg" of the program folder with its viewer; nothing when it is missing.
+    // F2: opens "Para.jpg" of the program folder with its viewer; without one, the reference
+    // picture the program draws from the grid (ShowParameterGuide).
     void openParameterGuide();
+
+    // The form's controls lie on this widget, inside a scroll area that fills the window: a window
+    // made smaller than the form (a small screen, a high scale factor) scrolls.
+    QWidget *form() const { return m_form; }
 
 protected:
     bool event(QEvent *event) override;
@@ -188,6 +199,11 @@ private:
     Prompter &m_prompter;
     PrinterService &m_printers;
     QString m_folder;
+    QString m_stateFile;
+    std::unique_ptr<PrintPreviewer> m_ownPreviewer; // when none was handed in
+    PrintPreviewer *m_previewer = nullptr;
+    QWidget *m_form = nullptr;
+    QScrollArea *m_scroll = nullptr;
     std::function<QDate()> m_today;
     std::function<void(const QString &)> m_openFile;
     LayoutStore m_store;

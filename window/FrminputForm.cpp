@@ -212,10 +212,10 @@ const ControlDef FormControls[] = {
     {Kind::CheckBox, ParametersCheck, InputPanel, "参数", px(8), px(176), px(50), px(20)},
     {Kind::CheckBox, BanksCheck, InputPanel, "选银行", px(60), px(176), px(64), px(20)},
     {Kind::CheckBox, SimpleModeCheck, InputPanel, "切换", px(126), px(176), px(52), px(20)},
-    {Kind::Button, SetDefaultButton, InputPanel, "设默认银行", px(8), px(199), px(90), px(22)},
-    {Kind::Button, JournalButton, InputPanel, "打印记录", px(100), px(199), px(80), px(22)},
-    {Kind::Button, PrintButton, InputPanel, "默认机打印↓", px(184), px(176), px(96), px(45)},
-    {Kind::Button, SelectPrinterButton, InputPanel, "选择机打印", px(284), px(176), px(90), px(45)},
+    {Kind::Button, SetDefaultButton, InputPanel, "设默认银行(&D)", px(8), px(199), px(90), px(22)},
+    {Kind::Button, JournalButton, InputPanel, "打印记录(&J)", px(100), px(199), px(80), px(22)},
+    {Kind::Button, PrintButton, InputPanel, "默认机打印↓\n(&P)", px(184), px(176), px(96), px(45)},
+    {Kind::Button, SelectPrinterButton, InputPanel, "选择机打印\n(&L)", px(284), px(176), px(90), px(45)},
     {Kind::List, PayeeList, InputPanel, "", px(286), px(44), px(90), px(102), Hidden},
     {Kind::List, PurposeList, InputPanel, "", px(286), px(96), px(90), px(62), Hidden},
 
@@ -234,8 +234,8 @@ const ControlDef FormControls[] = {
      ReadOnly | Centred},
     {Kind::Label, StubRowsLabel, ParameterPanel, "支  票  存  根 ", px(3), px(158), px(17), px(80),
      WordWrap | Centred | VCentre},
-    {Kind::Button, PreviewButton, ParameterPanel, "预览", px(319), px(245), px(64), px(23)},
-    {Kind::Button, CalibrateButton, ParameterPanel, "校准页", px(253), px(245), px(64), px(23), 0, 0,
+    {Kind::Button, PreviewButton, ParameterPanel, "预览(&V)", px(319), px(245), px(64), px(23)},
+    {Kind::Button, CalibrateButton, ParameterPanel, "校准页(&K)", px(253), px(245), px(64), px(23), 0, 0,
      "在普通纸上打印标尺和各项的落点，对着支票透光读出需要的微调"},
     {Kind::Button, LayoutViewButton, ParameterPanel, "版式编辑…", px(167), px(245), px(84), px(23), 0, 0,
      "按比例显示版面，可垫空白支票的扫描图，拖动或用方向键摆放各项"},
@@ -256,7 +256,7 @@ const ControlDef FormControls[] = {
     {Kind::Button, UpButton, FineTunePanel, "向上", px(136), px(18), px(38), px(22)},
     {Kind::TextBox, DownOffsetBox, FineTunePanel, "0", px(176), px(18), px(40), px(22)},
     {Kind::Button, DownButton, FineTunePanel, "向下", px(218), px(18), px(38), px(22)},
-    {Kind::Button, SaveButton, FineTunePanel, "微调和参数保存", px(264), px(18), px(110), px(22)},
+    {Kind::Button, SaveButton, FineTunePanel, "微调和参数保存(&S)", px(264), px(18), px(110), px(22)},
 };
 
 const LineDef FormLines[] = {
@@ -454,7 +454,8 @@ QWidget *makeControl(const ControlDef &control, QWidget *parent)
         w = new Panel(caption, parent);
         break;
     case Kind::Label: {
-        auto *label = (control.flags & FitWidth) ? new FittingLabel(caption, parent) : new QLabel(caption, parent);
+        auto *label =
+            (control.flags & FitWidth) ? new FittingLabel(caption, parent) : new QLabel(caption, parent);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(control.flags & WordWrap);
         Qt::Alignment align = (control.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -470,6 +471,8 @@ QWidget *makeControl(const ControlDef &control, QWidget *parent)
             box->setProperty(DesignMaxLengthProperty, control.maxLength);
         }
         box->setReadOnly(control.flags & ReadOnly);
+        if (control.flags & ReadOnly)
+            box->setFocusPolicy(Qt::NoFocus); // a column head: read, never typed into
         if (control.flags & Centred)
             box->setAlignment(Qt::AlignCenter);
         box->setTextMargins(0, 0, 0, 0);
@@ -555,6 +558,34 @@ void buildDigitGrid(QHash<QString, QWidget *> &controls)
     }
 }
 
+// The head above a grid column, for a cell's accessible name.
+QString columnHead(const GridColumn &column)
+{
+    if (column.left < ColTop.left)
+        return QStringLiteral("左边距");
+    if (column.left == ColTop.left)
+        return QStringLiteral("上距");
+    if (column.left == ColSpacing.left)
+        return column.width == ColSpacing.width ? QStringLiteral("间距") : QStringLiteral("内容");
+    if (column.left == ColContent.left)
+        return QStringLiteral("内容");
+    return column.left == ColSize.left ? QStringLiteral("字号") : QStringLiteral("印否");
+}
+
+// What a screen reader says for each entry box: its caption on the form.
+struct AccessibleNameDef
+{
+    QStringView control;
+    const char *name;
+};
+const AccessibleNameDef AccessibleNames[] = {
+    {YearBox, "出票日期：年"},    {MonthBox, "出票日期：月"},  {DayBox, "出票日期：日"},
+    {PayeeBox, "收款人"},         {AmountBox, "金额"},         {PurposeBox, "用途"},
+    {InfoBox, "附加信息"},        {PayerBankBox, "付款行名"},  {AccountBox, "账号"},
+    {RightOffsetBox, "整体右移"}, {DownOffsetBox, "整体下移"}, {PayeeList, "收款人词库"},
+    {PurposeList, "用途列表"},    {PrinterList, "打印机列表"},
+};
+
 void buildGrid(QHash<QString, QWidget *> &controls)
 {
     QWidget *parameterPanel = controls.value(ParameterPanel.toString());
@@ -577,6 +608,9 @@ void buildGrid(QHash<QString, QWidget *> &controls)
             box->setGeometry(cell.column.left, top, cell.column.width, GridRowHeight);
             if (cell.toolTip)
                 box->setToolTip(QString::fromUtf8(cell.toolTip));
+            box->setAccessibleName(
+                caption->text() + QStringLiteral("：") +
+                (cell.toolTip ? QString::fromUtf8(cell.toolTip) : columnHead(cell.column)));
             applyFlags(box, cell.flags);
             addControl(controls, box);
         }
@@ -642,6 +676,8 @@ QHash<QString, QWidget *> BuildFrminputForm(QWidget *window)
     buildDigitGrid(controls);
     buildGrid(controls);
     buildOptionButtons(controls);
+    for (const AccessibleNameDef &def : AccessibleNames)
+        controls.value(def.control.toString())->setAccessibleName(QString::fromUtf8(def.name));
 
     // Tab order: the entry path year, month, day, payee, amount, purpose, additional information,
     // then the print button (the arrow keys follow the same path); the rest after it.

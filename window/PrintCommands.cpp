@@ -4,10 +4,11 @@
 #include "config/Prompter.h"
 #include "journal/JournalStore.h"
 #include "printing/JobWatch.h"
+#include "printing/ParameterGuide.h"
 #include "printing/PrintEngine.h"
+#include "printing/PrintPreviewer.h"
 #include "printing/PrinterChoice.h"
 #include "printing/PrinterService.h"
-#include "printing/qt/PrintPreview.h"
 #include "text/NumericText.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
@@ -49,9 +50,7 @@ bool refuseWithoutLayout(Frminput &window, const ChequeSnapshot &cheque)
     }
     const LayoutStore &store = window.layoutStore();
     window.prompter().showMessage(
-        QStringLiteral(
-            "%1的%2还没有版式，未打印。请勾选“参数”，在参数表中填入各项的位置，再点“微调和参数保存”。")
-            .arg(BankNames().value(store.bankIndex()), ChequeTypeNames().value(store.chequeType())),
+        NoLayoutMessage(BankNames().value(store.bankIndex()), ChequeTypeNames().value(store.chequeType())),
         QString::fromUtf16(PrintMessageTitle), MessageIcon::Critical);
     return true;
 }
@@ -338,7 +337,7 @@ void PreviewChequeFromWindow(Frminput &window)
         return; // the message in place of a void cheque
     PrinterService &printers = window.printerService();
     const PreviewAnswer answer =
-        ShowPrintPreview(cheque, &window, printers.currentPrinterName(), printers.printableArea());
+        window.previewer().previewCheque(cheque, printers.currentPrinterName(), printers.printableArea());
     // The preview's print is "默认机打印↓" itself, on the printer asked for: the same guards, the
     // same question before the same cheque again, the same journal record and job watch.
     if (printerAskedFor(window, answer))
@@ -354,13 +353,12 @@ CalibrationHeading CalibrationHeadingOf(Frminput &window)
 
 void ShowCalibrationSheetFromWindow(Frminput &window)
 {
-    const ChequeSnapshot cheque = TakeChequeSnapshot(window);
-    if (refuseWithoutLayout(window, cheque))
-        return;
+    // Without a layout the sheet shows the sample places: the first step of setting one up.
+    const ChequeSnapshot cheque = CalibrationPlaces(TakeChequeSnapshot(window));
     const CalibrationHeading heading = CalibrationHeadingOf(window);
     PrinterService &printers = window.printerService();
-    const PreviewAnswer answer = ShowCalibrationPreview(
-        cheque, heading, &window, printers.currentPrinterName(), printers.printableArea());
+    const PreviewAnswer answer = window.previewer().previewCalibrationSheet(
+        cheque, heading, printers.currentPrinterName(), printers.printableArea());
     if (!printerAskedFor(window, answer))
         return;
     // A sheet is plain paper, not a cheque: no journal record, no question before a second one.

@@ -35,10 +35,10 @@ void PrinterListDoubleClicked(Frminput &window);
 // "选择打印机…" the same on a printer chosen first.
 void PreviewChequeFromWindow(Frminput &window);
 
-// "校准页": the calibration sheet of the selected bank and cheque type, with the grid as it stands,
-// in the print preview. The heading names the pair and today's date. The preview's "打印" prints it
-// on the current printer, "选择打印机…" on a printer chosen first; the job is followed on the
-// status line like a cheque's.
+// "校准页": the calibration sheet of the selected bank and cheque type, with the grid as it stands
+// (with no layout at all, at the sample places: CalibrationPlaces), in the print preview. The heading names
+// the pair and today's date. The preview's "打印" prints it on the current printer, "选择打印机…" on a
+// printer chosen first; the job is followed on the status line like a cheque's.
 CalibrationHeading CalibrationHeadingOf(Frminput &window);
 void ShowCalibrationSheetFromWindow(Frminput &window);
 

@@ -1,6 +1,7 @@
 #include "window/WindowBehaviour.h"
 
 #include "window/CapitalFormOption.h"
+#include "window/DesktopCommands.h"
 #include "window/JournalCommands.h"
 #include "window/LayoutCommands.h"
 #include "window/LayoutView.h"
@@ -25,6 +26,7 @@ void AttachWindowBehaviour(Frminput &window)
     AttachAmountEntry(window);
     AttachPurposeEntry(window);
     AttachCapitalFormOption(window);
+    AttachDesktopCommands(window);
 }
 
 } // namespace vozaroz

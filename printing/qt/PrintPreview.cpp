@@ -84,7 +84,15 @@ void takeOverPrintButtons(QPrintPreviewDialog &dialog, const QString &currentPri
     const QString qtPrint = QCoreApplication::translate("QPrintPreviewDialog", "Print");
     const QString qtPageSetup = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
     QIcon printIcon;
+    // The orientation buttons go too: the cheque prints in portrait whatever the preview shows.
+    const QStringList orientation = {QCoreApplication::translate("QPrintPreviewDialog", "Portrait"),
+                                     QCoreApplication::translate("QPrintPreviewDialog", "Landscape")};
     for (QAction *action : toolbar->actions()) {
+        if (orientation.contains(action->text())) {
+            toolbar->removeAction(action);
+            action->setEnabled(false);
+            continue;
+        }
         if (action->text() != qtPrint && action->text() != qtPageSetup)
             continue;
         if (action->text() == qtPrint)
@@ -100,21 +108,29 @@ void takeOverPrintButtons(QPrintPreviewDialog &dialog, const QString &currentPri
         QObject::connect(action, &QAction::triggered, &dialog,
                          [&dialog, answer] { dialog.done(static_cast<int>(answer) + AnswerBase); });
         toolbar->addAction(action);
-        if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(action)))
+        if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(action))) {
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setFocusPolicy(Qt::StrongFocus); // a toolbar's buttons are no Tab stops by default
+            button->setObjectName(action->objectName() + QStringLiteral("Button"));
+        }
         return action;
     };
     const QString printer = currentPrinter.isEmpty() ? QStringLiteral("（无）") : currentPrinter;
-    addButton("printAction", QStringLiteral("打印"), QStringLiteral("在当前打印机 %1 上打印").arg(printer),
-              PreviewAnswer::Print)
-        ->setIcon(printIcon);
+    QAction *print =
+        addButton("printAction", QStringLiteral("打印"),
+                  QStringLiteral("在当前打印机 %1 上打印（Ctrl+P）").arg(printer), PreviewAnswer::Print);
+    print->setIcon(printIcon);
+    print->setShortcut(QKeySequence::Print);
+    print->setShortcutContext(Qt::WindowShortcut);
     addButton("choosePrinterAction", QStringLiteral("选择打印机…"),
               QStringLiteral("选择一台打印机，在其上打印"), PreviewAnswer::PrintElsewhere);
 }
 
-PreviewAnswer previewAnswerOf(int execResult)
+} // namespace
+
+PreviewAnswer PreviewAnswerOf(int dialogResult)
 {
-    switch (execResult - AnswerBase) {
+    switch (dialogResult - AnswerBase) {
     case static_cast<int>(PreviewAnswer::Print):
         return PreviewAnswer::Print;
     case static_cast<int>(PreviewAnswer::PrintElsewhere):
@@ -124,33 +140,52 @@ PreviewAnswer previewAnswerOf(int execResult)
     }
 }
 
-PreviewAnswer runPreview(QPrintPreviewDialog &dialog, const QString &currentPrinter)
+namespace {
+
+// A preview dialog with its own printer, which writes PDF: nothing it draws reaches a queue.
+std::unique_ptr<QPrintPreviewDialog> makePreviewDialog(QWidget *parent)
 {
-    takeOverPrintButtons(dialog, currentPrinter);
-    return previewAnswerOf(dialog.exec());
+    auto dialog = std::make_unique<QPrintPreviewDialog>(parent);
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    return dialog;
 }
 
 } // namespace
 
-PreviewAnswer ShowPrintPreview(const ChequeSnapshot &cheque, QWidget *parent, const QString &currentPrinter,
-                               std::optional<QSizeF> printableArea)
+std::unique_ptr<QPrintPreviewDialog> MakeChequePreview(QWidget *parent, const ChequeSnapshot &cheque,
+                                                       const QString &currentPrinter,
+                                                       std::optional<QSizeF> printableArea)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    QPrintPreviewDialog dialog(&printer, parent);
-    SetUpChequePreview(dialog, cheque, printableArea);
-    return runPreview(dialog, currentPrinter);
+    auto dialog = makePreviewDialog(parent);
+    SetUpChequePreview(*dialog, cheque, printableArea);
+    takeOverPrintButtons(*dialog, currentPrinter);
+    return dialog;
 }
 
-PreviewAnswer ShowCalibrationPreview(const ChequeSnapshot &cheque, const CalibrationHeading &heading,
-                                     QWidget *parent, const QString &currentPrinter,
-                                     std::optional<QSizeF> printableArea)
+std::unique_ptr<QPrintPreviewDialog> MakeCalibrationPreview(QWidget *parent, const ChequeSnapshot &cheque,
+                                                            const CalibrationHeading &heading,
+                                                            const QString &currentPrinter,
+                                                            std::optional<QSizeF> printableArea)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    QPrintPreviewDialog dialog(&printer, parent);
-    SetUpCalibrationPreview(dialog, cheque, heading, printableArea);
-    return runPreview(dialog, currentPrinter);
+    auto dialog = makePreviewDialog(parent);
+    SetUpCalibrationPreview(*dialog, cheque, heading, printableArea);
+    takeOverPrintButtons(*dialog, currentPrinter);
+    return dialog;
+}
+
+PreviewAnswer QtPrintPreviewer::previewCheque(const ChequeSnapshot &cheque, const QString &currentPrinter,
+                                              std::optional<QSizeF> printableArea)
+{
+    return PreviewAnswerOf(MakeChequePreview(m_parent, cheque, currentPrinter, printableArea)->exec());
+}
+
+PreviewAnswer QtPrintPreviewer::previewCalibrationSheet(const ChequeSnapshot &cheque,
+                                                        const CalibrationHeading &heading,
+                                                        const QString &currentPrinter,
+                                                        std::optional<QSizeF> printableArea)
+{
+    return PreviewAnswerOf(
+        MakeCalibrationPreview(m_parent, cheque, heading, currentPrinter, printableArea)->exec());
 }
 
 } // namespace vozaroz

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "printing/PrintPreviewer.h"
+
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -23,35 +26,45 @@ void PaintChequePreview(QPrinter *printer, const ChequeSnapshot &cheque,
 void SetUpChequePreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &cheque,
                         std::optional<QSizeF> printableArea = std::nullopt);
 
-// What the user asked for in a preview: nothing (it was closed), a print on the current printer,
-// or a print on a printer yet to be chosen. The preview prints nothing itself: its toolbar has the
-// program's two print buttons, "打印" (objectName printAction; its tooltip names the current
-// printer) and "选择打印机…" (choosePrinterAction), in place of the dialog's own print and page
-// set-up buttons, which would open the system's print dialog or write a PDF file, past the printer
-// service and the prompter. Either button closes the preview with its answer.
-enum class PreviewAnswer
-{
-    Closed,
-    Print,
-    PrintElsewhere,
-};
+// The previews' toolbars have the program's two print buttons, "打印" (objectName printAction;
+// its tooltip names the current printer; Ctrl+P) and "选择打印机…" (choosePrinterAction), in place of
+// the dialog's own print and page set-up buttons, which would open the system's print dialog or
+// write a PDF file, past the printer service and the prompter, and without its orientation
+// buttons (the cheque prints in portrait). Both buttons are Tab stops; either closes the preview
+// with its answer.
 
-// The button "预览": a modal print preview of the cheque as it would print now, on the current
-// printer `currentPrinter`; returns what the user asked for.
-PreviewAnswer ShowPrintPreview(const ChequeSnapshot &cheque, QWidget *parent, const QString &currentPrinter,
-                               std::optional<QSizeF> printableArea = std::nullopt);
-
-// The button "校准页": the calibration sheet (CalibrationSheet.h) of the cheque's layout on the
-// same page, in a modal print preview from which the user asks for it to be printed; nothing
-// prints otherwise.
+// The calibration sheet (CalibrationSheet.h) of the cheque's layout on the same page.
 void PaintCalibrationPreview(QPrinter *printer, const ChequeSnapshot &cheque,
                              const CalibrationHeading &heading,
                              std::optional<QSizeF> printableArea = std::nullopt);
 void SetUpCalibrationPreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &cheque,
                              const CalibrationHeading &heading,
                              std::optional<QSizeF> printableArea = std::nullopt);
-PreviewAnswer ShowCalibrationPreview(const ChequeSnapshot &cheque, const CalibrationHeading &heading,
-                                     QWidget *parent, const QString &currentPrinter,
-                                     std::optional<QSizeF> printableArea = std::nullopt);
+// The previews as built by the Qt previewer, not yet shown: a test opens one without waiting on it
+// (open(), not exec()) and reads its answer from PreviewAnswerOf(result()) once it is finished.
+std::unique_ptr<QPrintPreviewDialog> MakeChequePreview(QWidget *parent, const ChequeSnapshot &cheque,
+                                                       const QString &currentPrinter,
+                                                       std::optional<QSizeF> printableArea = std::nullopt);
+std::unique_ptr<QPrintPreviewDialog>
+MakeCalibrationPreview(QWidget *parent, const ChequeSnapshot &cheque, const CalibrationHeading &heading,
+                       const QString &currentPrinter, std::optional<QSizeF> printableArea = std::nullopt);
+PreviewAnswer PreviewAnswerOf(int dialogResult);
+
+// The PrintPreviewer of the running program: the dialogs above, modal over a parent window.
+class QtPrintPreviewer final : public PrintPreviewer
+{
+public:
+    explicit QtPrintPreviewer(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    PreviewAnswer previewCheque(const ChequeSnapshot &cheque, const QString &currentPrinter,
+                                std::optional<QSizeF> printableArea) override;
+    PreviewAnswer previewCalibrationSheet(const ChequeSnapshot &cheque, const CalibrationHeading &heading,
+                                          const QString &currentPrinter,
+                                          std::optional<QSizeF> printableArea) override;
+
+private:
+    QWidget *m_parent;
+};
 
 } // namespace vozaroz

@@ -150,10 +150,15 @@ QString printServiceProblem()
         .arg(SpoolerReasonText(QString::fromUtf8(cups.lastErrorString())), QString::fromUtf8(cups.server()));
 }
 
-// The spooler's words for a state: its message, else its reason keywords.
+// The spooler's words for a state: its message, else its reason keywords; a text that the
+// program cannot tell in Chinese is introduced in Chinese, never shown alone in English.
 QString reasonOf(const QStringList &message, const QStringList &reasons)
 {
-    return SpoolerReasonText(message.isEmpty() ? reasons.join(QStringLiteral(", ")) : message.join(u' '));
+    const QString spooler = message.isEmpty() ? reasons.join(QStringLiteral(", ")) : message.join(u' ');
+    const QString read = SpoolerReasonText(spooler);
+    if (read.isEmpty() || read != spooler.trimmed())
+        return read;
+    return QStringLiteral("打印服务的说明（英文）：%1").arg(read);
 }
 
 // A PDF file written whole ends with its end-of-file marker, perhaps followed by a line end.

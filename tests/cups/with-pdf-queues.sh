@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a command with two cups-pdf print queues on a CUPS scheduler, then removes them.
+# Runs a command with three cups-pdf print queues on a CUPS scheduler, then removes them.
 #
 #   tests/cups/with-pdf-queues.sh COMMAND [ARGS...]
 #
@@ -7,6 +7,8 @@
 # queue is made the system default. The command sees
 #   VOZAROZ_CUPS_QUEUE_A, VOZAROZ_CUPS_QUEUE_B   queue names
 #   VOZAROZ_CUPS_OUT_A,   VOZAROZ_CUPS_OUT_B     folders where each queue writes its PDF files
+#   VOZAROZ_CUPS_QUEUE_CN, VOZAROZ_CUPS_OUT_CN   a third queue with a Chinese name, as an office's
+#                                                queues are often named (财务室激光打印机-<pid>)
 # A scheduler that is already running is used and left running; otherwise one is started in the
 # foreground mode in the background and stopped by its PID at the end. The earlier default
 # printer is restored. Needs root (lpadmin, /etc/cups). Exit code 77 means "cannot run here".
@@ -28,15 +30,18 @@ started_pid=""
 work="$(mktemp -d /tmp/vozaroz-cups.XXXXXX)"
 queue_a="vozaroz-test-a-$$"
 queue_b="vozaroz-test-b-$$"
+queue_cn="财务室激光打印机-$$"
+instance_cn="vozaroz-test-cn-$$"
 previous_default=""
 
 cleanup() {
     local status=$?
-    for q in "$queue_a" "$queue_b"; do
+    for q in "$queue_a" "$queue_b" "$queue_cn"; do
         cancel -a "$q" >/dev/null 2>&1
         lpadmin -x "$q" >/dev/null 2>&1
         rm -f "/etc/cups/cups-pdf-$q.conf"
     done
+    rm -f "/etc/cups/cups-pdf-$instance_cn.conf"
     if [ -n "$previous_default" ]; then
         lpadmin -d "$previous_default" >/dev/null 2>&1
     fi
@@ -68,12 +73,17 @@ if ! scheduler_running; then
 fi
 previous_default="$(lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p')"
 
-mkdir -p "$work/a" "$work/b"
-chmod 0777 "$work" "$work/a" "$work/b"
+mkdir -p "$work/a" "$work/b" "$work/cn"
+chmod 0777 "$work" "$work/a" "$work/b" "$work/cn"
 printf 'Out %s\nGrp lpadmin\n' "$work/a" >"/etc/cups/cups-pdf-$queue_a.conf"
 printf 'Out %s\nGrp lpadmin\n' "$work/b" >"/etc/cups/cups-pdf-$queue_b.conf"
-for q in "$queue_a" "$queue_b"; do
-    if ! lpadmin -p "$q" -E -v "cups-pdf:/$q" -m "$ppd" -o PageSize=A3 -o pdftops-renderer-default=pdftocairo 2>"$work/lpadmin.err"; then
+# cups-pdf reads the configuration named after its device's instance (cups-pdf:/INSTANCE), which
+# stays ASCII for the Chinese-named queue.
+printf 'Out %s\nGrp lpadmin\n' "$work/cn" >"/etc/cups/cups-pdf-$instance_cn.conf"
+for q in "$queue_a" "$queue_b" "$queue_cn"; do
+    instance="$q"
+    [ "$q" = "$queue_cn" ] && instance="$instance_cn"
+    if ! lpadmin -p "$q" -E -v "cups-pdf:/$instance" -m "$ppd" -o PageSize=A3 -o pdftops-renderer-default=pdftocairo 2>"$work/lpadmin.err"; then
         cat "$work/lpadmin.err" >&2
         exit 1
     fi
@@ -82,4 +92,5 @@ lpadmin -d "$queue_a" || exit 1
 
 export VOZAROZ_CUPS_QUEUE_A="$queue_a" VOZAROZ_CUPS_QUEUE_B="$queue_b"
 export VOZAROZ_CUPS_OUT_A="$work/a" VOZAROZ_CUPS_OUT_B="$work/b"
+export VOZAROZ_CUPS_QUEUE_CN="$queue_cn" VOZAROZ_CUPS_OUT_CN="$work/cn"
 "$@"

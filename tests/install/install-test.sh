@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installed program keeps its settings where the user may write: installed into a read-only
 # prefix it uses the user's configuration folder, a copy in a writable folder uses that folder,
-# --folder DIR uses DIR, and a folder whose name is GB18030 bytes under a UTF-8 locale is found.
+# --folder DIR uses DIR (made with --create), and a folder whose name is GB18030 bytes under a UTF-8 locale is found.
 # Usage: install-test.sh <build folder> <project version>
 set -euo pipefail
 build="$1"
@@ -62,10 +62,14 @@ start "$work/$gbname/vozaroz"
 [ -f "$work/$gbname/chaqueconfig.ini" ] || fail "no settings file in the GB18030-named folder"
 [ ! -e "$config" ] || fail "the GB18030-named folder fell back to $config"
 
-echo "--- --folder DIR uses DIR, created when missing"
-start "$prefix/bin/vozaroz" --folder "$work/shared/drive"
+echo "--- --folder DIR on a missing DIR is refused (an unmounted share), --create makes it"
+status=0
+"$prefix/bin/vozaroz" --startup-only --folder "$work/shared/drive" >/dev/null 2>"$work/err.txt" || status=$?
+[ "$status" -eq 2 ] || fail "--folder on a missing folder ended with status $status"
+[ ! -e "$work/shared" ] || fail "--folder created the missing folder"
+start "$prefix/bin/vozaroz" --folder "$work/shared/drive" --create
 [ -f "$work/shared/drive/chaqueconfig.ini" ] || fail "--folder did not use its folder"
-start "$prefix/bin/vozaroz" --folder "$work/$gbname-2"
+start "$prefix/bin/vozaroz" --create --folder "$work/$gbname-2"
 [ -f "$work/$gbname-2/chaqueconfig.ini" ] || fail "--folder with GB18030 bytes did not use its folder"
 [ ! -e "$config" ] || fail "--folder fell back to $config"
 

@@ -28,7 +28,7 @@ contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for f in ./usr/bin/vozaroz ./usr/share/applications/vozaroz.desktop \
          ./usr/share/metainfo/org.vozaroz.vozaroz.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/vozaroz.svg \
          ./usr/share/icons/hicolor/48x48/apps/vozaroz.png ./usr/share/doc/vozaroz/copyright \
-         ./usr/share/man/man1/vozaroz.1.gz; do
+         ./usr/share/man/man1/vozaroz.1.gz ./usr/share/man/zh_CN/man1/vozaroz.1.gz; do
     grep -qxF "$f" <<<"$contents" || fail "$f is not in the package"
 done
 ! grep -q '^./usr/local\|/include/\|\.a$' <<<"$contents" || fail "build files in the package"
@@ -40,6 +40,9 @@ for p in cups-client libcups2 fonts-arphic-uming fonts-arphic-gbsn00lp qt6-qpa-p
          libqt6widgets6 libqt6printsupport6 libc6; do
     grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
 done
+
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+grep -qE "(^|, )cups( |,|$)" <<<"$recommends" || fail "Recommends lacks cups: $recommends"
 
 echo "--- hardening"
 # The executable as packaged: position-independent, relocations read-only and bound at start, a
@@ -86,5 +89,18 @@ HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=offscreen /usr/bin/
 [ -f "$home/.config/vozaroz/chaqueconfig.ini" ] || fail "the installed program did not create its settings file in ~/.config/vozaroz"
 [ ! -e /usr/bin/chaqueconfig.ini ] || fail "a settings file in /usr/bin"
 desktop-file-validate /usr/share/applications/vozaroz.desktop || fail "desktop-file-validate"
+# The menu entry names the window's icon, which is installed, and the window class the program's
+# windows carry, so that the desktop shows the icon for the running window too.
+grep -qx 'Icon=vozaroz' /usr/share/applications/vozaroz.desktop || fail "the desktop entry names no icon vozaroz"
+grep -qx 'StartupWMClass=vozaroz' /usr/share/applications/vozaroz.desktop || fail "the desktop entry names no window class"
+[ -f /usr/share/icons/hicolor/48x48/apps/vozaroz.png ] || fail "the entry's icon is not installed"
+echo "--- the manual pages: English and Chinese, each with FILES and EXIT STATUS"
+for page in "en:FILES:EXIT STATUS:/usr/share/man/man1/vozaroz.1.gz" "zh_CN:文件:退出状态:/usr/share/man/zh_CN/man1/vozaroz.1.gz"; do
+    IFS=: read -r lang files status path <<<"$page"
+    text="$(LC_ALL=C.UTF-8 man -l "$path" 2>/dev/null)" || fail "man cannot show the $lang page"
+    for part in "$files" "$status" ChequeJournal.sqlite chaqueconfig.ini.bak chaqueconfig.ini.lock; do
+        grep -qF "$part" <<<"$text" || fail "the $lang manual page lacks $part"
+    done
+done
 appstreamcli validate --no-net /usr/share/metainfo/org.vozaroz.vozaroz.metainfo.xml || fail "appstreamcli validate"
 echo "PASS"

@@ -81,11 +81,14 @@ struct CupsQueues
     QString queueB;
     QString outA;
     QString outB;
+    QString queueChinese; // a queue named in Chinese (财务室激光打印机-<pid>)
+    QString outChinese;
 
     static CupsQueues FromEnvironment()
     {
-        return {qEnvironmentVariable("VOZAROZ_CUPS_QUEUE_A"), qEnvironmentVariable("VOZAROZ_CUPS_QUEUE_B"),
-                qEnvironmentVariable("VOZAROZ_CUPS_OUT_A"), qEnvironmentVariable("VOZAROZ_CUPS_OUT_B")};
+        return {qEnvironmentVariable("VOZAROZ_CUPS_QUEUE_A"),  qEnvironmentVariable("VOZAROZ_CUPS_QUEUE_B"),
+                qEnvironmentVariable("VOZAROZ_CUPS_OUT_A"),    qEnvironmentVariable("VOZAROZ_CUPS_OUT_B"),
+                qEnvironmentVariable("VOZAROZ_CUPS_QUEUE_CN"), qEnvironmentVariable("VOZAROZ_CUPS_OUT_CN")};
     }
     bool isSet() const { return !queueA.isEmpty() && !queueB.isEmpty(); }
 
@@ -94,7 +97,7 @@ struct CupsQueues
     // the same for a moment, while no job of the folder's queue is left. Empty after 90 s.
     QString waitForNewPdf(const QString &folder, const QStringList &before) const
     {
-        const QString queue = folder == outA ? queueA : queueB;
+        const QString queue = folder == outA ? queueA : folder == outB ? queueB : queueChinese;
         QDeadlineTimer deadline(90 * 1000);
         qint64 lastSize = -1;
         while (!deadline.hasExpired()) {

@@ -2,6 +2,7 @@
 
 #include "config/ProfileFile.h"
 #include "support/FakePrinterService.h"
+#include "support/ScriptedPreviewer.h"
 #include "support/ScriptedPrompter.h"
 #include "window/Frminput.h"
 
@@ -12,11 +13,13 @@
 
 namespace vozaroz::test {
 
-// A window on a temporary program folder with a scripted prompter and fake printers.
+// A window on a temporary program folder with a scripted prompter, scripted previews and fake
+// printers.
 struct WindowHarness
 {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
+    ScriptedPreviewer previewer;
     FakePrinterService printers;
     QStringList opened;
     QDate today = QDate(2026, 12, 5);
@@ -34,6 +37,7 @@ struct WindowHarness
         FrminputOptions options(dir.path());
         options.today = [this] { return today; };
         options.openFile = [this](const QString &path) { opened.append(path); };
+        options.previewer = &previewer;
         window = std::make_unique<Frminput>(prompter, printers, options);
         window->runStartup();
         return *window;
