@@ -1,6 +1,7 @@
 #include "app/StreamPrompter.h"
 #include "config/ProgramFolder.h"
 #include "config/Version.h"
+#include "journal/JournalServer.h"
 #include "printing/qt/QtPrinterService.h"
 #include "window/MainWindow.h"
 #include "window/QtPrompter.h"
@@ -21,6 +22,7 @@ struct Options
     bool version = false;
     bool startupOnly = false;
     std::optional<QByteArray> folder;
+    QString journal; // --journal postgresql://user@host:port/dbname
 };
 
 Options readOptions(int argc, char *argv[])
@@ -38,6 +40,10 @@ Options readOptions(int argc, char *argv[])
             options.folder = QByteArray(argv[++i]);
         else if (arg.startsWith("--folder="))
             options.folder = arg.mid(int(std::strlen("--folder=")));
+        else if (arg == "--journal" && i + 1 < argc)
+            options.journal = QString::fromLocal8Bit(argv[++i]);
+        else if (arg.startsWith("--journal="))
+            options.journal = QString::fromLocal8Bit(arg.mid(int(std::strlen("--journal="))));
     }
     return options;
 }
@@ -49,13 +55,16 @@ void printText(const QString &text)
 
 QString helpText(const vozaroz::ProgramFolder &folder)
 {
-    return QStringLiteral("用法：vozaroz [--folder 文件夹] [--help] [--version]\n"
-                          "支票套打：在预印的银行支票上套打出票日期、金额、收款人和用途。\n\n"
-                          "  --folder 文件夹  使用该文件夹的设置文件 chaqueconfig.ini（不存在时创建该文件夹）\n"
-                          "  --startup-only   只运行启动过程（读取或创建设置文件），消息写到标准错误输出，然后退出\n"
-                          "  --help           显示本说明\n"
-                          "  --version        显示版本\n\n")
-           + vozaroz::DescribeProgramFolder(folder) + u'\n';
+    return QStringLiteral(
+               "用法：vozaroz [--folder 文件夹] [--journal 服务器] [--help] [--version]\n"
+               "支票套打：在预印的银行支票上套打出票日期、金额、收款人和用途。\n\n"
+               "  --folder 文件夹  使用该文件夹的设置文件 chaqueconfig.ini（不存在时创建该文件夹）\n"
+               "  --journal postgresql://用户@主机:端口/数据库\n"
+               "                   打印记录写到该 PostgreSQL 服务器（密码在 ~/.pgpass 或 PGPASSWORD 中）\n"
+               "  --startup-only   只运行启动过程（读取或创建设置文件），消息写到标准错误输出，然后退出\n"
+               "  --help           显示本说明\n"
+               "  --version        显示版本\n\n") +
+           vozaroz::DescribeProgramFolder(folder) + u'\n';
 }
 
 void setNames()
@@ -85,12 +94,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     setNames();
     vozaroz::LoadQtChineseTexts();
+    vozaroz::SetJournalServerOption(options.journal);
     const vozaroz::ProgramFolder folder =
         vozaroz::ChooseProgramFolder(vozaroz::RunningProgramInputs(options.folder));
     vozaroz::QtPrompter windowPrompter;
     vozaroz::StreamPrompter streamPrompter;
-    vozaroz::Prompter &prompter = options.startupOnly ? static_cast<vozaroz::Prompter &>(streamPrompter)
-                                                      : windowPrompter;
+    vozaroz::Prompter &prompter =
+        options.startupOnly ? static_cast<vozaroz::Prompter &>(streamPrompter) : windowPrompter;
     vozaroz::QtPrinterService printers;
     if (!folder.problem.isEmpty())
         prompter.showMessage(folder.problem, QStringLiteral("提示："), vozaroz::MessageIcon::Warning);

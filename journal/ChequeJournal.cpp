@@ -2,6 +2,8 @@
 
 #include "config/SafeFile.h"
 #include "journal/JournalColumns.h"
+#include "journal/JournalSchema.h"
+#include "journal/SharedFolderJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,30 +94,14 @@ bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds = {})
     return q.exec();
 }
 
-// The schema steps: step n brings user_version n - 1 to n. Step 1 makes the table with the
-// columns of version 1; each later step adds the columns of its version.
+// The schema steps (JournalSchemaSteps): step n brings user_version n - 1 to n, its statements
+// joined by ";".
 const QStringList &migrationSteps()
 {
     static const QStringList steps = [] {
         QStringList steps;
-        for (int version = 1; version <= JournalSchemaVersion; ++version) {
-            QStringList definitions;
-            for (const JournalColumnInfo &column : JournalColumns()) {
-                if (column.since == version)
-                    definitions << QString::fromLatin1(column.sqlName) + u' ' +
-                                       QString::fromLatin1(column.sqlType);
-            }
-            if (version == 1) {
-                steps << QStringLiteral("CREATE TABLE cheques (%1);"
-                                        "CREATE INDEX cheques_printed_local ON cheques(printed_local);")
-                             .arg(definitions.join(QStringLiteral(", ")));
-            } else {
-                QStringList statements;
-                for (const QString &definition : definitions)
-                    statements << QStringLiteral("ALTER TABLE cheques ADD COLUMN ") + definition;
-                steps << statements.join(u';');
-            }
-        }
+        for (const QStringList &statements : JournalSchemaSteps(SqlDialect::Sqlite))
+            steps << statements.join(u';');
         return steps;
     }();
     return steps;
@@ -496,11 +482,8 @@ bool ChequeJournal::migrate(QString *error)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next() ||
-        q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
-        *error = q.lastError().isValid() ? q.lastError().text() : QStringLiteral("无法使用 WAL 模式");
+    if (!setJournalMode(error))
         return false;
-    }
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
         *error = q.lastError().text();
         return false;
@@ -530,6 +513,54 @@ bool ChequeJournal::migrate(QString *error)
             db.rollback();
             return false;
         }
+    }
+    return true;
+}
+
+bool ChequeJournal::checkLocks(QString *error) const
+{
+    // A probe lock of its own (an open file description lock, out of SQLite's range) taken and
+    // given back before SQLite holds any lock on the file: closing this descriptor then takes
+    // nothing from it.
+    const FileHandle file = OpenPlainFile(m_path, O_RDWR, error);
+    if (!file.isOpen())
+        return false;
+    struct flock lock
+    {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = SqlitePendingByte + SqliteLockBytes + 1;
+    lock.l_len = 1;
+    if (::fcntl(file.fd(), F_OFD_SETLK, &lock) != 0 && errno != EAGAIN && errno != EACCES) {
+        *error = QStringLiteral("打印记录所在的文件夹不支持文件锁（%1），几台电脑同时写入会丢失记录，"
+                                "程序不在这里保存打印记录。几台电脑共用的打印记录应放在 PostgreSQL 服务器上"
+                                "（vozaroz --journal postgresql://用户@服务器/数据库）。")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    lock.l_type = F_UNLCK;
+    ::fcntl(file.fd(), F_OFD_SETLK, &lock);
+    return true;
+}
+
+bool ChequeJournal::setJournalMode(QString *error)
+{
+    // WAL needs every program on one computer (its index is shared memory): in a folder of a
+    // network or FUSE file system the journal uses the rollback journal, and only where the
+    // folder's locks work.
+    const bool local = KindOfFolder(QFileInfo(m_path).absolutePath()) == FolderKind::Local;
+    if (!local && !checkLocks(error))
+        return false;
+    const QString mode = local ? QStringLiteral("wal") : QStringLiteral("delete");
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=") + mode) || !q.next() ||
+        q.value(0).toString().compare(mode, Qt::CaseInsensitive) != 0) {
+        *error = q.lastError().isValid()
+                     ? q.lastError().text()
+                     : QStringLiteral("无法使用 %1 模式（另一个程序仍以其他模式打开着打印记录）")
+                           .arg(mode.toUpper());
+        return false;
     }
     return true;
 }
@@ -611,6 +642,8 @@ bool ChequeJournal::append(JournalRecord &record, QString *error)
     };
     if (!open(&why))
         return fail(why);
+    if (record.uuid.isEmpty())
+        record.uuid = NewRecordUuid();
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
         return fail(describeSqlError(db.lastError()));
