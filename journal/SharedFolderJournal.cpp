@@ -170,17 +170,32 @@ QString SharedFolderJournal::writeLockPath() const
     return m_path + QStringLiteral(".writing");
 }
 
-bool SharedFolderJournal::reopen(QString *error)
+bool SharedFolderJournal::reopen(WriteLock &lock, QString *error) const
 {
+    if (!lock.take(error))
+        return false;
     // A new connection reads the file as the folder's server has it now, not as this computer
     // cached it.
     m_journal = std::make_unique<ChequeJournal>(m_path);
     return m_journal->open(error);
 }
 
+template <class Result, class Call>
+Result SharedFolderJournal::locked(Result none, QString *error, Call call) const
+{
+    WriteLock lock(writeLockPath());
+    QString why;
+    if (!reopen(lock, &why)) {
+        if (error)
+            *error = why;
+        return none;
+    }
+    return call(*m_journal);
+}
+
 QString SharedFolderJournal::location() const
 {
-    return m_journal->location();
+    return m_path;
 }
 
 bool SharedFolderJournal::exists() const
@@ -190,7 +205,7 @@ bool SharedFolderJournal::exists() const
 
 bool SharedFolderJournal::open(QString *error)
 {
-    return m_journal->open(error);
+    return locked(false, error, [](JournalStore &) { return true; });
 }
 
 bool SharedFolderJournal::isOpen() const
@@ -210,58 +225,55 @@ qint64 SharedFolderJournal::rowsKept() const
 
 bool SharedFolderJournal::canRecord(QString *why)
 {
-    return m_journal->canRecord(why);
+    return locked(false, why, [why](JournalStore &journal) { return journal.canRecord(why); });
 }
 
 bool SharedFolderJournal::append(JournalRecord &record, QString *error)
 {
-    WriteLock lock(writeLockPath());
     QString why;
-    if (!lock.take(&why) || !reopen(&why)) {
-        if (error)
-            *error = JournalSaveFailure(m_path, why);
-        return false;
-    }
-    return m_journal->append(record, error);
+    const bool written =
+        locked(false, &why, [&](JournalStore &journal) { return journal.append(record, error); });
+    if (!written && !why.isEmpty() && error)
+        *error = JournalSaveFailure(m_path, why);
+    return written;
 }
 
 bool SharedFolderJournal::voidRecord(qint64 id, const QString &reason, QString *error)
 {
-    WriteLock lock(writeLockPath());
     QString why;
-    if (!lock.take(&why) || !reopen(&why)) {
-        if (error)
-            *error = JournalSaveFailure(m_path, why);
-        return false;
-    }
-    return m_journal->voidRecord(id, reason, error);
+    const bool done =
+        locked(false, &why, [&](JournalStore &journal) { return journal.voidRecord(id, reason, error); });
+    if (!done && !why.isEmpty() && error)
+        *error = JournalSaveFailure(m_path, why);
+    return done;
 }
 
 bool SharedFolderJournal::setJobState(qint64 id, const QString &state, QString *error)
 {
-    WriteLock lock(writeLockPath());
     QString why;
-    if (!lock.take(&why) || !reopen(&why)) {
-        if (error)
-            *error = JournalSaveFailure(m_path, why);
-        return false;
-    }
-    return m_journal->setJobState(id, state, error);
+    const bool done =
+        locked(false, &why, [&](JournalStore &journal) { return journal.setJobState(id, state, error); });
+    if (!done && !why.isEmpty() && error)
+        *error = JournalSaveFailure(m_path, why);
+    return done;
 }
 
 QList<JournalRecord> SharedFolderJournal::records(const JournalFilter &filter) const
 {
-    return m_journal->records(filter);
+    return locked(QList<JournalRecord>(), nullptr,
+                  [&](JournalStore &journal) { return journal.records(filter); });
 }
 
 QList<JournalRecord> SharedFolderJournal::page(const JournalFilter &filter, qint64 beforeId, int limit) const
 {
-    return m_journal->page(filter, beforeId, limit);
+    return locked(QList<JournalRecord>(), nullptr,
+                  [&](JournalStore &journal) { return journal.page(filter, beforeId, limit); });
 }
 
 std::optional<JournalRecord> SharedFolderJournal::record(qint64 id) const
 {
-    return m_journal->record(id);
+    return locked(std::optional<JournalRecord>(), nullptr,
+                  [&](JournalStore &journal) { return journal.record(id); });
 }
 
 std::optional<JournalRecord> SharedFolderJournal::recentPrint(int bankIndex, const QString &payee,
@@ -269,12 +281,14 @@ std::optional<JournalRecord> SharedFolderJournal::recentPrint(int bankIndex, con
                                                               const std::array<QString, 3> &issueDate,
                                                               const QDateTime &since) const
 {
-    return m_journal->recentPrint(bankIndex, payee, amountFen, issueDate, since);
+    return locked(std::optional<JournalRecord>(), nullptr, [&](JournalStore &journal) {
+        return journal.recentPrint(bankIndex, payee, amountFen, issueDate, since);
+    });
 }
 
 JournalTotals SharedFolderJournal::totals(const JournalFilter &filter) const
 {
-    return m_journal->totals(filter);
+    return locked(JournalTotals(), nullptr, [&](JournalStore &journal) { return journal.totals(filter); });
 }
 
 } // namespace vozaroz

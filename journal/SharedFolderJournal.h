@@ -3,9 +3,11 @@
 // The SQLite journal in a folder on a network or FUSE file system (a shared drive of several
 // computers: CIFS/SMB, NFS, 9p, a FUSE mount). SQLite's WAL needs every program on one computer,
 // and the locks of such a folder may reach only the programs of one computer: there the journal
-// runs in SQLite's rollback journal mode with a busy timeout, and every write also takes a lock
-// file beside the journal, made by an exclusive create that the folder's own server decides, and
-// reads the journal afresh under it. A register shared between computers belongs on a server:
+// runs in SQLite's rollback journal mode with a busy timeout, and every read and write also takes
+// a lock file beside the journal, made by an exclusive create that the folder's own server
+// decides, and opens the journal afresh under it: a computer that cannot see another's SQLite
+// locks would otherwise take that one's journal of a write in progress for a crashed one and roll
+// it back. A register shared between computers belongs on a server:
 // the program says so once at start-up.
 
 #include "journal/JournalStore.h"
@@ -56,17 +58,20 @@ public:
                                              const QDateTime &since) const override;
     JournalTotals totals(const JournalFilter &filter = {}) const override;
 
-    // The lock file a write takes.
+    // The lock file each read and write takes.
     QString writeLockPath() const;
 
 private:
     class WriteLock;
-    // Opens the journal afresh (a new connection reads what other computers wrote); false with
-    // *error when it cannot, or when the lock file cannot be had.
-    bool reopen(QString *error);
+    // Takes the lock file and opens the journal afresh (a new connection reads what other
+    // computers wrote); false with *error when either cannot be done.
+    bool reopen(WriteLock &lock, QString *error) const;
+    // Runs `call` on the journal opened afresh under the lock file; `none` when that cannot be
+    // done (*error, when given, says why).
+    template <class Result, class Call> Result locked(Result none, QString *error, Call call) const;
 
     QString m_path;
-    std::unique_ptr<JournalStore> m_journal;
+    mutable std::unique_ptr<JournalStore> m_journal;
 };
 
 } // namespace vozaroz
