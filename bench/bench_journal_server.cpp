@@ -158,12 +158,20 @@ int measure(const QString &socket, int port)
         if (rows.size() != 256)
             return 1;
     }
+    QList<qint64> totalling;
+    for (int i = 0; i < 21; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (journal.totals().count != RecordCount)
+            return 1;
+        totalling.append(timer.nsecsElapsed());
+    }
     std::printf(
         "bench_journal_server: one record written over the Unix socket: median %.2f ms (201 records)\n",
         medianMs(writing));
     std::printf("bench_journal_server: %d records, the dialog open with its first rows: median %.1f ms; "
-                "the first 256 rows alone: median %.1f ms\n",
-                RecordCount, medianMs(opening), medianMs(firstPage));
+                "the first 256 rows alone: median %.1f ms; the footer's totals alone: median %.1f ms\n",
+                RecordCount, medianMs(opening), medianMs(firstPage), medianMs(totalling));
     return 0;
 }
 
