@@ -182,6 +182,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir stateFolder;
     const QString state = stateFolder.filePath(QStringLiteral("state"));
+    qputenv("VOZAROZ_PG_DURABLE", "1"); // every commit waits for the disk, as on a real server
     if (QProcess::execute(QStringLiteral("bash"),
                           {QStringLiteral(PG_SERVER_SCRIPT), QStringLiteral("start"), state}) != 0)
         return 1;

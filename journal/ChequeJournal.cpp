@@ -3,6 +3,7 @@
 #include "config/SafeFile.h"
 #include "journal/JournalColumns.h"
 #include "journal/JournalSchema.h"
+#include "journal/JournalSql.h"
 #include "journal/SharedFolderJournal.h"
 
 #include <QDir>
@@ -31,59 +32,6 @@ namespace {
 // SQLite's result codes for a file that is not a database and for a damaged one.
 const QString SqliteCorrupt = QStringLiteral("11");
 const QString SqliteNotADatabase = QStringLiteral("26");
-
-// Every column of the table, the id first, as "id,printed_local,…".
-const QString &allColumns()
-{
-    static const QString names = QStringLiteral("id,") + JournalValueColumnNames().join(u',');
-    return names;
-}
-
-// A record from a row of "SELECT <allColumns>".
-JournalRecord recordFromQuery(const QSqlQuery &q)
-{
-    JournalRecord r;
-    int i = 0;
-    for (const JournalColumnInfo &column : JournalColumns())
-        column.load(r, q.value(i++));
-    return r;
-}
-
-// "?,?,…" for `count` values.
-QString marks(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(u',');
-}
-
-// The WHERE clause of a filter ("" when it takes every record), with its values appended to binds.
-QString whereClause(const JournalFilter &filter, QVariantList *binds)
-{
-    QStringList terms;
-    if (filter.from.isValid()) {
-        terms << QStringLiteral("printed_local >= ?");
-        binds->append(filter.from.toString(Qt::ISODate));
-    }
-    if (filter.to.isValid()) {
-        terms << QStringLiteral("printed_local < ?");
-        binds->append(filter.to.addDays(1).toString(Qt::ISODate));
-    }
-    if (!filter.payee.isEmpty()) {
-        terms << QStringLiteral("instr(payee, ?) > 0");
-        binds->append(filter.payee);
-    }
-    if (filter.minFen) {
-        terms << QStringLiteral("amount_fen >= ?");
-        binds->append(*filter.minFen);
-    }
-    if (filter.maxFen) {
-        terms << QStringLiteral("amount_fen <= ?");
-        binds->append(*filter.maxFen);
-    }
-    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-}
 
 bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds = {})
 {
@@ -410,7 +358,7 @@ qint64 ChequeJournal::copyReadableRows(const QString &damaged)
             read.setForwardOnly(true);
             QSqlQuery write(db);
             write.prepare(QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)")
-                              .arg(allColumns(), marks(JournalColumns().size())));
+                              .arg(JournalSelectColumns(), SqlPlaceholders(JournalColumns().size())));
             // A column the damaged file lacks: one a later schema added gets its default (that of an
             // empty record), another 0.
             const QVariantList empty = JournalColumnValues(JournalRecord{});
@@ -649,8 +597,8 @@ bool ChequeJournal::append(JournalRecord &record, QString *error)
         return fail(describeSqlError(db.lastError()));
     QSqlQuery q(db);
     const QStringList columns = JournalValueColumnNames();
-    const QString sql =
-        QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)").arg(columns.join(u','), marks(columns.size()));
+    const QString sql = QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)")
+                            .arg(columns.join(u','), SqlPlaceholders(columns.size()));
     if (!exec(q, sql, JournalColumnValues(record))) {
         why = describeSqlError(q.lastError());
         db.rollback();
@@ -714,14 +662,15 @@ QList<JournalRecord> ChequeJournal::records(const JournalFilter &filter) const
     if (!m_open)
         return result;
     QVariantList binds;
-    const QString sql = QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC")
-                            .arg(allColumns(), whereClause(filter, &binds));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC")
+            .arg(JournalSelectColumns(), JournalWhereClause(filter, SqlDialect::Sqlite, &binds));
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     if (!exec(q, sql, binds))
         return result;
     while (q.next())
-        result.append(recordFromQuery(q));
+        result.append(JournalRecordFromQuery(q));
     return result;
 }
 
@@ -731,7 +680,7 @@ QList<JournalRecord> ChequeJournal::page(const JournalFilter &filter, qint64 bef
     if (!m_open || limit <= 0)
         return result;
     QVariantList binds;
-    QString where = whereClause(filter, &binds);
+    QString where = JournalWhereClause(filter, SqlDialect::Sqlite, &binds);
     if (beforeId > 0) {
         where += where.isEmpty() ? QStringLiteral(" WHERE id < ?") : QStringLiteral(" AND id < ?");
         binds.append(beforeId);
@@ -739,11 +688,13 @@ QList<JournalRecord> ChequeJournal::page(const JournalFilter &filter, qint64 bef
     binds.append(limit);
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    if (!exec(q, QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC LIMIT ?").arg(allColumns(), where),
+    if (!exec(q,
+              QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC LIMIT ?")
+                  .arg(JournalSelectColumns(), where),
               binds))
         return result;
     while (q.next())
-        result.append(recordFromQuery(q));
+        result.append(JournalRecordFromQuery(q));
     return result;
 }
 
@@ -752,9 +703,10 @@ std::optional<JournalRecord> ChequeJournal::record(qint64 id) const
     if (!m_open)
         return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!exec(q, QStringLiteral("SELECT %1 FROM cheques WHERE id = ?").arg(allColumns()), {id}) || !q.next())
+    if (!exec(q, QStringLiteral("SELECT %1 FROM cheques WHERE id = ?").arg(JournalSelectColumns()), {id}) ||
+        !q.next())
         return std::nullopt;
-    return recordFromQuery(q);
+    return JournalRecordFromQuery(q);
 }
 
 std::optional<JournalRecord> ChequeJournal::recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
@@ -768,14 +720,12 @@ std::optional<JournalRecord> ChequeJournal::recentPrint(int bankIndex, const QSt
     if (!exec(q,
               QStringLiteral("SELECT %1 FROM cheques WHERE bank_index = ? AND payee = ? AND amount_fen = ?"
                              " AND voided = 0 AND printed_utc >= ? ORDER BY id DESC")
-                  .arg(allColumns()),
+                  .arg(JournalSelectColumns()),
               {bankIndex, payee, amountFen, JournalUtcText(since)}))
         return std::nullopt;
-    const auto number = [](const QString &figures) { return figures.trimmed().toInt(); };
     while (q.next()) {
-        JournalRecord r = recordFromQuery(q);
-        if (number(r.issueDate[0]) == number(issueDate[0]) &&
-            number(r.issueDate[1]) == number(issueDate[1]) && number(r.issueDate[2]) == number(issueDate[2]))
+        JournalRecord r = JournalRecordFromQuery(q);
+        if (SameIssueDate(r.issueDate, issueDate))
             return r;
     }
     return std::nullopt;
@@ -787,7 +737,7 @@ JournalTotals ChequeJournal::totals(const JournalFilter &filter) const
     if (!m_open)
         return totals;
     QVariantList binds;
-    QString where = whereClause(filter, &binds);
+    QString where = JournalWhereClause(filter, SqlDialect::Sqlite, &binds);
     where += where.isEmpty() ? QStringLiteral(" WHERE voided = 0") : QStringLiteral(" AND voided = 0");
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (exec(q, QStringLiteral("SELECT count(*), coalesce(sum(amount_fen), 0) FROM cheques") + where,

@@ -3,11 +3,13 @@
 #include "config/SafeFile.h"
 #include "journal/JournalColumns.h"
 #include "journal/JournalSchema.h"
+#include "journal/JournalSql.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -25,61 +27,14 @@ constexpr qint64 SchemaLockKey = 0x766f7a61726f7a31; // "vozaroz1"
 constexpr int PendingRetryMs = 30 * 1000;
 constexpr int PendingLockWaitMs = 5000;
 
-const QString &allColumns()
-{
-    static const QString names = QStringLiteral("id,") + JournalValueColumnNames().join(u',');
-    return names;
-}
-
-JournalRecord recordFromQuery(const QSqlQuery &q)
-{
-    JournalRecord r;
-    int i = 0;
-    for (const JournalColumnInfo &column : JournalColumns())
-        column.load(r, q.value(i++));
-    return r;
-}
-
-QString marks(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(u',');
-}
-
-// The WHERE clause of a filter ("" when it takes every record), with its values appended to binds.
-QString whereClause(const JournalFilter &filter, QVariantList *binds)
-{
-    QStringList terms;
-    if (filter.from.isValid()) {
-        terms << QStringLiteral("printed_local >= ?");
-        binds->append(filter.from.toString(Qt::ISODate));
-    }
-    if (filter.to.isValid()) {
-        terms << QStringLiteral("printed_local < ?");
-        binds->append(filter.to.addDays(1).toString(Qt::ISODate));
-    }
-    if (!filter.payee.isEmpty()) {
-        terms << QStringLiteral("strpos(payee, ?) > 0");
-        binds->append(filter.payee);
-    }
-    if (filter.minFen) {
-        terms << QStringLiteral("amount_fen >= ?");
-        binds->append(*filter.minFen);
-    }
-    if (filter.maxFen) {
-        terms << QStringLiteral("amount_fen <= ?");
-        binds->append(*filter.maxFen);
-    }
-    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-}
-
 QString serverWords(const QSqlError &error)
 {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
+    // The client library's lines come indented with tabs.
+    static const QRegularExpression lineBreak(QStringLiteral("\\s*\\n\\s*"));
+    text.replace(lineBreak, QStringLiteral("\n"));
     return text.isEmpty() ? QStringLiteral("服务器出错") : text;
 }
 
@@ -319,7 +274,7 @@ bool PgJournal::insert(JournalRecord &record, QString *error)
     std::optional<QSqlQuery> q =
         run(QStringLiteral("INSERT INTO cheques (%1) VALUES (%2) "
                            "ON CONFLICT (uuid) WHERE uuid <> '' DO NOTHING RETURNING id")
-                .arg(columns.join(u','), marks(columns.size())),
+                .arg(columns.join(u','), SqlPlaceholders(columns.size())),
             JournalColumnValues(record), error);
     if (!q)
         return false;
@@ -464,11 +419,12 @@ QList<JournalRecord> PgJournal::records(const JournalFilter &filter) const
     if (!m_open)
         return result;
     QVariantList binds;
-    std::optional<QSqlQuery> q = run(QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC")
-                                         .arg(allColumns(), whereClause(filter, &binds)),
-                                     binds, nullptr);
+    std::optional<QSqlQuery> q =
+        run(QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC")
+                .arg(JournalSelectColumns(), JournalWhereClause(filter, SqlDialect::Postgres, &binds)),
+            binds, nullptr);
     while (q && q->next())
-        result.append(recordFromQuery(*q));
+        result.append(JournalRecordFromQuery(*q));
     return result;
 }
 
@@ -478,17 +434,17 @@ QList<JournalRecord> PgJournal::page(const JournalFilter &filter, qint64 beforeI
     if (!m_open || limit <= 0)
         return result;
     QVariantList binds;
-    QString where = whereClause(filter, &binds);
+    QString where = JournalWhereClause(filter, SqlDialect::Postgres, &binds);
     if (beforeId > 0) {
         where += where.isEmpty() ? QStringLiteral(" WHERE id < ?") : QStringLiteral(" AND id < ?");
         binds.append(beforeId);
     }
     binds.append(limit);
-    std::optional<QSqlQuery> q =
-        run(QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC LIMIT ?").arg(allColumns(), where),
-            binds, nullptr);
+    std::optional<QSqlQuery> q = run(QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC LIMIT ?")
+                                         .arg(JournalSelectColumns(), where),
+                                     binds, nullptr);
     while (q && q->next())
-        result.append(recordFromQuery(*q));
+        result.append(JournalRecordFromQuery(*q));
     return result;
 }
 
@@ -497,10 +453,10 @@ std::optional<JournalRecord> PgJournal::record(qint64 id) const
     if (!m_open)
         return std::nullopt;
     std::optional<QSqlQuery> q =
-        run(QStringLiteral("SELECT %1 FROM cheques WHERE id = ?").arg(allColumns()), {id}, nullptr);
+        run(QStringLiteral("SELECT %1 FROM cheques WHERE id = ?").arg(JournalSelectColumns()), {id}, nullptr);
     if (!q || !q->next())
         return std::nullopt;
-    return recordFromQuery(*q);
+    return JournalRecordFromQuery(*q);
 }
 
 std::optional<JournalRecord> PgJournal::recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
@@ -512,13 +468,11 @@ std::optional<JournalRecord> PgJournal::recentPrint(int bankIndex, const QString
     std::optional<QSqlQuery> q =
         run(QStringLiteral("SELECT %1 FROM cheques WHERE bank_index = ? AND payee = ? AND amount_fen = ?"
                            " AND voided = 0 AND printed_utc >= ? ORDER BY id DESC")
-                .arg(allColumns()),
+                .arg(JournalSelectColumns()),
             {bankIndex, payee, amountFen, JournalUtcText(since)}, nullptr);
-    const auto number = [](const QString &figures) { return figures.trimmed().toInt(); };
     while (q && q->next()) {
-        JournalRecord r = recordFromQuery(*q);
-        if (number(r.issueDate[0]) == number(issueDate[0]) &&
-            number(r.issueDate[1]) == number(issueDate[1]) && number(r.issueDate[2]) == number(issueDate[2]))
+        JournalRecord r = JournalRecordFromQuery(*q);
+        if (SameIssueDate(r.issueDate, issueDate))
             return r;
     }
     return std::nullopt;
@@ -530,7 +484,7 @@ JournalTotals PgJournal::totals(const JournalFilter &filter) const
     if (!m_open)
         return totals;
     QVariantList binds;
-    QString where = whereClause(filter, &binds);
+    QString where = JournalWhereClause(filter, SqlDialect::Postgres, &binds);
     where += where.isEmpty() ? QStringLiteral(" WHERE voided = 0") : QStringLiteral(" AND voided = 0");
     std::optional<QSqlQuery> q =
         run(QStringLiteral("SELECT count(*), coalesce(sum(amount_fen), 0)::text FROM cheques") + where, binds,

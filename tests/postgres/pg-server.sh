@@ -11,6 +11,8 @@
 # STATE is a file of shell assignments the tests read: PG_BIN, PG_DIR, PG_SOCKET (the socket
 # folder), PG_PORT, PG_USER (a superuser), PG_PASSWORD (its password over the loopback port).
 # Without root, or without the server's programs, `start` writes no STATE and the tests skip.
+# The server does not wait for the disk (fsync off: the cluster is thrown away afterwards) unless
+# VOZAROZ_PG_DURABLE=1, as for the benchmark.
 set -uo pipefail
 
 [ "$#" -eq 2 ] || { echo "usage: $0 start|stop|halt|resume STATE" >&2; exit 2; }
@@ -45,11 +47,14 @@ start)
         rm -rf "$dir"
         exit 1
     fi
+    durability="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    [ "${VOZAROZ_PG_DURABLE:-0}" = 1 ] && durability=""
+    echo "$durability" >"$dir/durability"
     started=""
     for _ in $(seq 1 20); do
         port=$((20000 + RANDOM % 30000))
         if as_server "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-                -o "-p $port -k $dir/socket -c listen_addresses=127.0.0.1 -c unix_socket_permissions=0777" \
+                -o "-p $port -k $dir/socket -c listen_addresses=127.0.0.1 -c unix_socket_permissions=0777 $durability" \
                 start >/dev/null 2>&1; then
             started=1
             break
@@ -85,7 +90,7 @@ stop | halt | resume)
         ;;
     resume)
         as_server "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 30 \
-            -o "-p $PG_PORT -k $PG_SOCKET -c listen_addresses=127.0.0.1 -c unix_socket_permissions=0777" \
+            -o "-p $PG_PORT -k $PG_SOCKET -c listen_addresses=127.0.0.1 -c unix_socket_permissions=0777 $(cat "$PG_DIR/durability")" \
             start >/dev/null
         ;;
     esac

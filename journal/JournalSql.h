@@ -1,0 +1,31 @@
+#pragma once
+
+// The SQL that every kind of journal writes alike: the columns a query reads, a record from its
+// row, the WHERE clause of a filter, and how a recorded issue date compares with one typed.
+
+#include "journal/JournalSchema.h"
+#include "journal/JournalStore.h"
+
+#include <QVariantList>
+
+class QSqlQuery;
+
+namespace vozaroz {
+
+// Every column of the table, the id first, as "id,printed_local,…".
+const QString &JournalSelectColumns();
+
+// A record from a row of "SELECT <JournalSelectColumns()>".
+JournalRecord JournalRecordFromQuery(const QSqlQuery &query);
+
+// "?,?,…" for `count` values.
+QString SqlPlaceholders(qsizetype count);
+
+// The WHERE clause of a filter ("" when it takes every record), with its values appended to binds.
+QString JournalWhereClause(const JournalFilter &filter, SqlDialect dialect, QVariantList *binds);
+
+// Whether two issue dates as typed are one date: year, month and day compared as numbers, so that
+// 2024-03-05 is 2024-3-5.
+bool SameIssueDate(const std::array<QString, 3> &a, const std::array<QString, 3> &b);
+
+} // namespace vozaroz
