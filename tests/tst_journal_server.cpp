@@ -1,6 +1,8 @@
 // The journal on a PostgreSQL server: its address, the schema made by programs starting together,
 // several programs printing into one server, the notices of a change, and a server that stops
 // answering in the middle of a day (the pending file, and every record arriving once).
+#include "config/ProfileFile.h"
+#include "config/SettingsKeys.h"
 #include "journal/JournalSchema.h"
 #include "journal/JournalServer.h"
 #include "journal/PgJournal.h"
@@ -80,6 +82,7 @@ private slots:
     void initTestCase();
     void addressOfTheServer_data();
     void addressOfTheServer();
+    void journalChosenByCommandLineOrSettings();
     void schemaMadeOnceByProgramsStartingTogether();
     void twoProgramsPrintIntoOneServer();
     void otherProgramsPrintsAreNoticed();
@@ -160,6 +163,25 @@ void TestJournalServer::addressOfTheServer()
     QTEST(address->port, "port");
     QTEST(address->database, "database");
     QTEST(address->options, "options");
+}
+
+void TestJournalServer::journalChosenByCommandLineOrSettings()
+{
+    QTemporaryDir folder;
+    const auto kind = [&folder] {
+        const std::unique_ptr<JournalStore> journal = MakeJournalStore(folder.path());
+        return dynamic_cast<PgJournal *>(journal.get()) ? journal->location() : QStringLiteral("sqlite");
+    };
+    QCOMPARE(kind(), QStringLiteral("sqlite"));
+    const QString office = QStringLiteral("postgresql://kuaiji@db.office/cheques");
+    QVERIFY(WriteIniValue(SettingsFilePath(folder.path()), JournalSection.toString(),
+                          JournalServerKey.toString(), office));
+    QCOMPARE(kind(), office);
+    const QString given = QStringLiteral("postgresql://kuaiji@10.0.0.5:5433/test");
+    SetJournalServerOption(given);
+    QCOMPARE(kind(), given); // the command line comes first
+    SetJournalServerOption(QString());
+    QCOMPARE(kind(), office);
 }
 
 void TestJournalServer::schemaMadeOnceByProgramsStartingTogether()
