@@ -55,16 +55,13 @@ void printText(const QString &text)
 
 QString helpText(const vozaroz::ProgramFolder &folder)
 {
-    return QStringLiteral(
-               "用法：vozaroz [--folder 文件夹] [--journal 服务器] [--help] [--version]\n"
-               "支票套打：在预印的银行支票上套打出票日期、金额、收款人和用途。\n\n"
-               "  --folder 文件夹  使用该文件夹的设置文件 chaqueconfig.ini（不存在时创建该文件夹）\n"
-               "  --journal postgresql://用户@主机:端口/数据库\n"
-               "                   打印记录写到该 PostgreSQL 服务器（密码在 ~/.pgpass 或 PGPASSWORD 中）\n"
-               "  --startup-only   只运行启动过程（读取或创建设置文件），消息写到标准错误输出，然后退出\n"
-               "  --help           显示本说明\n"
-               "  --version        显示版本\n\n") +
-           vozaroz::DescribeProgramFolder(folder) + u'\n';
+    return QStringLiteral("用法：vozaroz [--folder 文件夹] [--help] [--version]\n"
+                          "支票套打：在预印的银行支票上套打出票日期、金额、收款人和用途。\n\n"
+                          "  --folder 文件夹  使用该文件夹的设置文件 chaqueconfig.ini（不存在时创建该文件夹）\n"
+                          "  --startup-only   只运行启动过程（读取或创建设置文件），消息写到标准错误输出，然后退出\n"
+                          "  --help           显示本说明\n"
+                          "  --version        显示版本\n\n")
+           + vozaroz::DescribeProgramFolder(folder) + u'\n';
 }
 
 void setNames()
