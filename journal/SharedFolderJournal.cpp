@@ -291,4 +291,14 @@ JournalTotals SharedFolderJournal::totals(const JournalFilter &filter) const
     return locked(JournalTotals(), nullptr, [&](JournalStore &journal) { return journal.totals(filter); });
 }
 
+qint64 SharedFolderJournal::changeStamp() const
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return 0;
+    return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec + st.st_size;
+}
+
 } // namespace vozaroz

@@ -57,6 +57,9 @@ public:
                                              const std::array<QString, 3> &issueDate,
                                              const QDateTime &since) const override;
     JournalTotals totals(const JournalFilter &filter = {}) const override;
+    // The file's time of change and size as the folder tells them: every write of any computer
+    // changes them.
+    qint64 changeStamp() const override;
 
     // The lock file each read and write takes.
     QString writeLockPath() const;

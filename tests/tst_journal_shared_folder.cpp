@@ -96,6 +96,13 @@ void TestJournalSharedFolder::rollbackJournalAndTheNote()
     const std::unique_ptr<JournalStore> other = MakeJournalStore(m_mounts[1], QString());
     QVERIFY(other->open());
     QCOMPARE(other->records().size(), 1);
+    // A write of the other computer changes the stamp this one reads.
+    const qint64 stamp = journal->changeStamp();
+    JournalRecord second =
+        test::SampleRecord(QStringLiteral("乙"), 200, QStringLiteral("2026-12-05 09:01:00"));
+    QVERIFY(other->append(second, &error));
+    QTRY_VERIFY_WITH_TIMEOUT(journal->changeStamp() != stamp, 2000);
+    QCOMPARE(journal->records().size(), 2);
 }
 
 void TestJournalSharedFolder::windowSaysItOnceAtStartup()
