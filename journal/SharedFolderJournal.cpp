@@ -260,18 +260,24 @@ bool SharedFolderJournal::setJobState(qint64 id, const QString &state, QString *
 
 QList<JournalRecord> SharedFolderJournal::records(const JournalFilter &filter) const
 {
+    if (!isOpen())
+        return {}; // a read of a journal that is not open finds nothing
     return locked(QList<JournalRecord>(), nullptr,
                   [&](JournalStore &journal) { return journal.records(filter); });
 }
 
 QList<JournalRecord> SharedFolderJournal::page(const JournalFilter &filter, qint64 beforeId, int limit) const
 {
+    if (!isOpen())
+        return {}; // a read of a journal that is not open finds nothing
     return locked(QList<JournalRecord>(), nullptr,
                   [&](JournalStore &journal) { return journal.page(filter, beforeId, limit); });
 }
 
 std::optional<JournalRecord> SharedFolderJournal::record(qint64 id) const
 {
+    if (!isOpen())
+        return std::nullopt; // a read of a journal that is not open finds nothing
     return locked(std::optional<JournalRecord>(), nullptr,
                   [&](JournalStore &journal) { return journal.record(id); });
 }
@@ -281,6 +287,8 @@ std::optional<JournalRecord> SharedFolderJournal::recentPrint(int bankIndex, con
                                                               const std::array<QString, 3> &issueDate,
                                                               const QDateTime &since) const
 {
+    if (!isOpen())
+        return std::nullopt; // a read of a journal that is not open finds nothing
     return locked(std::optional<JournalRecord>(), nullptr, [&](JournalStore &journal) {
         return journal.recentPrint(bankIndex, payee, amountFen, issueDate, since);
     });
@@ -288,6 +296,8 @@ std::optional<JournalRecord> SharedFolderJournal::recentPrint(int bankIndex, con
 
 JournalTotals SharedFolderJournal::totals(const JournalFilter &filter) const
 {
+    if (!isOpen())
+        return {}; // a read of a journal that is not open finds nothing
     return locked(JournalTotals(), nullptr, [&](JournalStore &journal) { return journal.totals(filter); });
 }
 
