@@ -252,10 +252,15 @@ bool PgJournal::canRecord(QString *why)
     QSqlDatabase::database(probe, false).close();
     QSqlDatabase::removeDatabase(probe);
     if (answered && open(&reason)) {
-        if (run(QStringLiteral("SELECT has_table_privilege('cheques', 'INSERT')"), {}, &reason)) {
+        std::optional<QSqlQuery> q =
+            run(QStringLiteral("SELECT has_table_privilege('cheques', 'INSERT, UPDATE')"), {}, &reason);
+        if (q && q->next() && q->value(0).toBool()) {
             sendPending();
             return true;
         }
+        if (q)
+            reason = QStringLiteral("数据库用户 %1 没有写入打印记录的权限")
+                         .arg(m_address.user.isEmpty() ? QStringLiteral("（默认用户）") : m_address.user);
     }
     if (why)
         *why = answered ? reason

@@ -88,6 +88,7 @@ private slots:
     void otherProgramsPrintsAreNoticed();
     void passwordFromTheEnvironment();
     void newerSchemaIsLeftAlone();
+    void readOnlyUserIsToldBeforeThePrint();
     void serverThatHangsIsNotWaitedFor();
     void serverDownInTheMiddleOfTheDay();
     void windowPrintsWhileTheServerIsDown();
@@ -277,6 +278,33 @@ void TestJournalServer::newerSchemaIsLeftAlone()
     QVERIFY(!journal.open(&error));
     QVERIFY2(error.contains(QStringLiteral("较新版本")), qPrintable(error));
     QCOMPARE(ServerValue(url, QStringLiteral("SELECT version FROM schema_version")), 99);
+}
+
+void TestJournalServer::readOnlyUserIsToldBeforeThePrint()
+{
+    if (!m_server)
+        QSKIP("no private PostgreSQL server");
+    const QString url = test::NewDatabase(*m_server);
+    {
+        PgJournal journal(url, m_folder.path());
+        QVERIFY(journal.open());
+    }
+    // An auditor's login that may read the register but not write it.
+    const QString auditor = QStringLiteral("auditor_%1").arg(QCoreApplication::applicationPid());
+    ServerValue(url, QStringLiteral("CREATE ROLE %1 LOGIN").arg(auditor));
+    ServerValue(url, QStringLiteral("GRANT SELECT ON cheques, schema_version TO %1").arg(auditor));
+    QCOMPARE(
+        ServerValue(url, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = '%1'").arg(auditor)),
+        1);
+    QString readOnly = url;
+    readOnly.replace(QStringLiteral("//%1@").arg(m_server->user), QStringLiteral("//%1@").arg(auditor));
+    PgJournal journal(readOnly, m_folder.path());
+    QString why;
+    QVERIFY2(journal.open(&why), qPrintable(why));
+    QVERIFY(!journal.canRecord(&why));
+    QVERIFY2(why.contains(QStringLiteral("没有写入打印记录的权限")) && why.contains(auditor),
+             qPrintable(why));
+    QVERIFY(journal.records().isEmpty());
 }
 
 void TestJournalServer::serverThatHangsIsNotWaitedFor()
