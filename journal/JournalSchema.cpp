@@ -26,9 +26,17 @@ QStringList extraStatements(int version, SqlDialect dialect)
         }
         return statements;
     }
-    case 3:
+    case 3: {
         // Records written before this version have no identity ("") and stay out of the index.
-        return {QStringLiteral("CREATE UNIQUE INDEX cheques_uuid ON cheques(uuid) WHERE uuid <> ''")};
+        QStringList statements{
+            QStringLiteral("CREATE UNIQUE INDEX cheques_uuid ON cheques(uuid) WHERE uuid <> ''")};
+        // The totals of the dialog's footer read this index alone on a server, not the whole table.
+        if (server)
+            statements << QStringLiteral(
+                "CREATE INDEX cheques_totals ON cheques(printed_local) INCLUDE (amount_fen) "
+                "WHERE voided = 0");
+        return statements;
+    }
     default:
         return {};
     }
