@@ -662,9 +662,7 @@ QList<JournalRecord> ChequeJournal::records(const JournalFilter &filter) const
     if (!m_open)
         return result;
     QVariantList binds;
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC")
-            .arg(JournalSelectColumns(), JournalWhereClause(filter, SqlDialect::Sqlite, &binds));
+    const QString sql = JournalRecordsSql(filter, SqlDialect::Sqlite, &binds);
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     if (!exec(q, sql, binds))
@@ -680,18 +678,10 @@ QList<JournalRecord> ChequeJournal::page(const JournalFilter &filter, qint64 bef
     if (!m_open || limit <= 0)
         return result;
     QVariantList binds;
-    QString where = JournalWhereClause(filter, SqlDialect::Sqlite, &binds);
-    if (beforeId > 0) {
-        where += where.isEmpty() ? QStringLiteral(" WHERE id < ?") : QStringLiteral(" AND id < ?");
-        binds.append(beforeId);
-    }
-    binds.append(limit);
+    const QString sql = JournalPageSql(filter, SqlDialect::Sqlite, beforeId, limit, &binds);
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    if (!exec(q,
-              QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC LIMIT ?")
-                  .arg(JournalSelectColumns(), where),
-              binds))
+    if (!exec(q, sql, binds))
         return result;
     while (q.next())
         result.append(JournalRecordFromQuery(q));
@@ -717,11 +707,8 @@ std::optional<JournalRecord> ChequeJournal::recentPrint(int bankIndex, const QSt
         return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    if (!exec(q,
-              QStringLiteral("SELECT %1 FROM cheques WHERE bank_index = ? AND payee = ? AND amount_fen = ?"
-                             " AND voided = 0 AND printed_utc >= ? ORDER BY id DESC")
-                  .arg(JournalSelectColumns()),
-              {bankIndex, payee, amountFen, JournalUtcText(since)}))
+    QVariantList binds;
+    if (!exec(q, JournalRecentPrintSql(bankIndex, payee, amountFen, since, &binds), binds))
         return std::nullopt;
     while (q.next()) {
         JournalRecord r = JournalRecordFromQuery(q);
@@ -737,12 +724,9 @@ JournalTotals ChequeJournal::totals(const JournalFilter &filter) const
     if (!m_open)
         return totals;
     QVariantList binds;
-    QString where = JournalWhereClause(filter, SqlDialect::Sqlite, &binds);
-    where += where.isEmpty() ? QStringLiteral(" WHERE voided = 0") : QStringLiteral(" AND voided = 0");
+    const QString sql = JournalTotalsSql(filter, SqlDialect::Sqlite, &binds);
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (exec(q, QStringLiteral("SELECT count(*), coalesce(sum(amount_fen), 0) FROM cheques") + where,
-             binds) &&
-        q.next()) {
+    if (exec(q, sql, binds) && q.next()) {
         totals.count = q.value(0).toLongLong();
         totals.sumFen = q.value(1).toLongLong();
     }

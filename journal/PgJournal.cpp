@@ -424,10 +424,7 @@ QList<JournalRecord> PgJournal::records(const JournalFilter &filter) const
     if (!m_open)
         return result;
     QVariantList binds;
-    std::optional<QSqlQuery> q =
-        run(QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC")
-                .arg(JournalSelectColumns(), JournalWhereClause(filter, SqlDialect::Postgres, &binds)),
-            binds, nullptr);
+    std::optional<QSqlQuery> q = run(JournalRecordsSql(filter, SqlDialect::Postgres, &binds), binds, nullptr);
     while (q && q->next())
         result.append(JournalRecordFromQuery(*q));
     return result;
@@ -439,15 +436,8 @@ QList<JournalRecord> PgJournal::page(const JournalFilter &filter, qint64 beforeI
     if (!m_open || limit <= 0)
         return result;
     QVariantList binds;
-    QString where = JournalWhereClause(filter, SqlDialect::Postgres, &binds);
-    if (beforeId > 0) {
-        where += where.isEmpty() ? QStringLiteral(" WHERE id < ?") : QStringLiteral(" AND id < ?");
-        binds.append(beforeId);
-    }
-    binds.append(limit);
-    std::optional<QSqlQuery> q = run(QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC LIMIT ?")
-                                         .arg(JournalSelectColumns(), where),
-                                     binds, nullptr);
+    std::optional<QSqlQuery> q =
+        run(JournalPageSql(filter, SqlDialect::Postgres, beforeId, limit, &binds), binds, nullptr);
     while (q && q->next())
         result.append(JournalRecordFromQuery(*q));
     return result;
@@ -470,11 +460,9 @@ std::optional<JournalRecord> PgJournal::recentPrint(int bankIndex, const QString
 {
     if (!m_open)
         return std::nullopt;
+    QVariantList binds;
     std::optional<QSqlQuery> q =
-        run(QStringLiteral("SELECT %1 FROM cheques WHERE bank_index = ? AND payee = ? AND amount_fen = ?"
-                           " AND voided = 0 AND printed_utc >= ? ORDER BY id DESC")
-                .arg(JournalSelectColumns()),
-            {bankIndex, payee, amountFen, JournalUtcText(since)}, nullptr);
+        run(JournalRecentPrintSql(bankIndex, payee, amountFen, since, &binds), binds, nullptr);
     while (q && q->next()) {
         JournalRecord r = JournalRecordFromQuery(*q);
         if (SameIssueDate(r.issueDate, issueDate))
@@ -489,14 +477,10 @@ JournalTotals PgJournal::totals(const JournalFilter &filter) const
     if (!m_open)
         return totals;
     QVariantList binds;
-    QString where = JournalWhereClause(filter, SqlDialect::Postgres, &binds);
-    where += where.isEmpty() ? QStringLiteral(" WHERE voided = 0") : QStringLiteral(" AND voided = 0");
-    std::optional<QSqlQuery> q =
-        run(QStringLiteral("SELECT count(*), coalesce(sum(amount_fen), 0)::text FROM cheques") + where, binds,
-            nullptr);
+    std::optional<QSqlQuery> q = run(JournalTotalsSql(filter, SqlDialect::Postgres, &binds), binds, nullptr);
     if (q && q->next()) {
         totals.count = q->value(0).toLongLong();
-        totals.sumFen = q->value(1).toString().toLongLong();
+        totals.sumFen = q->value(1).toLongLong();
     }
     return totals;
 }
