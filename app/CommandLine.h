@@ -27,6 +27,7 @@ struct CommandLine
     bool startupOnly = false;
     bool createFolder = false;
     std::optional<QByteArray> folder;
+    QString journal; // --journal postgresql://user@host:port/dbname; "" → the settings file says
     QString error; // not empty: the command line is wrong, and why (one line)
 };
 

@@ -2,6 +2,7 @@
 #include "app/StreamPrompter.h"
 #include "config/ProgramFolder.h"
 #include "config/Version.h"
+#include "journal/JournalServer.h"
 #include "printing/qt/QtPrinterService.h"
 #include "window/DesktopCommands.h"
 #include "window/MainWindow.h"
@@ -100,6 +101,7 @@ int main(int argc, char *argv[])
     releaseMessages();
     setNames();
     vozaroz::LoadQtChineseTexts();
+    vozaroz::SetJournalServerOption(options.journal);
     const vozaroz::ProgramFolder folder =
         vozaroz::ChooseProgramFolder(vozaroz::RunningProgramInputs(options.folder));
     vozaroz::QtPrompter windowPrompter;

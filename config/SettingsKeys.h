@@ -43,4 +43,10 @@ inline constexpr QStringView StandardCapitalKey = u"standardcapital";
 inline constexpr QStringView DictionarySection = u"dicts";
 inline constexpr QStringView PayeeDictionaryKey = u"person";
 
+// The journal of printed cheques on a server, as plain text: [journal]
+// server=postgresql://user@host:port/dbname (never a password). Without it the journal is the SQLite file in
+// the program folder.
+inline constexpr QStringView JournalSection = u"journal";
+inline constexpr QStringView JournalServerKey = u"server";
+
 } // namespace vozaroz

@@ -2,6 +2,9 @@
 
 #include "config/SafeFile.h"
 #include "journal/JournalColumns.h"
+#include "journal/JournalSchema.h"
+#include "journal/JournalSql.h"
+#include "journal/SharedFolderJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,59 +33,6 @@ namespace {
 const QString SqliteCorrupt = QStringLiteral("11");
 const QString SqliteNotADatabase = QStringLiteral("26");
 
-// Every column of the table, the id first, as "id,printed_local,…".
-const QString &allColumns()
-{
-    static const QString names = QStringLiteral("id,") + JournalValueColumnNames().join(u',');
-    return names;
-}
-
-// A record from a row of "SELECT <allColumns>".
-JournalRecord recordFromQuery(const QSqlQuery &q)
-{
-    JournalRecord r;
-    int i = 0;
-    for (const JournalColumnInfo &column : JournalColumns())
-        column.load(r, q.value(i++));
-    return r;
-}
-
-// "?,?,…" for `count` values.
-QString marks(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(u',');
-}
-
-// The WHERE clause of a filter ("" when it takes every record), with its values appended to binds.
-QString whereClause(const JournalFilter &filter, QVariantList *binds)
-{
-    QStringList terms;
-    if (filter.from.isValid()) {
-        terms << QStringLiteral("printed_local >= ?");
-        binds->append(filter.from.toString(Qt::ISODate));
-    }
-    if (filter.to.isValid()) {
-        terms << QStringLiteral("printed_local < ?");
-        binds->append(filter.to.addDays(1).toString(Qt::ISODate));
-    }
-    if (!filter.payee.isEmpty()) {
-        terms << QStringLiteral("instr(payee, ?) > 0");
-        binds->append(filter.payee);
-    }
-    if (filter.minFen) {
-        terms << QStringLiteral("amount_fen >= ?");
-        binds->append(*filter.minFen);
-    }
-    if (filter.maxFen) {
-        terms << QStringLiteral("amount_fen <= ?");
-        binds->append(*filter.maxFen);
-    }
-    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-}
-
 bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds = {})
 {
     if (!q.prepare(sql))
@@ -92,30 +42,14 @@ bool exec(QSqlQuery &q, const QString &sql, const QVariantList &binds = {})
     return q.exec();
 }
 
-// The schema steps: step n brings user_version n - 1 to n. Step 1 makes the table with the
-// columns of version 1; each later step adds the columns of its version.
+// The schema steps (JournalSchemaSteps): step n brings user_version n - 1 to n, its statements
+// joined by ";".
 const QStringList &migrationSteps()
 {
     static const QStringList steps = [] {
         QStringList steps;
-        for (int version = 1; version <= JournalSchemaVersion; ++version) {
-            QStringList definitions;
-            for (const JournalColumnInfo &column : JournalColumns()) {
-                if (column.since == version)
-                    definitions << QString::fromLatin1(column.sqlName) + u' ' +
-                                       QString::fromLatin1(column.sqlType);
-            }
-            if (version == 1) {
-                steps << QStringLiteral("CREATE TABLE cheques (%1);"
-                                        "CREATE INDEX cheques_printed_local ON cheques(printed_local);")
-                             .arg(definitions.join(QStringLiteral(", ")));
-            } else {
-                QStringList statements;
-                for (const QString &definition : definitions)
-                    statements << QStringLiteral("ALTER TABLE cheques ADD COLUMN ") + definition;
-                steps << statements.join(u';');
-            }
-        }
+        for (const QStringList &statements : JournalSchemaSteps(SqlDialect::Sqlite))
+            steps << statements.join(u';');
         return steps;
     }();
     return steps;
@@ -424,7 +358,7 @@ qint64 ChequeJournal::copyReadableRows(const QString &damaged)
             read.setForwardOnly(true);
             QSqlQuery write(db);
             write.prepare(QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)")
-                              .arg(allColumns(), marks(JournalColumns().size())));
+                              .arg(JournalSelectColumns(), SqlPlaceholders(JournalColumns().size())));
             // A column the damaged file lacks: one a later schema added gets its default (that of an
             // empty record), another 0.
             const QVariantList empty = JournalColumnValues(JournalRecord{});
@@ -496,12 +430,8 @@ bool ChequeJournal::migrate(QString *error)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next() ||
-        q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
-        *error =
-            q.lastError().isValid() ? describeSqlError(q.lastError()) : QStringLiteral("无法使用 WAL 模式");
+    if (!setJournalMode(error))
         return false;
-    }
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
         *error = describeSqlError(q.lastError());
         return false;
@@ -531,6 +461,54 @@ bool ChequeJournal::migrate(QString *error)
             db.rollback();
             return false;
         }
+    }
+    return true;
+}
+
+bool ChequeJournal::checkLocks(QString *error) const
+{
+    // A probe lock of its own (an open file description lock, out of SQLite's range) taken and
+    // given back before SQLite holds any lock on the file: closing this descriptor then takes
+    // nothing from it.
+    const FileHandle file = OpenPlainFile(m_path, O_RDWR, error);
+    if (!file.isOpen())
+        return false;
+    struct flock lock
+    {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = SqlitePendingByte + SqliteLockBytes + 1;
+    lock.l_len = 1;
+    if (::fcntl(file.fd(), F_OFD_SETLK, &lock) != 0 && errno != EAGAIN && errno != EACCES) {
+        *error = QStringLiteral("打印记录所在的文件夹不支持文件锁（%1），几台电脑同时写入会丢失记录，"
+                                "程序不在这里保存打印记录。几台电脑共用的打印记录应放在 PostgreSQL 服务器上"
+                                "（vozaroz --journal postgresql://用户@服务器/数据库）。")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    lock.l_type = F_UNLCK;
+    ::fcntl(file.fd(), F_OFD_SETLK, &lock);
+    return true;
+}
+
+bool ChequeJournal::setJournalMode(QString *error)
+{
+    // WAL needs every program on one computer (its index is shared memory): in a folder of a
+    // network or FUSE file system the journal uses the rollback journal, and only where the
+    // folder's locks work.
+    const bool local = KindOfFolder(QFileInfo(m_path).absolutePath()) == FolderKind::Local;
+    if (!local && !checkLocks(error))
+        return false;
+    const QString mode = local ? QStringLiteral("wal") : QStringLiteral("delete");
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=") + mode) || !q.next() ||
+        q.value(0).toString().compare(mode, Qt::CaseInsensitive) != 0) {
+        *error = q.lastError().isValid()
+                     ? q.lastError().text()
+                     : QStringLiteral("无法使用 %1 模式（另一个程序仍以其他模式打开着打印记录）")
+                           .arg(mode.toUpper());
+        return false;
     }
     return true;
 }
@@ -612,13 +590,15 @@ bool ChequeJournal::append(JournalRecord &record, QString *error)
     };
     if (!open(&why))
         return fail(why);
+    if (record.uuid.isEmpty())
+        record.uuid = NewRecordUuid();
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
         return fail(describeSqlError(db.lastError()));
     QSqlQuery q(db);
     const QStringList columns = JournalValueColumnNames();
-    const QString sql =
-        QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)").arg(columns.join(u','), marks(columns.size()));
+    const QString sql = QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)")
+                            .arg(columns.join(u','), SqlPlaceholders(columns.size()));
     if (!exec(q, sql, JournalColumnValues(record))) {
         why = describeSqlError(q.lastError());
         db.rollback();
@@ -682,14 +662,13 @@ QList<JournalRecord> ChequeJournal::records(const JournalFilter &filter) const
     if (!m_open)
         return result;
     QVariantList binds;
-    const QString sql = QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC")
-                            .arg(allColumns(), whereClause(filter, &binds));
+    const QString sql = JournalRecordsSql(filter, SqlDialect::Sqlite, &binds);
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     if (!exec(q, sql, binds))
         return result;
     while (q.next())
-        result.append(recordFromQuery(q));
+        result.append(JournalRecordFromQuery(q));
     return result;
 }
 
@@ -699,19 +678,13 @@ QList<JournalRecord> ChequeJournal::page(const JournalFilter &filter, qint64 bef
     if (!m_open || limit <= 0)
         return result;
     QVariantList binds;
-    QString where = whereClause(filter, &binds);
-    if (beforeId > 0) {
-        where += where.isEmpty() ? QStringLiteral(" WHERE id < ?") : QStringLiteral(" AND id < ?");
-        binds.append(beforeId);
-    }
-    binds.append(limit);
+    const QString sql = JournalPageSql(filter, SqlDialect::Sqlite, beforeId, limit, &binds);
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    if (!exec(q, QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC LIMIT ?").arg(allColumns(), where),
-              binds))
+    if (!exec(q, sql, binds))
         return result;
     while (q.next())
-        result.append(recordFromQuery(q));
+        result.append(JournalRecordFromQuery(q));
     return result;
 }
 
@@ -720,9 +693,10 @@ std::optional<JournalRecord> ChequeJournal::record(qint64 id) const
     if (!m_open)
         return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!exec(q, QStringLiteral("SELECT %1 FROM cheques WHERE id = ?").arg(allColumns()), {id}) || !q.next())
+    if (!exec(q, QStringLiteral("SELECT %1 FROM cheques WHERE id = ?").arg(JournalSelectColumns()), {id}) ||
+        !q.next())
         return std::nullopt;
-    return recordFromQuery(q);
+    return JournalRecordFromQuery(q);
 }
 
 std::optional<JournalRecord> ChequeJournal::recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
@@ -733,17 +707,12 @@ std::optional<JournalRecord> ChequeJournal::recentPrint(int bankIndex, const QSt
         return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    if (!exec(q,
-              QStringLiteral("SELECT %1 FROM cheques WHERE bank_index = ? AND payee = ? AND amount_fen = ?"
-                             " AND voided = 0 AND printed_utc >= ? ORDER BY id DESC")
-                  .arg(allColumns()),
-              {bankIndex, payee, amountFen, JournalUtcText(since)}))
+    QVariantList binds;
+    if (!exec(q, JournalRecentPrintSql(bankIndex, payee, amountFen, since, &binds), binds))
         return std::nullopt;
-    const auto number = [](const QString &figures) { return figures.trimmed().toInt(); };
     while (q.next()) {
-        JournalRecord r = recordFromQuery(q);
-        if (number(r.issueDate[0]) == number(issueDate[0]) &&
-            number(r.issueDate[1]) == number(issueDate[1]) && number(r.issueDate[2]) == number(issueDate[2]))
+        JournalRecord r = JournalRecordFromQuery(q);
+        if (SameIssueDate(r.issueDate, issueDate))
             return r;
     }
     return std::nullopt;
@@ -755,12 +724,9 @@ JournalTotals ChequeJournal::totals(const JournalFilter &filter) const
     if (!m_open)
         return totals;
     QVariantList binds;
-    QString where = whereClause(filter, &binds);
-    where += where.isEmpty() ? QStringLiteral(" WHERE voided = 0") : QStringLiteral(" AND voided = 0");
+    const QString sql = JournalTotalsSql(filter, SqlDialect::Sqlite, &binds);
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (exec(q, QStringLiteral("SELECT count(*), coalesce(sum(amount_fen), 0) FROM cheques") + where,
-             binds) &&
-        q.next()) {
+    if (exec(q, sql, binds) && q.next()) {
         totals.count = q.value(0).toLongLong();
         totals.sumFen = q.value(1).toLongLong();
     }

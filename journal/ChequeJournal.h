@@ -4,11 +4,14 @@
 // per cheque the spooler accepted. Every record is written in a transaction of its own, the file
 // runs in WAL mode, and its schema version is PRAGMA user_version. A file that is not a database or
 // fails its integrity check at opening is renamed aside (never deleted, never while another
-// program holds it open) and a new journal starts with every row that could still be read.
+// program holds it open) and a new journal starts with every row that could still be read. In a
+// folder on a network or FUSE file system the file uses SQLite's rollback journal instead of WAL,
+// and only where the folder's locks work.
 // The journal and its -wal and -shm are opened only as regular files, never through a link; a
 // new journal gets the mode of the folder's new files (group-writable in a group-shared folder).
 // The table's columns are those of JournalColumns() (journal/JournalColumns.h).
 
+#include "journal/JournalSchema.h"
 #include "journal/JournalStore.h"
 
 #include <QVariantList>
@@ -19,8 +22,6 @@ namespace vozaroz {
 
 // The journal file's name in the program folder.
 inline constexpr const char16_t *JournalFileName = u"ChequeJournal.sqlite";
-// The schema version this program writes.
-inline constexpr int JournalSchemaVersion = 2;
 
 QString JournalFilePath(const QString &programFolder);
 
@@ -72,6 +73,11 @@ private:
     bool setAside(QString *error);
     qint64 copyReadableRows(const QString &damaged);
     bool migrate(QString *error);
+    // SQLite's journal mode for the file's folder: WAL on a local disk, the rollback journal on a
+    // network or FUSE file system (where the folder's locks are checked first).
+    bool setJournalMode(QString *error);
+    // Whether the folder gives working file locks; false with the refusal in *error.
+    bool checkLocks(QString *error) const;
     void close();
 
     QString m_path;

@@ -6,6 +6,10 @@
 #include "journal/ChequeJournal.h"
 #include "journal/JournalColumns.h"
 #include "cheque/ChequeSnapshot.h"
+#include "journal/JournalSchema.h"
+#include "journal/JournalServer.h"
+#include "journal/PgJournal.h"
+#include "journal/SharedFolderJournal.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -126,6 +130,8 @@ const QList<JournalColumnInfo> &columns()
          "作废时间(UTC)", [](R r) { return JournalUtcText(r.voidedUtc); }, std::nullopt, nullptr, nullptr},
         {"job_state", "TEXT NOT NULL DEFAULT ''", 2, JOURNAL_TEXT(jobState), "作业状态",
          JOURNAL_SHOW(jobState), std::nullopt, nullptr, nullptr},
+        {"uuid", "TEXT NOT NULL DEFAULT ''", 3, JOURNAL_TEXT(uuid), nullptr, nullptr, std::nullopt, nullptr,
+         nullptr},
     };
     return list;
 }
@@ -210,6 +216,7 @@ JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int
     r.offsetRight = cheque.offsetRight;
     r.offsetDown = cheque.offsetDown;
     r.programVersion = programVersion;
+    r.uuid = NewRecordUuid();
     return r;
 }
 
@@ -260,6 +267,21 @@ QString JournalSaveFailure(const QString &location, const QString &reason)
 
 JournalStore::~JournalStore() = default;
 
+bool JournalStore::keepForLater(JournalRecord &, QString *)
+{
+    return false;
+}
+
+qint64 JournalStore::pendingCount() const
+{
+    return 0;
+}
+
+qint64 JournalStore::changeStamp() const
+{
+    return 0;
+}
+
 bool JournalStore::exportCsv(const JournalFilter &filter, const QString &fileName, QString *error) const
 {
     // A new file renamed onto the name: never written through a link, and a link, a FIFO, a device
@@ -269,6 +291,15 @@ bool JournalStore::exportCsv(const JournalFilter &filter, const QString &fileNam
 
 std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder)
 {
+    return MakeJournalStore(programFolder, ChosenJournalServer(programFolder));
+}
+
+std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const QString &server)
+{
+    if (!server.isEmpty())
+        return std::make_unique<PgJournal>(server, programFolder);
+    if (KindOfFolder(programFolder) != FolderKind::Local)
+        return std::make_unique<SharedFolderJournal>(JournalFilePath(programFolder));
     return std::make_unique<ChequeJournal>(JournalFilePath(programFolder));
 }
 

@@ -46,6 +46,7 @@ struct JournalRecord
     bool isVoid = false;
     QString voidReason;
     QDateTime voidedUtc; // invalid unless void
+    QString uuid;        // the record's identity, made by the program (NewRecordUuid); set by append when ""
 
     // Sets printedLocal and printedUtc from one moment.
     void setPrintedAt(const QDateTime &moment);
@@ -140,6 +141,17 @@ public:
     // Whether a record can be written now; false with the reason in *why.
     virtual bool canRecord(QString *why) = 0;
 
+    // Keeps the record of a cheque printed while the journal could not be written, to be written
+    // when it can be again (once: its uuid tells). False when it could not be kept (*error says
+    // why) or when this journal keeps none (*error untouched): the default keeps none.
+    virtual bool keepForLater(JournalRecord &record, QString *error);
+    // How many kept records are still to be written.
+    virtual qint64 pendingCount() const;
+
+    // A number that changes whenever this or another program wrote to the journal; 0 for a
+    // journal that cannot tell.
+    virtual qint64 changeStamp() const;
+
     // Writes one record and sets its id; on failure the journal holds nothing of it and *error is
     // JournalSaveFailure's text.
     virtual bool append(JournalRecord &record, QString *error) = 0;
@@ -170,7 +182,12 @@ public:
     virtual bool exportCsv(const JournalFilter &filter, const QString &fileName, QString *error) const;
 };
 
-// The journal of the program folder `programFolder`, not opened yet.
+// The journal of the program folder `programFolder`, not opened yet: on the server that the command
+// line or the settings file names (ChosenJournalServer, journal/JournalServer.h), else the SQLite
+// file in the folder.
 std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder);
+// The journal on the server at the URL `server` ("postgresql://…"), with its pending file in
+// `programFolder`; the SQLite file in the folder when `server` is "".
+std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const QString &server);
 
 } // namespace vozaroz

@@ -8,18 +8,21 @@ set -euo pipefail
 # fonts-arphic-gbsn00lp: the smaller Song face of the window's captions.
 # qt6-translations-l10n: Qt's own texts in Chinese (确定, 取消, the print preview's controls).
 # libqt6sql6-sqlite: Qt SQL's SQLite driver, for the journal of printed cheques.
+# libqt6sql6-psql: Qt SQL's PostgreSQL driver, for the journal on an office's server.
 run_pkgs=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-arphic-uming
           fonts-arphic-gbsn00lp libcups2-dev cups-client qt6-translations-l10n
-          libqt6sql6-sqlite)
+          libqt6sql6-sqlite libqt6sql6-psql)
 # desktop-file-utils, appstream, lintian: the package test validates what it installs;
 # binutils: its readelf shows the package test the executable's hardening.
 # acl: setfacl and getfacl for the tests of a shared settings file.
 # clang-format-14: the check that every source file is formatted as .clang-format says.
 # openprinting-ppds, foomatic-db-compressed-ppds, ghostscript: real printer drivers (PostScript and
 # dot-matrix), and the renderer of what they send.
+# postgresql: the tests' private server for the journal on a server (never its system cluster);
+# bindfs, fuse3: two FUSE mounts of one folder, as two computers see a shared folder.
 test_pkgs=(cups printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick
            clang libclang-rt-14-dev desktop-file-utils appstream lintian binutils acl openprinting-ppds
-           foomatic-db-compressed-ppds ghostscript clang-format-14)
+           foomatic-db-compressed-ppds ghostscript clang-format-14 postgresql bindfs fuse3)
 
 want=("${run_pkgs[@]}")
 [ "${1:-test}" = "test" ] && want+=("${test_pkgs[@]}")

@@ -99,6 +99,10 @@ void TestCommandLine::exitStatusAndMessage_data()
         << QStringList{"-h"} << offscreen << 0 << QString() << QStringLiteral("-v, --version");
     QTest::newRow("--help lists --create")
         << QStringList{"--help"} << offscreen << 0 << QString() << QStringLiteral("--create");
+    QTest::newRow("--help lists --journal")
+        << QStringList{"--help"} << offscreen << 0 << QString() << QStringLiteral("--journal");
+    QTest::newRow("--journal without a value")
+        << QStringList{"--journal"} << offscreen << 2 << QStringLiteral("选项 --journal 缺少值") << QString();
     QTest::newRow("-v") << QStringList{"-v"} << offscreen << 0 << QString() << QStringLiteral("vozaroz ");
     QTest::newRow("--startup-only on a folder")
         << QStringList{"--startup-only", "--folder", "%DIR%"} << offscreen << 0 << QString()

@@ -279,11 +279,13 @@ void TestJournal::jobStateIsNotedAndAnOldJournalTakesIt()
         QVERIFY(journal.append(r, nullptr));
     }
     {
-        // The journal as the first version of the program left it: no job state yet.
+        // The journal as the first version of the program left it: no job state and no uuid yet.
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("DROP INDEX cheques_uuid")));
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE cheques DROP COLUMN uuid")));
         QVERIFY2(q.exec(QStringLiteral("ALTER TABLE cheques DROP COLUMN job_state")), qPrintable(q.lastError().text()));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
         q.finish();
@@ -328,14 +330,16 @@ void TestJournal::columnListKeepsTheStoredForm()
               " offset_down TEXT NOT NULL, program_version TEXT NOT NULL, voided INTEGER NOT NULL DEFAULT 0,"
               " void_reason TEXT NOT NULL DEFAULT '', voided_utc TEXT NOT NULL DEFAULT '')",
               "CREATE INDEX cheques_printed_local ON cheques(printed_local)",
-              "ALTER TABLE cheques ADD COLUMN job_state TEXT NOT NULL DEFAULT ''"})
+              "ALTER TABLE cheques ADD COLUMN job_state TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE cheques ADD COLUMN uuid TEXT NOT NULL DEFAULT ''",
+              "CREATE UNIQUE INDEX cheques_uuid ON cheques(uuid) WHERE uuid <> ''"})
             QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
         q.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("before"));
     QCOMPARE(tableShape(made), tableShape(before));
-    QCOMPARE(tableShape(made).size(), 27);
+    QCOMPARE(tableShape(made).size(), 29);
 
     QCOMPARE(JournalCsvHeader(),
              QStringList(

@@ -3,6 +3,7 @@
 #include "config/Prompter.h"
 #include "config/Version.h"
 #include "journal/JournalStore.h"
+#include "journal/SharedFolderJournal.h"
 #include "printing/PrintEngine.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
@@ -100,15 +101,19 @@ bool ConfirmRecordOrPrintWithout(Frminput &window)
 qint64 RecordPrintedCheque(Frminput &window, const ChequeSnapshot &cheque, const QString &printerName,
                            int jobId)
 {
-    if (std::exchange(holderOf(window).withoutRecord, false))
-        return 0; // the user was told and chose so
+    const bool withoutRecord = std::exchange(holderOf(window).withoutRecord, false);
     const LayoutStore &store = window.layoutStore();
     JournalRecord record =
         MakeJournalRecord(cheque, store.bankIndex(), store.chequeType(), window.infoBox()->text(),
                           printerName, jobId, QString::fromLatin1(VersionText));
     JournalStore &journal = WindowJournal(window);
-    OpenWindowJournal(window, false); // a failure is told once, as the record's failure
     QString error;
+    if (withoutRecord) { // the user was told and chose so; a server's journal keeps it for later
+        if (!journal.keepForLater(record, &error) && !error.isEmpty())
+            window.prompter().showMessage(error, messageTitle(), MessageIcon::Warning);
+        return 0;
+    }
+    OpenWindowJournal(window, false); // a failure is told once, as the record's failure
     if (!journal.append(record, &error)) {
         window.prompter().showMessage(error, messageTitle(), MessageIcon::Warning);
         return 0;
@@ -174,6 +179,8 @@ void AttachJournalCommands(Frminput &window)
     QObject::connect(window.button(ControlName::JournalButton), &QPushButton::clicked, &window,
                      [&window] { OpenJournalDialog(window); });
     QTimer::singleShot(OpeningDelayMs, &window, [&window] {
+        if (const QString notice = JournalStartupNotice(window.programFolder()); !notice.isEmpty())
+            window.prompter().showMessage(notice, messageTitle(), MessageIcon::Information);
         if (WindowJournal(window).exists())
             OpenWindowJournal(window, false);
     });

@@ -30,7 +30,7 @@ JournalRecord SampleRecord(const QString &payee, qint64 amountFen, const QString
     return r;
 }
 
-bool AppendFiveCheques(ChequeJournal &journal)
+bool AppendFiveCheques(JournalStore &journal)
 {
     const struct
     {

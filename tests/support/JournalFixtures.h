@@ -15,7 +15,7 @@ JournalRecord SampleRecord(const QString &payee, qint64 amountFen, const QString
 // Five cheques, record 3 void ("打错"); false when the journal cannot be written:
 // 1 甲公司 100.00 at 12-01 23:59:59, 2 乙公司 250.50 at 12-02 00:00:00, 3 甲公司 99.99 at 12-03,
 // 4 丙甲 1000.00 at 12-03, 5 乙公司 0.01 at 12-31 (all 2026).
-bool AppendFiveCheques(ChequeJournal &journal);
+bool AppendFiveCheques(JournalStore &journal);
 
 // One PRAGMA of a database file (e.g. "integrity_check"), read through a connection of its own.
 QString PragmaOf(const QString &path, const QString &name);

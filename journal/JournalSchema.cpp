@@ -1,0 +1,89 @@
+#include "journal/JournalSchema.h"
+
+#include "journal/JournalColumns.h"
+
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace vozaroz {
+
+namespace {
+
+// What a step adds beside its columns.
+QStringList extraStatements(int version, SqlDialect dialect)
+{
+    const bool server = dialect == SqlDialect::Postgres;
+    switch (version) {
+    case 1: {
+        QStringList statements{
+            QStringLiteral("CREATE INDEX cheques_printed_local ON cheques(printed_local)")};
+        if (server) {
+            statements << QStringLiteral("CREATE FUNCTION cheques_notify() RETURNS trigger LANGUAGE plpgsql "
+                                         "AS $$BEGIN PERFORM pg_notify('%1', ''); RETURN NULL; END$$")
+                              .arg(QString::fromUtf16(JournalNotifyChannel))
+                       << QStringLiteral("CREATE TRIGGER cheques_changed AFTER INSERT OR UPDATE OR DELETE "
+                                         "ON cheques FOR EACH STATEMENT EXECUTE FUNCTION cheques_notify()");
+        }
+        return statements;
+    }
+    case 3: {
+        // Records written before this version have no identity ("") and stay out of the index.
+        QStringList statements{
+            QStringLiteral("CREATE UNIQUE INDEX cheques_uuid ON cheques(uuid) WHERE uuid <> ''")};
+        // The totals of the dialog's footer read this index alone on a server, not the whole table.
+        if (server)
+            statements << QStringLiteral(
+                "CREATE INDEX cheques_totals ON cheques(printed_local) INCLUDE (amount_fen) "
+                "WHERE voided = 0");
+        return statements;
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString JournalSqlType(const char *sqliteType, SqlDialect dialect)
+{
+    QString type = QString::fromLatin1(sqliteType);
+    if (dialect == SqlDialect::Sqlite)
+        return type;
+    type.replace(QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"),
+                 QStringLiteral("BIGSERIAL PRIMARY KEY"));
+    static const QRegularExpression integer(QStringLiteral("\\bINTEGER\\b"));
+    static const QRegularExpression text(QStringLiteral("\\bTEXT\\b"));
+    type.replace(integer, QStringLiteral("BIGINT"));
+    type.replace(text, QStringLiteral("TEXT COLLATE \"C\""));
+    return type;
+}
+
+QList<QStringList> JournalSchemaSteps(SqlDialect dialect)
+{
+    QList<QStringList> steps;
+    for (int version = 1; version <= JournalSchemaVersion; ++version) {
+        QStringList definitions;
+        for (const JournalColumnInfo &column : JournalColumns()) {
+            if (column.since == version)
+                definitions << QString::fromLatin1(column.sqlName) + u' ' +
+                                   JournalSqlType(column.sqlType, dialect);
+        }
+        QStringList statements;
+        if (version == 1) {
+            statements
+                << QStringLiteral("CREATE TABLE cheques (%1)").arg(definitions.join(QStringLiteral(", ")));
+        } else {
+            for (const QString &definition : definitions)
+                statements << QStringLiteral("ALTER TABLE cheques ADD COLUMN ") + definition;
+        }
+        steps << statements + extraStatements(version, dialect);
+    }
+    return steps;
+}
+
+QString NewRecordUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace vozaroz

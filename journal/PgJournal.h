@@ -1,0 +1,93 @@
+#pragma once
+
+// The journal of printed cheques on a PostgreSQL server, through Qt SQL's QPSQL driver, for an
+// office where several computers print into one register. The program creates and migrates the
+// schema itself (table schema_version, the steps of JournalSchemaSteps) in one transaction under
+// an advisory lock, so that computers starting a new version at once take turns. Every change of
+// the table is notified (LISTEN/NOTIFY), and changeStamp() counts the notices.
+//
+// A server that does not answer within ServerAnswerSeconds is told as such by canRecord; the
+// record of a cheque printed anyway is kept in a pending file in the program folder
+// (PendingRecordsFileName) and written when the server answers again, once: every record carries
+// its uuid, and the table takes a uuid only once.
+
+#include "journal/JournalServer.h"
+#include "journal/JournalStore.h"
+
+#include <QObject>
+#include <QSqlQuery>
+#include <memory>
+
+class QTimer;
+
+namespace vozaroz {
+
+inline constexpr int ServerAnswerSeconds = 3;
+// The records printed while the server did not answer, in the program folder.
+inline constexpr const char16_t *PendingRecordsFileName = u"ChequeJournal-pending.json";
+
+class PgJournal final : public JournalStore
+{
+    Q_DISABLE_COPY_MOVE(PgJournal)
+
+public:
+    // A journal on the server named by `url` (ParseJournalServer); the pending file lives in
+    // `programFolder`. A URL that cannot be used makes a journal that refuses to open, saying why.
+    PgJournal(const QString &url, QString programFolder);
+    ~PgJournal() override;
+
+    QString location() const override { return m_address.shown; }
+    // A server journal is always there to be opened.
+    bool exists() const override { return true; }
+    bool open(QString *error = nullptr) override;
+    bool isOpen() const override { return m_open; }
+    QString setAsidePath() const override { return {}; }
+    qint64 rowsKept() const override { return 0; }
+
+    // Whether the server answers within ServerAnswerSeconds and takes records; a server that
+    // answers again gets the pending records first.
+    bool canRecord(QString *why) override;
+    bool keepForLater(JournalRecord &record, QString *error) override;
+    qint64 pendingCount() const override;
+    qint64 changeStamp() const override;
+
+    // Writes one record and sets its id. A record whose uuid the table holds already is not
+    // written again: its id is that of the record there.
+    bool append(JournalRecord &record, QString *error) override;
+    bool voidRecord(qint64 id, const QString &reason, QString *error) override;
+    bool setJobState(qint64 id, const QString &state, QString *error) override;
+
+    QList<JournalRecord> records(const JournalFilter &filter = {}) const override;
+    QList<JournalRecord> page(const JournalFilter &filter, qint64 beforeId, int limit) const override;
+    std::optional<JournalRecord> record(qint64 id) const override;
+    std::optional<JournalRecord> recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
+                                             const std::array<QString, 3> &issueDate,
+                                             const QDateTime &since) const override;
+    JournalTotals totals(const JournalFilter &filter = {}) const override;
+
+    // Writes the pending records the server takes now and drops them from the pending file; the
+    // number written.
+    qint64 sendPending();
+    QString pendingPath() const;
+
+private:
+    bool connectServer(const QString &connection, QString *error) const;
+    bool reconnect(QString *error) const;
+    bool migrate(QString *error);
+    // Runs a statement on the open connection; a connection the server dropped is made again
+    // once and the statement run again. False with the server's words in *error.
+    std::optional<QSqlQuery> run(const QString &sql, const QVariantList &binds, QString *error) const;
+    bool insert(JournalRecord &record, QString *error);
+    void close() const;
+
+    JournalServerAddress m_address;
+    QString m_unusable; // why the URL cannot be used; "" when it can
+    QString m_folder;
+    QString m_connection;
+    mutable bool m_open = false;
+    mutable qint64 m_stamp = 0;
+    std::unique_ptr<QObject> m_listener; // receives the server's notices
+    std::unique_ptr<QTimer> m_retry;     // sends the pending records while there are any
+};
+
+} // namespace vozaroz
