@@ -111,8 +111,7 @@ void TestJournalSharedFolder::windowSaysItOnceAtStartup()
     test::FakePrinterService printers;
     printers.names = {QStringLiteral("PDF")};
     printers.defaultName = QStringLiteral("PDF");
-    FrminputOptions options;
-    options.programFolder = m_mounts[0];
+    FrminputOptions options(m_mounts[0]);
     options.today = [] { return QDate(2026, 12, 5); };
     Frminput window(prompter, printers, options);
     window.runStartup();
