@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
 
@@ -87,9 +88,19 @@ PgJournal::~PgJournal()
     close();
 }
 
+QString PendingRecordsFileName()
+{
+    // The computer's name as it stands, without anything that could leave the folder.
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    QString computer = QSysInfo::machineHostName().replace(unsafe, QStringLiteral("_"));
+    if (computer.isEmpty() || computer.startsWith(u'.'))
+        computer.prepend(QStringLiteral("computer"));
+    return QStringLiteral("ChequeJournal-pending-%1.json").arg(computer);
+}
+
 QString PgJournal::pendingPath() const
 {
-    return QDir(m_folder).filePath(QString::fromUtf16(PendingRecordsFileName));
+    return QDir(m_folder).filePath(PendingRecordsFileName());
 }
 
 void PgJournal::close() const
@@ -267,7 +278,7 @@ bool PgJournal::canRecord(QString *why)
                         : QStringLiteral(
                               "打印记录服务器没有应答：%1\n不留记录而打印时，这张支票的记录暂存在程序文件夹的"
                               " %2 中，服务器再应答时自动补写。")
-                              .arg(reason, QString::fromUtf16(PendingRecordsFileName));
+                              .arg(reason, PendingRecordsFileName());
     return false;
 }
 

@@ -8,7 +8,7 @@
 //
 // A server that does not answer within ServerAnswerSeconds is told as such by canRecord; the
 // record of a cheque printed anyway is kept in a pending file in the program folder
-// (PendingRecordsFileName) and written when the server answers again, once: every record carries
+// (PendingRecordsFileName()) and written when the server answers again, once: every record carries
 // its uuid, and the table takes a uuid only once.
 
 #include "journal/JournalServer.h"
@@ -23,8 +23,10 @@ class QTimer;
 namespace vozaroz {
 
 inline constexpr int ServerAnswerSeconds = 3;
-// The records printed while the server did not answer, in the program folder.
-inline constexpr const char16_t *PendingRecordsFileName = u"ChequeJournal-pending.json";
+// The file in the program folder that keeps the records printed on this computer while the server
+// did not answer: "ChequeJournal-pending-<computer>.json", one for each computer, so that computers
+// sharing the program folder never write over each other's records.
+QString PendingRecordsFileName();
 
 class PgJournal final : public JournalStore
 {

@@ -419,7 +419,7 @@ void TestJournalServer::windowPrintsWhileTheServerIsDown()
     QCOMPARE(finishedJobs, 1);
     QCOMPARE(serverQuestions(0).size(), 1);
     QCOMPARE(serverQuestions(0)[0].defaultText, QStringLiteral("否"));
-    QVERIFY(serverQuestions(0)[0].prompt.contains(QString::fromUtf16(PendingRecordsFileName)));
+    QVERIFY(serverQuestions(0)[0].prompt.contains(PendingRecordsFileName()));
 
     // 是: the cheque goes out, and its record waits in the program folder.
     const qsizetype asked = h.prompter.questions.size();
@@ -429,7 +429,7 @@ void TestJournalServer::windowPrintsWhileTheServerIsDown()
     QCOMPARE(serverQuestions(asked).size(), 1);
     QVERIFY(h.prompter.messages.isEmpty());
     QCOMPARE(WindowJournal(w).pendingCount(), 1);
-    QVERIFY(QFileInfo::exists(QDir(h.dir.path()).filePath(QString::fromUtf16(PendingRecordsFileName))));
+    QVERIFY(QFileInfo::exists(QDir(h.dir.path()).filePath(PendingRecordsFileName())));
 
     QVERIFY(test::ServerCommand(*m_server, QStringLiteral("resume")));
     h.prompter.yesNoAnswers = {true, true}; // the same cheque a third time
