@@ -38,4 +38,10 @@ QString StreamPrompter::saveFileName(const QString &title, const QString &, cons
     return {};
 }
 
+QString StreamPrompter::openFileName(const QString &title, const QString &)
+{
+    showMessage(QString(), title, MessageIcon::None);
+    return {};
+}
+
 } // namespace vozaroz

@@ -16,6 +16,7 @@ public:
     bool askYesNo(const QString &text, const QString &title, bool defaultYes) override;
     SaveAnswer askToSave(const QString &text, const QString &title) override;
     QString saveFileName(const QString &title, const QString &suggested, const QString &filter) override;
+    QString openFileName(const QString &title, const QString &filter) override;
 
     // Whether the start-up failed: a critical message was shown (a settings file that cannot be
     // read or written, a date that cannot be read …), or noteFailure() was called. A missing

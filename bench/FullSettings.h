@@ -49,6 +49,7 @@ public:
     bool askYesNo(const QString &, const QString &, bool defaultYes) override { return defaultYes; }
     SaveAnswer askToSave(const QString &, const QString &) override { return SaveAnswer::Cancel; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &) override { return {}; }
 };
 
 } // namespace vozaroz::bench

@@ -31,6 +31,7 @@ public:
     }
     vozaroz::SaveAnswer askToSave(const QString &, const QString &) override { return vozaroz::SaveAnswer::Cancel; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &) override { return {}; }
     int count = 0;
 };
 

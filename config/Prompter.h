@@ -33,6 +33,10 @@ public:
     // files that match `filter` ("CSV 文件 (*.csv)"); returns the chosen path and "" on Cancel. It
     // does not ask before an existing file is replaced: the caller does.
     virtual QString saveFileName(const QString &title, const QString &suggested, const QString &filter) = 0;
+
+    // A modal file dialog that asks for an existing file to read, showing the files that match
+    // `filter`; returns the chosen path and "" on Cancel.
+    virtual QString openFileName(const QString &title, const QString &filter) = 0;
 };
 
 } // namespace vozaroz

@@ -117,6 +117,11 @@ public:
         openAndClose();
         return {};
     }
+    QString openFileName(const QString &, const QString &) override
+    {
+        openAndClose();
+        return {};
+    }
     QStringList messages;
     QStringList prompts;
 

@@ -443,7 +443,7 @@ void TestLayoutView::scanPlacedByTwoMarks()
     QTemporaryDir scans;
     const QString scanFile = QDir(scans.path()).filePath(QStringLiteral("空白支票.png"));
     const QList<QPointF> onScan = makeScan(scanFile, {a, b, c}, 5, 1.5);
-    h.view->setImageChooser([&scanFile] { return scanFile; });
+    h.prompter.fileAnswers = {scanFile};
 
     QTest::mouseClick(h.view->scanButton(), Qt::LeftButton);
     QVERIFY(h.canvas()->marking());
@@ -510,7 +510,7 @@ void TestLayoutView::scanRefusedWhenItIsNoPicture()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("GIF89a not a PNG at all");
     file.close();
-    h.view->setImageChooser([&fake] { return fake; });
+    h.prompter.fileAnswers = {fake};
     QTest::mouseClick(h.view->scanButton(), Qt::LeftButton);
     QVERIFY(!h.canvas()->marking());
     QCOMPARE(h.prompter.messages.size(), 1);
@@ -519,7 +519,7 @@ void TestLayoutView::scanRefusedWhenItIsNoPicture()
     // Marks given up: Cancel at the distance keeps nothing.
     const QString real = QDir(scans.path()).filePath(QStringLiteral("real.png"));
     const QList<QPointF> onScan = makeScan(real, {QPointF(20, 10), QPointF(270, 10)}, 4, 0);
-    h.view->setImageChooser([&real] { return real; });
+    h.prompter.fileAnswers = {real};
     QTest::mouseClick(h.view->scanButton(), Qt::LeftButton);
     const QTransform shown = h.canvas()->pendingToPage() * h.canvas()->mapping().pageToView();
     h.prompter.answers = {QString()};

@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -580,13 +579,8 @@ void LayoutView::loadScan()
 
 void LayoutView::chooseScan()
 {
-    QString path;
-    if (m_choose) {
-        path = m_choose();
-    } else {
-        path = QFileDialog::getOpenFileName(this, QStringLiteral("背景图：空白支票的扫描图或照片"), QString(),
-                                            QStringLiteral("图片 (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"));
-    }
+    const QString path = m_window.prompter().openFileName(QStringLiteral("背景图：空白支票的扫描图或照片"),
+                                                          QStringLiteral("图片 (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"));
     if (path.isEmpty())
         return;
     // The file chosen may be reached through links (a home folder on another disk); what is read

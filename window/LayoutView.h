@@ -175,10 +175,6 @@ public:
     QPushButton *scanButton() const { return m_scanButton; }
     QPushButton *removeScanButton() const { return m_removeButton; }
 
-    // Where 背景图… takes the image from: a path, "" when the user chose none. By default a file
-    // dialog; tests hand in a path.
-    void setImageChooser(std::function<QString()> choose) { m_choose = std::move(choose); }
-
     // 背景图…: choose an image, then mark its two points.
     void chooseScan();
     // 移除背景图: after a question, the scan of the pair is removed.
@@ -203,7 +199,6 @@ private:
     std::optional<QString> m_printer; // the printer whose printable area is outlined
     QPushButton *m_scanButton;
     QPushButton *m_removeButton;
-    std::function<QString()> m_choose;
     int m_bank = -1;
     int m_type = -1;
     // The new scan while its points are marked.

@@ -136,4 +136,9 @@ QString QtPrompter::saveFileName(const QString &title, const QString &suggested,
                                         QFileDialog::DontConfirmOverwrite | QFileDialog::DontResolveSymlinks);
 }
 
+QString QtPrompter::openFileName(const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, titleOrDefault(title), QString(), filter);
+}
+
 } // namespace vozaroz

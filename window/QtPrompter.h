@@ -31,6 +31,7 @@ public:
     bool askYesNo(const QString &text, const QString &title, bool defaultYes) override;
     SaveAnswer askToSave(const QString &text, const QString &title) override;
     QString saveFileName(const QString &title, const QString &suggested, const QString &filter) override;
+    QString openFileName(const QString &title, const QString &filter) override;
 
 private:
     QWidget *m_parent;

@@ -40,6 +40,11 @@ public:
         fileQuestions.append({title, suggested, filter});
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
+    QString openFileName(const QString &title, const QString &filter) override
+    {
+        fileQuestions.append({title, QString(), filter});
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
 
     bool askYesNo(const QString &text, const QString &title, bool defaultYes) override
     {
@@ -67,7 +72,7 @@ public:
         QString filter;
     };
     QList<FileQuestion> fileQuestions;
-    QStringList fileAnswers; // queued paths for saveFileName; "" stands for Cancel
+    QStringList fileAnswers; // queued paths for saveFileName and openFileName; "" stands for Cancel
 };
 
 } // namespace vozaroz::test
