@@ -114,7 +114,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 21; ++i) {
         QElapsedTimer timer;
         timer.start();
-        JournalDialog dialog(journal, prompter, {}, dir.path());
+        JournalDialog dialog(journal, prompter, SystemClock(), {{}, dir.path(), {}});
         dialog.show();
         QApplication::processEvents();
         opening.append(timer.nsecsElapsed());
@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
 
     QList<qint64> filtering;
     {
-        JournalDialog dialog(journal, prompter, {}, dir.path());
+        JournalDialog dialog(journal, prompter, SystemClock(), {{}, dir.path(), {}});
         dialog.show();
         QApplication::processEvents();
         auto *payee = dialog.findChild<QLineEdit *>(QStringLiteral("JournalPayee"));
@@ -136,9 +136,11 @@ int main(int argc, char *argv[])
         auto *to = dialog.findChild<QDateEdit *>(QStringLiteral("JournalTo"));
         for (int i = 0; i < 21; ++i) {
             // Alternately a payee, an amount range, a date range and everything at once.
-            payee->setText(i % 4 == 0 || i % 4 == 3 ? QStringLiteral("收款人%1有").arg(i * 13 % 997) : QString());
+            payee->setText(i % 4 == 0 || i % 4 == 3 ? QStringLiteral("收款人%1有").arg(i * 13 % 997)
+                                                    : QString());
             minAmount->setText(i % 4 == 1 || i % 4 == 3 ? QStringLiteral("1000") : QString());
-            maxAmount->setText(i % 4 == 1 || i % 4 == 3 ? QStringLiteral("%1.50").arg(2000 + i * 100) : QString());
+            maxAmount->setText(i % 4 == 1 || i % 4 == 3 ? QStringLiteral("%1.50").arg(2000 + i * 100)
+                                                        : QString());
             const bool dates = i % 4 == 2 || i % 4 == 3;
             QElapsedTimer timer;
             timer.start();

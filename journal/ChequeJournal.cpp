@@ -80,6 +80,34 @@ QString whereClause(const JournalFilter &filter, QVariantList *binds)
         terms << QStringLiteral("amount_fen <= ?");
         binds->append(*filter.maxFen);
     }
+    // The issue date as a number yyyymmdd from the three boxes' figures.
+    const QString issueNumber = QStringLiteral("(CAST(issue_year AS INTEGER) * 10000 + CAST(issue_month AS "
+                                               "INTEGER) * 100 + CAST(issue_day AS INTEGER))");
+    const auto dateNumber = [](const QDate &d) { return d.year() * 10000 + d.month() * 100 + d.day(); };
+    if (filter.issueFrom.isValid()) {
+        terms << issueNumber + QStringLiteral(" >= ?");
+        binds->append(dateNumber(filter.issueFrom));
+    }
+    if (filter.issueTo.isValid()) {
+        terms << issueNumber + QStringLiteral(" <= ?");
+        binds->append(dateNumber(filter.issueTo));
+    }
+    if (!filter.bankName.isEmpty()) {
+        terms << QStringLiteral("bank_name = ?");
+        binds->append(filter.bankName);
+    }
+    if (!filter.account.isEmpty()) {
+        terms << QStringLiteral("instr(payer_account, ?) > 0");
+        binds->append(filter.account);
+    }
+    if (!filter.chequeNumber.isEmpty()) {
+        terms << QStringLiteral("instr(cheque_no, ?) > 0");
+        binds->append(filter.chequeNumber);
+    }
+    if (filter.state) {
+        terms << QStringLiteral("state = ?");
+        binds->append(RecordStateCode(*filter.state));
+    }
     return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
 }
 
@@ -104,6 +132,30 @@ const QStringList &migrationSteps()
                 if (column.since == version)
                     definitions << QString::fromLatin1(column.sqlName) + u' ' +
                                        QString::fromLatin1(column.sqlType);
+            }
+            if (version == 3) {
+                // Older records were written once their job was accepted; one whose job was seen
+                // to fail says so in its job state. A cheque number is unique for an account
+                // among the leaves used (not those of a print that failed or was cancelled).
+                definitions.clear();
+                for (const JournalColumnInfo &column : JournalColumns()) {
+                    if (column.since == version)
+                        definitions << QStringLiteral("ALTER TABLE cheques ADD COLUMN ") +
+                                           QString::fromLatin1(column.sqlName) + u' ' +
+                                           QString::fromLatin1(column.sqlType);
+                }
+                definitions << QStringLiteral(
+                                   "UPDATE cheques SET state = 'failed' WHERE job_state LIKE '打印失败%'")
+                            << QStringLiteral("CREATE UNIQUE INDEX cheques_number ON cheques(payer_account, "
+                                              "cheque_no) WHERE cheque_no <> '' AND state NOT IN "
+                                              "('failed', 'cancelled')")
+                            << QStringLiteral("CREATE INDEX cheques_state ON cheques(state, id)")
+                            << QStringLiteral(
+                                   "CREATE TABLE cheque_books (account TEXT NOT NULL, cheque_type "
+                                   "INTEGER NOT NULL, first_no TEXT NOT NULL, last_no TEXT NOT NULL, "
+                                   "PRIMARY KEY (account, cheque_type))");
+                steps << definitions.join(u';');
+                continue;
             }
             if (version == 1) {
                 steps << QStringLiteral("CREATE TABLE cheques (%1);"
@@ -239,8 +291,8 @@ QString JournalFilePath(const QString &programFolder)
     return QDir(programFolder).filePath(QString::fromUtf16(JournalFileName));
 }
 
-ChequeJournal::ChequeJournal(QString path)
-    : m_path(std::move(path)),
+ChequeJournal::ChequeJournal(QString path, const Clock &clock)
+    : m_path(std::move(path)), m_clock(clock),
       m_connection(QStringLiteral("journal-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
@@ -370,7 +422,7 @@ bool ChequeJournal::setAside(QString *error)
         return false;
     }
     const QFileInfo info(m_path);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target;
     for (int n = 1;; ++n) {
         const QString suffix = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
@@ -498,39 +550,58 @@ bool ChequeJournal::migrate(QString *error)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next() ||
         q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
-        *error = q.lastError().isValid() ? q.lastError().text() : QStringLiteral("无法使用 WAL 模式");
+        *error =
+            q.lastError().isValid() ? describeSqlError(q.lastError()) : QStringLiteral("无法使用 WAL 模式");
         return false;
     }
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        *error = q.lastError().text();
-        return false;
-    }
-    const int version = q.value(0).toInt();
-    if (version > JournalSchemaVersion) {
+    q.finish();
+    const auto readVersion = [&](int *version) {
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+            *error = describeSqlError(q.lastError());
+            return false;
+        }
+        *version = q.value(0).toInt();
+        q.finish();
+        return true;
+    };
+    const auto tooNew = [&](int version) {
         *error = QStringLiteral("打印记录由较新版本的程序写成（版本 %1）").arg(version);
         return false;
+    };
+    int version = 0;
+    if (!readVersion(&version))
+        return false;
+    if (version == JournalSchemaVersion)
+        return true;
+    if (version > JournalSchemaVersion)
+        return tooNew(version);
+    // Creation and every step in one exclusive transaction: a program that starts at the same
+    // moment waits (the busy timeout) and then finds the schema done.
+    if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        *error = describeSqlError(q.lastError());
+        return false;
+    }
+    const auto fail = [&](const QSqlError &why) {
+        *error = describeSqlError(why);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
+    };
+    if (!readVersion(&version))
+        return fail(q.lastError());
+    if (version > JournalSchemaVersion) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return tooNew(version);
     }
     const QStringList &steps = migrationSteps();
     for (int v = version; v < JournalSchemaVersion; ++v) {
-        if (!db.transaction()) {
-            *error = db.lastError().text();
-            return false;
-        }
-        bool ok = true;
         for (const QString &statement : steps[v].split(u';', Qt::SkipEmptyParts)) {
-            if (!q.exec(statement)) {
-                ok = false;
-                break;
-            }
-        }
-        if (ok)
-            ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(v + 1));
-        if (!ok || !db.commit()) {
-            *error = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
-            db.rollback();
-            return false;
+            if (!q.exec(statement))
+                return fail(q.lastError());
         }
     }
+    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(JournalSchemaVersion)) ||
+        !q.exec(QStringLiteral("COMMIT")))
+        return fail(q.lastError());
     return true;
 }
 
@@ -645,7 +716,7 @@ bool ChequeJournal::voidRecord(qint64 id, const QString &reason, QString *error)
     if (!exec(q,
               QStringLiteral("UPDATE cheques SET voided = 1, void_reason = ?, voided_utc = ? "
                              "WHERE id = ? AND voided = 0"),
-              {reason, JournalUtcText(QDateTime::currentDateTimeUtc()), id})) {
+              {reason, JournalUtcText(m_clock.nowUtc()), id})) {
         if (error)
             *error = JournalSaveFailure(m_path, describeSqlError(q.lastError()));
         return false;
@@ -733,8 +804,10 @@ std::optional<JournalRecord> ChequeJournal::recentPrint(int bankIndex, const QSt
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     if (!exec(q,
-              QStringLiteral("SELECT %1 FROM cheques WHERE bank_index = ? AND payee = ? AND amount_fen = ?"
-                             " AND voided = 0 AND printed_utc >= ? ORDER BY id DESC")
+              QStringLiteral(
+                  "SELECT %1 FROM cheques WHERE bank_index = ? AND payee = ? AND amount_fen = ?"
+                  " AND voided = 0 AND state NOT IN ('failed', 'cancelled', 'spoiled') AND printed_utc >= ?"
+                  " ORDER BY id DESC")
                   .arg(allColumns()),
               {bankIndex, payee, amountFen, JournalUtcText(since)}))
         return std::nullopt;
@@ -755,7 +828,8 @@ JournalTotals ChequeJournal::totals(const JournalFilter &filter) const
         return totals;
     QVariantList binds;
     QString where = whereClause(filter, &binds);
-    where += where.isEmpty() ? QStringLiteral(" WHERE voided = 0") : QStringLiteral(" AND voided = 0");
+    where += where.isEmpty() ? QStringLiteral(" WHERE voided = 0 AND state = 'printed'")
+                             : QStringLiteral(" AND voided = 0 AND state = 'printed'");
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (exec(q, QStringLiteral("SELECT count(*), coalesce(sum(amount_fen), 0) FROM cheques") + where,
              binds) &&
@@ -764,6 +838,118 @@ JournalTotals ChequeJournal::totals(const JournalFilter &filter) const
         totals.sumFen = q.value(1).toLongLong();
     }
     return totals;
+}
+
+bool ChequeJournal::setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error)
+{
+    QString why;
+    if (!open(&why)) {
+        if (error)
+            *error = JournalSaveFailure(m_path, why);
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QString sql = QStringLiteral("UPDATE cheques SET state = ?");
+    QVariantList binds{RecordStateCode(state)};
+    if (jobId > 0) {
+        sql += QStringLiteral(", job_id = ?");
+        binds << jobId;
+    }
+    if (!words.isNull()) {
+        sql += QStringLiteral(", job_state = ?");
+        binds << words;
+    }
+    sql += QStringLiteral(" WHERE id = ?");
+    binds << id;
+    if (!exec(q, sql, binds)) {
+        if (error)
+            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError()));
+        return false;
+    }
+    return true;
+}
+
+QList<JournalRecord> ChequeJournal::unsettled() const
+{
+    QList<JournalRecord> result;
+    if (!m_open)
+        return result;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!exec(q,
+              QStringLiteral("SELECT %1 FROM cheques WHERE state IN ('sending', 'unconfirmed') ORDER BY id")
+                  .arg(allColumns())))
+        return result;
+    while (q.next())
+        result.append(recordFromQuery(q));
+    return result;
+}
+
+QStringList ChequeJournal::usedChequeNumbers(const QString &account) const
+{
+    QStringList numbers;
+    if (!m_open)
+        return numbers;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!exec(q,
+              QStringLiteral("SELECT cheque_no FROM cheques WHERE payer_account = ? AND cheque_no <> '' "
+                             "AND state NOT IN ('failed', 'cancelled')"),
+              {account}))
+        return numbers;
+    while (q.next())
+        numbers << q.value(0).toString();
+    return numbers;
+}
+
+std::optional<ChequeBook> ChequeJournal::chequeBook(const QString &account, int chequeType) const
+{
+    if (!m_open)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!exec(q,
+              QStringLiteral(
+                  "SELECT first_no, last_no FROM cheque_books WHERE account = ? AND cheque_type = ?"),
+              {account, chequeType}) ||
+        !q.next())
+        return std::nullopt;
+    return ChequeBook{account, chequeType, q.value(0).toString(), q.value(1).toString()};
+}
+
+bool ChequeJournal::setChequeBook(const ChequeBook &book, QString *error)
+{
+    QString why;
+    if (!open(&why)) {
+        if (error)
+            *error = JournalSaveFailure(m_path, why);
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!exec(q,
+              QStringLiteral("INSERT OR REPLACE INTO cheque_books (account, cheque_type, first_no, last_no) "
+                             "VALUES (?, ?, ?, ?)"),
+              {book.account, book.chequeType, book.first, book.last})) {
+        if (error)
+            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError()));
+        return false;
+    }
+    return true;
+}
+
+qint64 ChequeJournal::changeStamp() const
+{
+    if (!m_open)
+        return 0;
+    // data_version changes when another connection committed; this program's own writes are
+    // seen in the total of changes; the newest id and the count of settled states tell both.
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    qint64 stamp = 0;
+    if (q.exec(QStringLiteral("PRAGMA data_version")) && q.next())
+        stamp = q.value(0).toLongLong() << 32;
+    q.finish();
+    if (q.exec(QStringLiteral("SELECT total_changes()")) && q.next())
+        stamp += q.value(0).toLongLong();
+    return stamp;
 }
 
 } // namespace vozaroz

@@ -9,6 +9,7 @@
 // new journal gets the mode of the folder's new files (group-writable in a group-shared folder).
 // The table's columns are those of JournalColumns() (journal/JournalColumns.h).
 
+#include "config/Clock.h"
 #include "journal/JournalStore.h"
 
 #include <QVariantList>
@@ -20,7 +21,7 @@ namespace vozaroz {
 // The journal file's name in the program folder.
 inline constexpr const char16_t *JournalFileName = u"ChequeJournal.sqlite";
 // The schema version this program writes.
-inline constexpr int JournalSchemaVersion = 2;
+inline constexpr int JournalSchemaVersion = 3;
 
 QString JournalFilePath(const QString &programFolder);
 
@@ -29,7 +30,8 @@ class ChequeJournal final : public JournalStore
     Q_DISABLE_COPY_MOVE(ChequeJournal)
 
 public:
-    explicit ChequeJournal(QString path);
+    // `clock` gives the time a record is voided and the name of a damaged file put aside.
+    explicit ChequeJournal(QString path, const Clock &clock = SystemClock());
     ~ChequeJournal() override;
 
     QString path() const { return m_path; }
@@ -64,6 +66,12 @@ public:
                                              const std::array<QString, 3> &issueDate,
                                              const QDateTime &since) const override;
     JournalTotals totals(const JournalFilter &filter = {}) const override;
+    bool setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error) override;
+    QList<JournalRecord> unsettled() const override;
+    QStringList usedChequeNumbers(const QString &account) const override;
+    std::optional<ChequeBook> chequeBook(const QString &account, int chequeType) const override;
+    bool setChequeBook(const ChequeBook &book, QString *error) override;
+    qint64 changeStamp() const override;
 
 private:
     bool openDatabase(QString *error);
@@ -75,6 +83,7 @@ private:
     void close();
 
     QString m_path;
+    const Clock &m_clock;
     QString m_connection;
     QString m_setAside;
     qint64 m_rowsKept = 0;

@@ -6,9 +6,15 @@
 #include "journal/ChequeJournal.h"
 #include "journal/JournalColumns.h"
 #include "printing/PrintEngine.h"
+#include "printing/PrinterService.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace vozaroz {
 
@@ -126,6 +132,33 @@ const QList<JournalColumnInfo> &columns()
          "作废时间(UTC)", [](R r) { return JournalUtcText(r.voidedUtc); }, std::nullopt, nullptr, nullptr},
         {"job_state", "TEXT NOT NULL DEFAULT ''", 2, JOURNAL_TEXT(jobState), "作业状态",
          JOURNAL_SHOW(jobState), std::nullopt, nullptr, nullptr},
+        // A record of an older journal was written after its job was accepted: printed.
+        {"state", "TEXT NOT NULL DEFAULT 'printed'", 3,
+         [](R r) -> QVariant { return RecordStateCode(r.state); },
+         [](JournalRecord &r, const QVariant &v) { r.state = RecordStateFromCode(v.toString()); }, "状态",
+         [](R r) { return RecordStateText(r.state); }, C::State, "状态",
+         [](R r) { return RecordStateText(r.state); }},
+        {"cheque_no", "TEXT NOT NULL DEFAULT ''", 3, JOURNAL_TEXT(chequeNumber), "支票号码",
+         JOURNAL_SHOW(chequeNumber), C::ChequeNumber, "支票号码", JOURNAL_SHOW(chequeNumber)},
+        {"reprint_of", "INTEGER NOT NULL DEFAULT 0", 3, [](R r) -> QVariant { return r.reprintOf; },
+         [](JournalRecord &r, const QVariant &v) { r.reprintOf = v.toLongLong(); }, "重打自",
+         [](R r) { return r.reprintOf > 0 ? QString::number(r.reprintOf) : QString(); }, C::ReprintOf,
+         "重打自", [](R r) { return r.reprintOf > 0 ? QString::number(r.reprintOf) : QString(); }},
+        {"payer_bank", "TEXT NOT NULL DEFAULT ''", 3, JOURNAL_TEXT(payerBank), "付款行名称",
+         JOURNAL_SHOW(payerBank), std::nullopt, nullptr, nullptr},
+        {"payer_account", "TEXT NOT NULL DEFAULT ''", 3, JOURNAL_TEXT(payerAccount), "出票人账号",
+         JOURNAL_SHOW(payerAccount), std::nullopt, nullptr, nullptr},
+        {"user_name", "TEXT NOT NULL DEFAULT ''", 3, JOURNAL_TEXT(userName), "用户", JOURNAL_SHOW(userName),
+         std::nullopt, nullptr, nullptr},
+        {"host_name", "TEXT NOT NULL DEFAULT ''", 3, JOURNAL_TEXT(hostName), "计算机", JOURNAL_SHOW(hostName),
+         std::nullopt, nullptr, nullptr},
+        {"capital_form", "TEXT NOT NULL DEFAULT ''", 3, JOURNAL_TEXT(capitalForm), "大写形式",
+         [](R r) {
+             return r.capitalForm == QLatin1String("standard") ? QStringLiteral("规范大写")
+                    : r.capitalForm.isEmpty()                  ? QString()
+                                                               : QStringLiteral("习惯大写");
+         },
+         std::nullopt, nullptr, nullptr},
     };
     return list;
 }
@@ -189,10 +222,16 @@ void JournalRecord::setPrintedAt(const QDateTime &moment)
 
 JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int chequeType,
                                 const QString &additionalInfo, const QString &printerName, int jobId,
-                                const QString &programVersion)
+                                const QString &programVersion, const QDateTime &now)
 {
     JournalRecord r;
-    r.setPrintedAt(QDateTime::currentDateTime());
+    r.setPrintedAt(now);
+    r.state = RecordState::Sending;
+    r.payerBank = cheque.payerBank;
+    r.payerAccount = cheque.drawerAccount;
+    r.userName = CurrentUserName();
+    r.hostName = CurrentHostName();
+    r.capitalForm = CapitalFormCode(cheque.capitalForm);
     r.bankIndex = bankIndex;
     r.bankName = BankNames().value(bankIndex);
     r.chequeType = chequeType;
@@ -211,6 +250,159 @@ JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int
     r.offsetDown = cheque.offsetDown;
     r.programVersion = programVersion;
     return r;
+}
+
+namespace {
+
+struct StateName
+{
+    RecordState state;
+    const char *code;
+    const char *text;
+};
+
+constexpr StateName StateNames[] = {
+    {RecordState::Sending, "sending", "正在发送"},       {RecordState::Printed, "printed", "已打印"},
+    {RecordState::Failed, "failed", "打印失败"},         {RecordState::Cancelled, "cancelled", "已取消"},
+    {RecordState::Unconfirmed, "unconfirmed", "未确认"}, {RecordState::Spoiled, "spoiled", "废票"},
+};
+
+} // namespace
+
+QString RecordStateText(RecordState state)
+{
+    for (const StateName &name : StateNames) {
+        if (name.state == state)
+            return QString::fromUtf8(name.text);
+    }
+    return {};
+}
+
+QString RecordStateCode(RecordState state)
+{
+    for (const StateName &name : StateNames) {
+        if (name.state == state)
+            return QString::fromLatin1(name.code);
+    }
+    return {};
+}
+
+RecordState RecordStateFromCode(const QString &code)
+{
+    for (const StateName &name : StateNames) {
+        if (code == QLatin1String(name.code))
+            return name.state;
+    }
+    return RecordState::Printed;
+}
+
+std::optional<RecordState> FinalRecordState(const SpoolerJobState &job)
+{
+    switch (job.kind) {
+    case SpoolerJobState::Completed:
+        return RecordState::Printed;
+    case SpoolerJobState::Failed:
+        return RecordState::Failed;
+    case SpoolerJobState::Cancelled:
+        return RecordState::Cancelled;
+    case SpoolerJobState::Waiting:
+    case SpoolerJobState::Held:
+    case SpoolerJobState::Processing:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString CapitalFormCode(CapitalForm form)
+{
+    return form == CapitalForm::Standard ? QStringLiteral("standard") : QStringLiteral("customary");
+}
+
+CapitalForm CapitalFormFromCode(const QString &code)
+{
+    return code == QLatin1String("standard") ? CapitalForm::Standard : CapitalForm::Customary;
+}
+
+QString CurrentUserName()
+{
+    if (const struct passwd *entry = ::getpwuid(::geteuid()); entry && entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+QString CurrentHostName()
+{
+    return QSysInfo::machineHostName();
+}
+
+bool IsChequeNumber(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,20}$"));
+    return digits.match(text).hasMatch();
+}
+
+namespace {
+
+// The numbers of a book as integers, with the book's width; false when they are not numbers.
+bool bookRange(const ChequeBook &book, qulonglong *first, qulonglong *last)
+{
+    if (!IsChequeNumber(book.first) || !IsChequeNumber(book.last) || book.first.size() > 18 ||
+        book.last.size() > 18)
+        return false;
+    *first = book.first.toULongLong();
+    *last = book.last.toULongLong();
+    return *first <= *last;
+}
+
+QString numberText(qulonglong number, const ChequeBook &book)
+{
+    return QStringLiteral("%1").arg(number, static_cast<int>(book.first.size()), 10, QChar(u'0'));
+}
+
+// The used numbers that fall within the book, as integers.
+QList<qulonglong> usedInBook(const QStringList &used, qulonglong first, qulonglong last)
+{
+    QList<qulonglong> numbers;
+    for (const QString &text : used) {
+        if (!IsChequeNumber(text) || text.size() > 18)
+            continue;
+        const qulonglong n = text.toULongLong();
+        if (n >= first && n <= last)
+            numbers << n;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+} // namespace
+
+QString NextChequeNumber(const ChequeBook &book, const QStringList &used)
+{
+    qulonglong first = 0;
+    qulonglong last = 0;
+    if (!bookRange(book, &first, &last))
+        return {};
+    const QList<qulonglong> numbers = usedInBook(used, first, last);
+    if (numbers.isEmpty())
+        return numberText(first, book);
+    return numbers.last() < last ? numberText(numbers.last() + 1, book) : QString();
+}
+
+QStringList ChequeNumberGaps(const ChequeBook &book, const QStringList &used)
+{
+    qulonglong first = 0;
+    qulonglong last = 0;
+    QStringList gaps;
+    if (!bookRange(book, &first, &last))
+        return gaps;
+    const QList<qulonglong> numbers = usedInBook(used, first, last);
+    qulonglong expected = first;
+    for (const qulonglong n : numbers) {
+        for (; expected < n && gaps.size() < 1000; ++expected)
+            gaps << numberText(expected, book);
+        expected = n + 1;
+    }
+    return gaps;
 }
 
 std::optional<qint64> AmountTextToFen(const QString &text)
@@ -291,9 +483,9 @@ bool JournalStore::exportCsv(const JournalFilter &filter, const QString &fileNam
     return ReplaceFileContent(fileName, JournalCsv(records(filter)), {}, error) == Replaced::Done;
 }
 
-std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder)
+std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const Clock &clock)
 {
-    return std::make_unique<ChequeJournal>(JournalFilePath(programFolder));
+    return std::make_unique<ChequeJournal>(JournalFilePath(programFolder), clock);
 }
 
 } // namespace vozaroz

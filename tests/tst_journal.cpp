@@ -49,8 +49,9 @@ public:
             m_ok = true;
             return;
         }
-        m_mounted = run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                  QStringLiteral("size=1m"), QStringLiteral("tmpfs"), m_dir.path()});
+        m_mounted =
+            run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=1m"), QStringLiteral("tmpfs"), m_dir.path()});
         m_ok = m_mounted;
     }
     ~ReadOnlyFolder()
@@ -65,10 +66,12 @@ public:
     {
         if (m_mounted)
             return run(QStringLiteral("mount"),
-                       {QStringLiteral("-o"), writable ? QStringLiteral("remount,rw") : QStringLiteral("remount,ro"),
+                       {QStringLiteral("-o"),
+                        writable ? QStringLiteral("remount,rw") : QStringLiteral("remount,ro"),
                         m_dir.path()});
-        return QFile::setPermissions(m_dir.path(), writable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                            : QFile::ReadOwner | QFile::ExeOwner);
+        return QFile::setPermissions(m_dir.path(),
+                                     writable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                              : QFile::ReadOwner | QFile::ExeOwner);
     }
 
 private:
@@ -187,7 +190,8 @@ void TestJournal::everyFieldRoundTrips()
 {
     QTemporaryDir dir;
     const QString path = JournalFilePath(dir.path());
-    JournalRecord written = SampleRecord(QStringLiteral("北京某某科技有限公司"), 123450, QStringLiteral("2026-12-05 09:30:15"));
+    JournalRecord written =
+        SampleRecord(QStringLiteral("北京某某科技有限公司"), 123450, QStringLiteral("2026-12-05 09:30:15"));
     {
         ChequeJournal journal(path);
         QString error;
@@ -230,8 +234,8 @@ void TestJournal::recordFromThePrintedCheque()
     cheque.purpose = QStringLiteral("货款");
     cheque.offsetRight = QStringLiteral("1");
     cheque.offsetDown = QStringLiteral("-2");
-    const JournalRecord r = MakeJournalRecord(cheque, 15, 1, QStringLiteral("附言"), QStringLiteral("PDF"), 42,
-                                              QStringLiteral("2009.12.50"));
+    const JournalRecord r = MakeJournalRecord(cheque, 15, 1, QStringLiteral("附言"), QStringLiteral("PDF"),
+                                              42, QStringLiteral("2009.12.50"), QDateTime::currentDateTime());
     QCOMPARE(r.bankIndex, 15);
     QCOMPARE(r.bankName, BankNames().at(15));
     QCOMPARE(r.chequeTypeName, ChequeTypeNames().at(1));
@@ -284,7 +288,15 @@ void TestJournal::jobStateIsNotedAndAnOldJournalTakesIt()
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY2(q.exec(QStringLiteral("ALTER TABLE cheques DROP COLUMN job_state")), qPrintable(q.lastError().text()));
+        for (const char *sql :
+             {"DROP INDEX cheques_number", "DROP INDEX cheques_state", "DROP TABLE cheque_books"})
+            QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
+        for (const JournalColumnInfo &column : JournalColumns()) {
+            if (column.since > 1)
+                QVERIFY2(q.exec(QStringLiteral("ALTER TABLE cheques DROP COLUMN ") +
+                                QString::fromLatin1(column.sqlName)),
+                         qPrintable(q.lastError().text()));
+        }
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
         q.finish();
         db.close();
@@ -297,7 +309,8 @@ void TestJournal::jobStateIsNotedAndAnOldJournalTakesIt()
     QCOMPARE(test::PragmaOf(path, QStringLiteral("user_version")), QString::number(JournalSchemaVersion));
     QCOMPARE(journal.record(r.id)->payee, QStringLiteral("甲"));
     QCOMPARE(journal.record(r.id)->jobState, QString());
-    QVERIFY2(journal.setJobState(r.id, QStringLiteral("已打印（作业 7，打印机 PDF）"), &error), qPrintable(error));
+    QVERIFY2(journal.setJobState(r.id, QStringLiteral("已打印（作业 7，打印机 PDF）"), &error),
+             qPrintable(error));
     QCOMPARE(journal.record(r.id)->jobState, QStringLiteral("已打印（作业 7，打印机 PDF）"));
 }
 
@@ -328,22 +341,37 @@ void TestJournal::columnListKeepsTheStoredForm()
               " offset_down TEXT NOT NULL, program_version TEXT NOT NULL, voided INTEGER NOT NULL DEFAULT 0,"
               " void_reason TEXT NOT NULL DEFAULT '', voided_utc TEXT NOT NULL DEFAULT '')",
               "CREATE INDEX cheques_printed_local ON cheques(printed_local)",
-              "ALTER TABLE cheques ADD COLUMN job_state TEXT NOT NULL DEFAULT ''"})
+              "ALTER TABLE cheques ADD COLUMN job_state TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE cheques ADD COLUMN state TEXT NOT NULL DEFAULT 'printed'",
+              "ALTER TABLE cheques ADD COLUMN cheque_no TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE cheques ADD COLUMN reprint_of INTEGER NOT NULL DEFAULT 0",
+              "ALTER TABLE cheques ADD COLUMN payer_bank TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE cheques ADD COLUMN payer_account TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE cheques ADD COLUMN user_name TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE cheques ADD COLUMN host_name TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE cheques ADD COLUMN capital_form TEXT NOT NULL DEFAULT ''",
+              "CREATE UNIQUE INDEX cheques_number ON cheques(payer_account, cheque_no) WHERE cheque_no <> '' "
+              "AND "
+              "state NOT IN ('failed', 'cancelled')",
+              "CREATE INDEX cheques_state ON cheques(state, id)"})
             QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
         q.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("before"));
     QCOMPARE(tableShape(made), tableShape(before));
-    QCOMPARE(tableShape(made).size(), 27);
+    QCOMPARE(tableShape(made).size(), 37);
 
-    QCOMPARE(JournalCsvHeader(),
-             QStringList(
-                 {"编号",   "打印时间", "打印时间(UTC)", "银行", "支票类型", "出票日期",      "出票日期大写",
-                  "收款人", "金额",     "金额大写",      "用途", "附加信息", "打印机",        "作业号",
-                  "右移",   "下移",     "程序版本",      "作废", "作废原因", "作废时间(UTC)", "作业状态"}));
-    QCOMPARE(JournalDialogHeader(), QStringList({"编号", "银行", "类型", "出票日期", "收款人", "金额", "用途",
-                                                 "打印时间", "打印机", "作废"}));
+    QCOMPARE(
+        JournalCsvHeader(),
+        QStringList({"编号",         "打印时间",      "打印时间(UTC)", "银行",     "支票类型", "出票日期",
+                     "出票日期大写", "收款人",        "金额",          "金额大写", "用途",     "附加信息",
+                     "打印机",       "作业号",        "右移",          "下移",     "程序版本", "作废",
+                     "作废原因",     "作废时间(UTC)", "作业状态",      "状态",     "支票号码", "重打自",
+                     "付款行名称",   "出票人账号",    "用户",          "计算机",   "大写形式"}));
+    QCOMPARE(JournalDialogHeader(),
+             QStringList({"编号", "银行", "类型", "出票日期", "收款人", "金额", "用途", "打印时间", "打印机",
+                          "支票号码", "状态", "重打自", "作废"}));
 }
 
 void TestJournal::unwritableFolderIsReported_data()
@@ -421,7 +449,10 @@ void TestJournal::damagedFileIsSetAside()
         if (damage == QStringLiteral("truncated")) {
             QVERIFY(f.resize(f.size() / 2));
         } else {
-            QVERIFY(f.seek(f.size() / 2 / 4096 * 4096));
+            // A page of the table's rows in the middle of the file.
+            const qsizetype row = f.readAll().indexOf(QStringLiteral("收款人200").toUtf8());
+            QVERIFY(row > 0);
+            QVERIFY(f.seek(row / 4096 * 4096));
             f.write(QByteArray(4096, '\x5a'));
         }
     }
@@ -435,8 +466,9 @@ void TestJournal::damagedFileIsSetAside()
         aside = journal.setAsidePath();
         QVERIFY(!aside.isEmpty());
         QCOMPARE(QFileInfo(aside).dir(), QFileInfo(path).dir());
-        QVERIFY2(QFileInfo(aside).fileName().contains(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))),
-                 qPrintable(aside));
+        QVERIFY2(
+            QFileInfo(aside).fileName().contains(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))),
+            qPrintable(aside));
         QCOMPARE(test::ReadFileBytes(aside), damaged);
         // Every row that still reads is in the new journal, under its own id.
         const qint64 kept = journal.rowsKept();
@@ -515,27 +547,33 @@ void TestJournal::filtersAndTotals_data()
     const QDate none;
     QTest::newRow("everything") << none << none << QString() << qint64(-1) << qint64(-1)
                                 << QList<qint64>{5, 4, 3, 2, 1} << qint64(4) << qint64(135051);
-    QTest::newRow("one day, its first second") << QDate(2026, 12, 2) << QDate(2026, 12, 2) << QString() << qint64(-1)
-                                                << qint64(-1) << QList<qint64>{2} << qint64(1) << qint64(25050);
-    QTest::newRow("one day, its last second") << QDate(2026, 12, 1) << QDate(2026, 12, 1) << QString() << qint64(-1)
-                                               << qint64(-1) << QList<qint64>{1} << qint64(1) << qint64(10000);
+    QTest::newRow("one day, its first second")
+        << QDate(2026, 12, 2) << QDate(2026, 12, 2) << QString() << qint64(-1) << qint64(-1)
+        << QList<qint64>{2} << qint64(1) << qint64(25050);
+    QTest::newRow("one day, its last second")
+        << QDate(2026, 12, 1) << QDate(2026, 12, 1) << QString() << qint64(-1) << qint64(-1)
+        << QList<qint64>{1} << qint64(1) << qint64(10000);
     QTest::newRow("from a day on") << QDate(2026, 12, 3) << none << QString() << qint64(-1) << qint64(-1)
                                    << QList<qint64>{5, 4, 3} << qint64(2) << qint64(100001);
     QTest::newRow("up to a day") << none << QDate(2026, 12, 2) << QString() << qint64(-1) << qint64(-1)
                                  << QList<qint64>{2, 1} << qint64(2) << qint64(35050);
-    QTest::newRow("payee anywhere in the name") << none << none << QStringLiteral("甲") << qint64(-1) << qint64(-1)
-                                                << QList<qint64>{4, 3, 1} << qint64(2) << qint64(110000);
-    QTest::newRow("payee with a wildcard character") << none << none << QStringLiteral("%") << qint64(-1)
-                                                     << qint64(-1) << QList<qint64>{} << qint64(0) << qint64(0);
-    QTest::newRow("amount range, both ends included") << none << none << QString() << qint64(9999) << qint64(25050)
-                                                      << QList<qint64>{3, 2, 1} << qint64(2) << qint64(35050);
+    QTest::newRow("payee anywhere in the name")
+        << none << none << QStringLiteral("甲") << qint64(-1) << qint64(-1) << QList<qint64>{4, 3, 1}
+        << qint64(2) << qint64(110000);
+    QTest::newRow("payee with a wildcard character")
+        << none << none << QStringLiteral("%") << qint64(-1) << qint64(-1) << QList<qint64>{} << qint64(0)
+        << qint64(0);
+    QTest::newRow("amount range, both ends included")
+        << none << none << QString() << qint64(9999) << qint64(25050) << QList<qint64>{3, 2, 1} << qint64(2)
+        << qint64(35050);
     QTest::newRow("only a lower amount") << none << none << QString() << qint64(100000) << qint64(-1)
                                          << QList<qint64>{4} << qint64(1) << qint64(100000);
-    QTest::newRow("every filter at once") << QDate(2026, 12, 1) << QDate(2026, 12, 3) << QStringLiteral("公司")
-                                          << qint64(1) << qint64(20000) << QList<qint64>{3, 1} << qint64(1)
-                                          << qint64(10000);
-    QTest::newRow("only a void record") << QDate(2026, 12, 3) << QDate(2026, 12, 3) << QStringLiteral("甲公司")
-                                        << qint64(-1) << qint64(-1) << QList<qint64>{3} << qint64(0) << qint64(0);
+    QTest::newRow("every filter at once")
+        << QDate(2026, 12, 1) << QDate(2026, 12, 3) << QStringLiteral("公司") << qint64(1) << qint64(20000)
+        << QList<qint64>{3, 1} << qint64(1) << qint64(10000);
+    QTest::newRow("only a void record")
+        << QDate(2026, 12, 3) << QDate(2026, 12, 3) << QStringLiteral("甲公司") << qint64(-1) << qint64(-1)
+        << QList<qint64>{3} << qint64(0) << qint64(0);
 }
 
 void TestJournal::filtersAndTotals()
@@ -553,7 +591,10 @@ void TestJournal::filtersAndTotals()
     ChequeJournal journal(JournalFilePath(dir.path()));
     QVERIFY(test::AppendFiveCheques(journal));
 
-    JournalFilter filter{from, to, payee, std::nullopt, std::nullopt};
+    JournalFilter filter;
+    filter.from = from;
+    filter.to = to;
+    filter.payee = payee;
     if (minFen >= 0)
         filter.minFen = minFen;
     if (maxFen >= 0)
@@ -578,17 +619,20 @@ void TestJournal::recentPrintOfTheSameCheque_data()
     const QStringList date = {QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("5")};
     QTest::newRow("the same cheque") << 8 << payee << qint64(50000) << date << 1 << false << true;
     QTest::newRow("the date with leading zeros")
-        << 8 << payee << qint64(50000) << QStringList{QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("05")}
-        << 1 << false << true;
+        << 8 << payee << qint64(50000)
+        << QStringList{QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("05")} << 1 << false
+        << true;
     QTest::newRow("23 hours ago") << 8 << payee << qint64(50000) << date << 23 << false << true;
     QTest::newRow("25 hours ago") << 8 << payee << qint64(50000) << date << 25 << false << false;
     QTest::newRow("void") << 8 << payee << qint64(50000) << date << 1 << true << false;
     QTest::newRow("another bank") << 3 << payee << qint64(50000) << date << 1 << false << false;
-    QTest::newRow("another payee") << 8 << QStringLiteral("乙公司") << qint64(50000) << date << 1 << false << false;
+    QTest::newRow("another payee") << 8 << QStringLiteral("乙公司") << qint64(50000) << date << 1 << false
+                                   << false;
     QTest::newRow("another amount") << 8 << payee << qint64(50001) << date << 1 << false << false;
-    QTest::newRow("another day")
-        << 8 << payee << qint64(50000) << QStringList{QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("6")}
-        << 1 << false << false;
+    QTest::newRow("another day") << 8 << payee << qint64(50000)
+                                 << QStringList{QStringLiteral("2026"), QStringLiteral("12"),
+                                                QStringLiteral("6")}
+                                 << 1 << false << false;
 }
 
 void TestJournal::recentPrintOfTheSameCheque()
@@ -698,7 +742,7 @@ void TestJournal::exportReadsBackFieldByField()
     QCOMPARE(rows[2][amountColumn], QStringLiteral("0.05"));
 
     // Only the filtered rows.
-    QVERIFY(journal.exportCsv({{}, {}, QStringLiteral("乙"), {}, {}}, file, &error));
+    QVERIFY(journal.exportCsv(test::PayeeFilter(QStringLiteral("乙")), file, &error));
     QCOMPARE(test::ParseCsv(QString::fromUtf8(test::ReadFileBytes(file).mid(3))).size(), 2);
 }
 

@@ -54,7 +54,8 @@ struct Harness : WindowHarness
     // The cheque as a user types it: bank 8 (招商银行), transfer cheque, 1234.50.
     void typeCheque(const QString &amount = QStringLiteral("1234.50"))
     {
-        JournalRecord r = SampleRecord(QStringLiteral("上海某某贸易有限公司"), 0, QStringLiteral("2026-12-05 09:00:00"));
+        JournalRecord r =
+            SampleRecord(QStringLiteral("上海某某贸易有限公司"), 0, QStringLiteral("2026-12-05 09:00:00"));
         r.amount = amount;
         r.purpose = QStringLiteral("货款");
         r.additionalInfo = QStringLiteral("合同 118 号");
@@ -77,8 +78,8 @@ class TestJournalPrint final : public QObject
 
 private Q_SLOTS:
     void acceptedPrintWritesOneRecord();
-    void noRecordWithoutAcceptedJob_data();
-    void noRecordWithoutAcceptedJob();
+    void stoppedPrintsAreRecordedAsSuch_data();
+    void stoppedPrintsAreRecordedAsSuch();
     void unwritableJournalIsToldBeforeThePrint();
     void damagedJournalIsSetAsideAtStartup();
 };
@@ -87,11 +88,13 @@ void TestJournalPrint::acceptedPrintWritesOneRecord()
 {
     Harness h;
     h.printers.jobAnswer = SpoolerJobState{SpoolerJobState::Completed, {}};
+    h.clock.at = QDateTime(QDate(2026, 12, 5), QTime(9, 30, 15, 400));
     Frminput &w = h.startShown();
     h.typeCheque();
     w.rightOffsetBox()->setText(QStringLiteral("1.5"));
     w.downOffsetBox()->setText(QStringLiteral("-2"));
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    w.textBox(ControlName::PayerBankBox)->setText(QStringLiteral("招商银行上海分行"));
+    w.textBox(ControlName::AccountBox)->setText(QStringLiteral("0210 1234 5678"));
     w.printButton()->click();
     QCOMPARE(h.finishedJobs, 1);
     QVERIFY(h.prompter.messages.isEmpty());
@@ -99,13 +102,24 @@ void TestJournalPrint::acceptedPrintWritesOneRecord()
     const QList<JournalRecord> records = h.records();
     QCOMPARE(records.size(), 1);
     const JournalRecord &r = records[0];
-    QVERIFY(r.printedUtc >= before && r.printedUtc <= QDateTime::currentDateTimeUtc());
+    QCOMPARE(r.printedUtc, QDateTime(QDate(2026, 12, 5), QTime(9, 30, 15)).toUTC());
+    QCOMPARE(r.payerBank, QStringLiteral("招商银行上海分行"));
+    QCOMPARE(r.payerAccount, QStringLiteral("0210 1234 5678"));
+    QCOMPARE(r.userName, CurrentUserName());
+    QVERIFY(!r.userName.isEmpty());
+    QCOMPARE(r.hostName, CurrentHostName());
+    QCOMPARE(r.capitalForm, QStringLiteral("customary"));
+    QCOMPARE(r.reprintOf, 0);
+    QCOMPARE(r.chequeNumber, QString()); // no cheque book for the account: no number asked
+    // Written before the job was sent; the spooler's answer completes it.
+    QTRY_COMPARE(h.records().value(0).state, RecordState::Printed);
     QCOMPARE(r.printedLocal, r.printedUtc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     QCOMPARE(r.bankIndex, 8);
     QCOMPARE(r.bankName, BankNames().at(8));
     QCOMPARE(r.chequeType, 1);
     QCOMPARE(r.chequeTypeName, ChequeTypeNames().at(1));
-    QCOMPARE(r.issueDate, (std::array<QString, 3>{QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("5")}));
+    QCOMPARE(r.issueDate,
+             (std::array<QString, 3>{QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("5")}));
     QCOMPARE(r.issueDateCapital, w.label(ControlName::CapitalYearLabel)->text() + u'年' +
                                      w.label(ControlName::CapitalMonthLabel)->text() + u'月' +
                                      w.label(ControlName::CapitalDayLabel)->text() + u'日');
@@ -140,7 +154,7 @@ void TestJournalPrint::acceptedPrintWritesOneRecord()
     QCOMPARE(two[0].jobId, 322);
 }
 
-void TestJournalPrint::noRecordWithoutAcceptedJob_data()
+void TestJournalPrint::stoppedPrintsAreRecordedAsSuch_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("job refused") << QStringLiteral("refused");
@@ -149,7 +163,7 @@ void TestJournalPrint::noRecordWithoutAcceptedJob_data()
     QTest::newRow("printer choice not confirmed") << QStringLiteral("cancelled");
 }
 
-void TestJournalPrint::noRecordWithoutAcceptedJob()
+void TestJournalPrint::stoppedPrintsAreRecordedAsSuch()
 {
     QFETCH(QString, how);
     Harness h;
@@ -169,7 +183,18 @@ void TestJournalPrint::noRecordWithoutAcceptedJob()
         w.printButton()->click();
     }
     QCOMPARE(h.finishedJobs, 0);
-    QCOMPARE(h.records().size(), 0);
+    // A cheque the guards or the user stopped leaves nothing; one that went to a printer that
+    // failed it is recorded first and then marked 打印失败, outside the totals.
+    const QList<JournalRecord> records = h.records();
+    if (how == QStringLiteral("refused") || how == QStringLiteral("noprinter")) {
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].state, RecordState::Failed);
+        ChequeJournal journal(h.journalPath());
+        QVERIFY(journal.open());
+        QCOMPARE(journal.totals(), JournalTotals{});
+    } else {
+        QCOMPARE(records.size(), 0);
+    }
     for (const auto &m : h.prompter.messages)
         QVERIFY2(!m.text.contains(QStringLiteral("打印记录")), qPrintable(m.text));
 }

@@ -11,6 +11,7 @@
 #include "printing/qt/QtPrintSurface.h"
 #include "printing/qt/QtPrinterService.h"
 #include "support/CupsQueues.h"
+#include "support/FixedClock.h"
 #include "support/PdfWords.h"
 #include "support/RecordingSurface.h"
 #include "support/SampleCheque.h"
@@ -91,7 +92,9 @@ std::unique_ptr<Frminput> TestPrintWindowCups::openWindow(Prompter &prompter, Pr
 {
     FrminputOptions options;
     options.programFolder = folder;
-    options.today = [] { return QDate(2024, 3, 15); };
+    static FixedClock clock;
+    clock.day = QDate(2024, 3, 15);
+    options.clock = &clock;
     options.openFile = [](const QString &) {};
     auto window = std::make_unique<Frminput>(prompter, printers, options);
     window->runStartup();
@@ -104,9 +107,9 @@ void TestPrintWindowCups::click(QAnyStringView name)
     QTest::mouseClick(m_window->button(name), Qt::LeftButton);
 }
 
-// The cheque of the printing tests: issue date, payee, amount and purpose typed where the user types them; the
-// amount's mirrors (capital amount, digit cells) as leaving the amount box leaves them; the grid,
-// the offsets, the payer bank and the account as the layout display puts them.
+// The cheque of the printing tests: issue date, payee, amount and purpose typed where the user types them;
+// the amount's mirrors (capital amount, digit cells) as leaving the amount box leaves them; the grid, the
+// offsets, the payer bank and the account as the layout display puts them.
 void TestPrintWindowCups::typeCheque(Frminput &w)
 {
     const ChequeSnapshot sample = sampleCheque();
@@ -123,7 +126,9 @@ void TestPrintWindowCups::typeCheque(Frminput &w)
         }
         QCOMPARE(box->text(), text);
     };
-    const auto type = [&w, &typeInto](QAnyStringView name, const QString &text) { typeInto(w.textBox(name), text); };
+    const auto type = [&w, &typeInto](QAnyStringView name, const QString &text) {
+        typeInto(w.textBox(name), text);
+    };
     for (int i = 0; i < 3; ++i) {
         typeInto(w.dateBox(i), sample.dateFigures[i]);
         w.entryBoxes().leave(w.dateBox(i)); // the capital date follows, as leaving the box does
@@ -484,7 +489,9 @@ void TestPrintWindowCups::secondWindowAsksBeforeTheSameCheque()
     typeCheque(a);
     if (QTest::currentTestFailed())
         return;
-    const auto outOf = [this](const QString &queue) { return queue == m_cups.queueA ? m_cups.outA : m_cups.outB; };
+    const auto outOf = [this](const QString &queue) {
+        return queue == m_cups.queueA ? m_cups.outA : m_cups.outB;
+    };
     const QString printerA = m_printers->currentPrinterName();
     QStringList before = PdfFiles(outOf(printerA));
     m_prompter.messages.clear();
@@ -537,7 +544,8 @@ void TestPrintWindowCups::secondWindowAsksBeforeTheSameCheque()
     QStringList words;
     for (const PdfWord &word : ReadPdfWords(pdf, &error))
         words << word.text;
-    QVERIFY2(words.contains(QStringLiteral("上海某某贸易有限公司")) && words.contains(QStringLiteral("1234.50")),
+    QVERIFY2(words.contains(QStringLiteral("上海某某贸易有限公司")) &&
+                 words.contains(QStringLiteral("1234.50")),
              qPrintable(words.join(u' ') + error));
     QCOMPARE(WindowJournal(a).records().size(), records + 1);
 }

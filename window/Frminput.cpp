@@ -1,5 +1,6 @@
 #include "window/Frminput.h"
 
+#include "config/Clock.h"
 #include "config/Version.h"
 
 #include "config/ProgramFolder.h"
@@ -10,7 +11,9 @@
 #include "printing/PrinterService.h"
 #include "window/CapitalFormOption.h"
 #include "window/FrminputForm.h"
+#include "window/JournalCommands.h"
 #include "window/Panel.h"
+#include "window/PrintCommands.h"
 #include "window/WindowBehaviour.h"
 #include "window/entry/DefaultButton.h"
 #include "window/entry/EntryBoxes.h"
@@ -65,10 +68,9 @@ QString findFileIgnoringCase(const QString &folder, const QString &name)
 
 Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions options, QWidget *parent)
     : QWidget(parent), m_prompter(prompter), m_printers(printers),
-      m_folder(options.programFolder.isEmpty()
-                   ? ChooseProgramFolder(RunningProgramInputs(std::nullopt)).path
-                   : options.programFolder),
-      m_today(options.today ? std::move(options.today) : std::function<QDate()>(&QDate::currentDate)),
+      m_folder(options.programFolder.isEmpty() ? ChooseProgramFolder(RunningProgramInputs(std::nullopt)).path
+                                               : options.programFolder),
+      m_clock(options.clock ? options.clock : &SystemClock()),
       m_openFile(options.openFile ? std::move(options.openFile)
                                   : std::function<void(const QString &)>(&defaultOpenFile)),
       m_store(m_folder, prompter)
@@ -84,6 +86,8 @@ Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions
                                button(ControlName::TakePayeeButton));
     m_purposePick = new ListPick(*this, purposeBox(), purposeList(), listBox(ControlName::PurposeNumberList),
                                  button(ControlName::TakePurposeButton));
+    m_journal = std::make_unique<JournalController>(*this, m_prompter, *m_clock);
+    m_print = std::make_unique<PrintController>(*this, m_printers, m_prompter, *m_clock, *m_journal);
     AttachWindowBehaviour(*this);
 }
 
@@ -171,7 +175,7 @@ void Frminput::showCurrentPrinter()
 
 void Frminput::fillIssueDate()
 {
-    const QDate today = m_today();
+    const QDate today = m_clock->today();
     if (!today.isValid()) {
         reportStartupFailure(StartupErrorInvalidValue, QStringLiteral("无法读取今天的日期"));
         // The design's date stays in the boxes, and the mirrors show it.

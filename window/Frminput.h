@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -41,11 +42,14 @@ class ListPick;
 class Panel;
 class Prompter;
 class PrinterService;
+class Clock;
+class JournalController;
+class PrintController;
 
 struct FrminputOptions
 {
     QString programFolder;                         // "" → ChooseProgramFolder without --folder
-    std::function<QDate()> today;                  // empty → QDate::currentDate
+    const Clock *clock = nullptr;                  // the date and time; nullptr → SystemClock()
     std::function<void(const QString &)> openFile; // opens a file with its viewer; empty → QDesktopServices
 };
 
@@ -115,6 +119,10 @@ public:
     Prompter &prompter() { return m_prompter; }
     PrinterService &printerService() { return m_printers; }
     QString programFolder() const { return m_folder; }
+    const Clock &clock() const { return *m_clock; }
+    // The journal of printed cheques and the print commands, made with the window.
+    JournalController &journalController() { return *m_journal; }
+    PrintController &printController() { return *m_print; }
     // The capital forms in force ("规范大写"); the entry handlers, the guards and printing use them.
     CapitalForm capitalForm() const { return m_capitalForm; }
     void setCapitalForm(CapitalForm form) { m_capitalForm = form; }
@@ -185,7 +193,7 @@ private:
     Prompter &m_prompter;
     PrinterService &m_printers;
     QString m_folder;
-    std::function<QDate()> m_today;
+    const Clock *m_clock;
     std::function<void(const QString &)> m_openFile;
     LayoutStore m_store;
     QHash<QString, QWidget *> m_controls;
@@ -200,6 +208,8 @@ private:
     CapitalForm m_capitalForm = CapitalForm::Customary;
     bool m_startupDone = false;
     bool m_activated = false;
+    std::unique_ptr<JournalController> m_journal;
+    std::unique_ptr<PrintController> m_print;
 };
 
 } // namespace vozaroz

@@ -2,6 +2,7 @@
 
 #include "config/ProfileFile.h"
 #include "support/FakePrinterService.h"
+#include "support/FixedClock.h"
 #include "support/ScriptedPrompter.h"
 #include "window/Frminput.h"
 
@@ -19,7 +20,8 @@ struct WindowHarness
     ScriptedPrompter prompter;
     FakePrinterService printers;
     QStringList opened;
-    QDate today = QDate(2026, 12, 5);
+    QDate today = QDate(2026, 12, 5); // the clock's day at start()
+    FixedClock clock;
     std::unique_ptr<Frminput> window;
 
     WindowHarness()
@@ -33,7 +35,8 @@ struct WindowHarness
     {
         FrminputOptions options;
         options.programFolder = dir.path();
-        options.today = [this] { return today; };
+        clock.day = today;
+        options.clock = &clock;
         options.openFile = [this](const QString &path) { opened.append(path); };
         window = std::make_unique<Frminput>(prompter, printers, options);
         window->runStartup();
