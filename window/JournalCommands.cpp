@@ -312,17 +312,6 @@ bool JournalController::reprint(const JournalRecord &original)
 {
     if (!m_prompter.askYesNo(ReprintQuestion(original), QStringLiteral("重打"), false))
         return false;
-    if (!original.isVoid) {
-        const QString reason =
-            m_prompter
-                .inputBox(QStringLiteral("原支票（%1支票）应作废。作废原因（留空或取消则不作废）：")
-                              .arg(chequeName(original)),
-                          QStringLiteral("重打"), QStringLiteral("重打，原支票作废"))
-                .trimmed();
-        QString error;
-        if (!reason.isEmpty() && !m_journal->voidRecord(original.id, reason, &error))
-            m_prompter.showMessage(error, messageTitle(), MessageIcon::Warning);
-    }
     JournalRecord values = original;
     const QDate today = m_clock.today();
     const QString recorded = IssueDateText(original);
@@ -344,6 +333,18 @@ bool JournalController::reprint(const JournalRecord &original)
         ->setChecked(m_window.capitalForm() == CapitalForm::Standard);
     m_reprintOf = original.id;
     m_formBefore = before;
+    // The original leaf should not stay valid beside its reprint.
+    if (!original.isVoid) {
+        const QString reason =
+            m_prompter
+                .inputBox(QStringLiteral("原支票（%1支票）应作废。作废原因（留空或取消则不作废）：")
+                              .arg(chequeName(original)),
+                          QStringLiteral("重打"), QStringLiteral("重打，原支票作废"))
+                .trimmed();
+        QString error;
+        if (!reason.isEmpty() && !m_journal->voidRecord(original.id, reason, &error))
+            m_prompter.showMessage(error, messageTitle(), MessageIcon::Warning);
+    }
     return true;
 }
 

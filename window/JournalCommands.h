@@ -97,9 +97,9 @@ public:
     // (QDialog::open); nullptr when the journal cannot be opened (the user is told why).
     JournalDialog *openDialog();
 
-    // "重打" of `original`: asks first (default 否), offers to void the original with a reason,
-    // asks whether to take today's date or the recorded one, then puts the record's values into
-    // the window with the record's capital form; the next print is recorded as its reprint.
+    // "重打" of `original`: asks first (default 否), asks whether to take today's date or the
+    // recorded one, puts the record's values into the window with the record's capital form, and
+    // then offers to void the original with a reason; the next print is recorded as its reprint.
     bool reprint(const JournalRecord &original);
     // The record a print now reprints (0: none), and the reprint's capital form.
     qint64 pendingReprint() const { return m_reprintOf; }

@@ -262,7 +262,9 @@ void PrintController::print()
         int job = 0;
         const PrintOutcome outcome = PrintCheque(cheque, m_printers, m_prompter, &job);
         if (outcome == PrintOutcome::Printed) {
-            m_lastKey = key;
+            // Without a record the window itself remembers the cheque; with one, the journal
+            // knows how its job ended (a job that failed is no reason to ask).
+            m_lastKey = *record > 0 ? QStringList() : key;
             m_lastJob = job;
             m_journal.jobAccepted(*record, job);
             if (job > 0)

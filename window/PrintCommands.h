@@ -54,7 +54,7 @@ private:
     JournalController &m_journal;
     QLabel *m_status;
     bool m_busy = false;
-    QStringList m_lastKey; // the last cheque the spooler accepted; empty before the first
+    QStringList m_lastKey; // the last cheque the spooler accepted without a record; empty if none
     int m_lastJob = 0;
 };
 
