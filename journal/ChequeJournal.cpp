@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vozaroz {
@@ -192,8 +193,20 @@ bool lockAgainstEveryConnection(const FileHandle &file)
     return ::fcntl(file.fd(), F_OFD_SETLK, &lock) == 0;
 }
 
-// SQLite's error in words for the user, its own words in brackets.
-QString describeSqlError(const QSqlError &error)
+// Whether the file system of a file's folder has no room left for this user.
+bool diskFull(const QString &path)
+{
+    struct statvfs fs
+    {
+    };
+    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &fs) != 0)
+        return false;
+    return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 64 * 1024;
+}
+
+// SQLite's error in words for the user, its own words in brackets; `path` is the journal, whose
+// disk is looked at when a write failed.
+QString describeSqlError(const QSqlError &error, const QString &path = {})
 {
     const int code = error.nativeErrorCode().toInt() & 0xff;
     QString words;
@@ -207,8 +220,9 @@ QString describeSqlError(const QSqlError &error)
     case 6: // SQLITE_LOCKED
         words = QStringLiteral("另一个程序正在写入打印记录");
         break;
-    case 10: // SQLITE_IOERR
-        words = QStringLiteral("读写文件时出错");
+    case 10: // SQLITE_IOERR: a write that found no room is a full disk
+        words =
+            !path.isEmpty() && diskFull(path) ? QStringLiteral("磁盘已满") : QStringLiteral("读写文件时出错");
         break;
     case 11: // SQLITE_CORRUPT
     case 26: // SQLITE_NOTADB
@@ -216,6 +230,9 @@ QString describeSqlError(const QSqlError &error)
         break;
     case 13: // SQLITE_FULL
         words = QStringLiteral("磁盘已满");
+        break;
+    case 19: // SQLITE_CONSTRAINT: the unique cheque number of an account
+        words = QStringLiteral("这个出票人账号的支票号码已经登记过");
         break;
     case 14: // SQLITE_CANTOPEN
         words = QStringLiteral("无法打开文件");
@@ -345,7 +362,7 @@ bool ChequeJournal::openDatabase(QString *error)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
     const QSet<int> before = openDescriptors();
     if (!db.open()) {
-        *error = describeSqlError(db.lastError());
+        *error = describeSqlError(db.lastError(), m_path);
         return false;
     }
     // SQLite opens the name as it stands then: had it been made a link after the check above, the
@@ -550,14 +567,14 @@ bool ChequeJournal::migrate(QString *error)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next() ||
         q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
-        *error =
-            q.lastError().isValid() ? describeSqlError(q.lastError()) : QStringLiteral("无法使用 WAL 模式");
+        *error = q.lastError().isValid() ? describeSqlError(q.lastError(), m_path)
+                                         : QStringLiteral("无法使用 WAL 模式");
         return false;
     }
     q.finish();
     const auto readVersion = [&](int *version) {
         if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-            *error = describeSqlError(q.lastError());
+            *error = describeSqlError(q.lastError(), m_path);
             return false;
         }
         *version = q.value(0).toInt();
@@ -578,11 +595,11 @@ bool ChequeJournal::migrate(QString *error)
     // Creation and every step in one exclusive transaction: a program that starts at the same
     // moment waits (the busy timeout) and then finds the schema done.
     if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
-        *error = describeSqlError(q.lastError());
+        *error = describeSqlError(q.lastError(), m_path);
         return false;
     }
     const auto fail = [&](const QSqlError &why) {
-        *error = describeSqlError(why);
+        *error = describeSqlError(why, m_path);
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return false;
     };
@@ -658,7 +675,7 @@ bool ChequeJournal::canRecord(QString *why)
     // and fails at the first write).
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         if (why)
-            *why = describeSqlError(q.lastError());
+            *why = describeSqlError(q.lastError(), m_path);
         return false;
     }
     const bool written = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(JournalSchemaVersion));
@@ -666,7 +683,7 @@ bool ChequeJournal::canRecord(QString *why)
     q.exec(QStringLiteral("ROLLBACK"));
     if (!written) {
         if (why)
-            *why = describeSqlError(failure);
+            *why = describeSqlError(failure, m_path);
         return false;
     }
     return true;
@@ -684,19 +701,19 @@ bool ChequeJournal::append(JournalRecord &record, QString *error)
         return fail(why);
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
-        return fail(describeSqlError(db.lastError()));
+        return fail(describeSqlError(db.lastError(), m_path));
     QSqlQuery q(db);
     const QStringList columns = JournalValueColumnNames();
     const QString sql =
         QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)").arg(columns.join(u','), marks(columns.size()));
     if (!exec(q, sql, JournalColumnValues(record))) {
-        why = describeSqlError(q.lastError());
+        why = describeSqlError(q.lastError(), m_path);
         db.rollback();
         return fail(why);
     }
     const qint64 id = q.lastInsertId().toLongLong();
     if (!db.commit()) {
-        why = describeSqlError(db.lastError());
+        why = describeSqlError(db.lastError(), m_path);
         db.rollback();
         return fail(why);
     }
@@ -718,7 +735,7 @@ bool ChequeJournal::voidRecord(qint64 id, const QString &reason, QString *error)
                              "WHERE id = ? AND voided = 0"),
               {reason, JournalUtcText(m_clock.nowUtc()), id})) {
         if (error)
-            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError()));
+            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError(), m_path));
         return false;
     }
     if (q.numRowsAffected() != 1) {
@@ -740,7 +757,7 @@ bool ChequeJournal::setJobState(qint64 id, const QString &state, QString *error)
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!exec(q, QStringLiteral("UPDATE cheques SET job_state = ? WHERE id = ?"), {state, id})) {
         if (error)
-            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError()));
+            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError(), m_path));
         return false;
     }
     return true;
@@ -863,7 +880,7 @@ bool ChequeJournal::setState(qint64 id, RecordState state, int jobId, const QStr
     binds << id;
     if (!exec(q, sql, binds)) {
         if (error)
-            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError()));
+            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError(), m_path));
         return false;
     }
     return true;
@@ -930,7 +947,7 @@ bool ChequeJournal::setChequeBook(const ChequeBook &book, QString *error)
                              "VALUES (?, ?, ?, ?)"),
               {book.account, book.chequeType, book.first, book.last})) {
         if (error)
-            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError()));
+            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError(), m_path));
         return false;
     }
     return true;

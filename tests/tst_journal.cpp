@@ -184,6 +184,10 @@ private Q_SLOTS:
     void journalNameNotAPlainFile();
     void setAsideNeverOntoATakenName();
     void damagedJournalHeldOpenIsLeftAlone();
+    void chequeBookNumbers_data();
+    void chequeBookNumbers();
+    void chequeNumberOncePerAccount();
+    void onlyPrintedCountsAndStatesFilter();
 };
 
 void TestJournal::everyFieldRoundTrips()
@@ -192,6 +196,14 @@ void TestJournal::everyFieldRoundTrips()
     const QString path = JournalFilePath(dir.path());
     JournalRecord written =
         SampleRecord(QStringLiteral("北京某某科技有限公司"), 123450, QStringLiteral("2026-12-05 09:30:15"));
+    written.state = RecordState::Unconfirmed;
+    written.chequeNumber = QStringLiteral("00012345");
+    written.reprintOf = 7;
+    written.payerBank = QStringLiteral("招商银行上海分行, \"营业部\"");
+    written.payerAccount = QStringLiteral("0210 1234-5678");
+    written.userName = QStringLiteral("会计甲");
+    written.hostName = QStringLiteral("finance-pc");
+    written.capitalForm = QStringLiteral("standard");
     {
         ChequeJournal journal(path);
         QString error;
@@ -946,6 +958,129 @@ void TestJournal::damagedJournalHeldOpenIsLeftAlone()
         expected << id;
     QCOMPARE(ids(journal.records()), expected);
     QCOMPARE(test::PragmaOf(path, QStringLiteral("integrity_check")), QStringLiteral("ok"));
+}
+
+void TestJournal::chequeBookNumbers_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("used");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QStringList>("gaps");
+    QTest::newRow("new book") << "00001230"
+                              << "00001239" << QStringList{} << "00001230" << QStringList{};
+    QTest::newRow("in order") << "00001230"
+                              << "00001239" << QStringList{"00001230", "00001231"} << "00001232"
+                              << QStringList{};
+    QTest::newRow("gap before the highest") << "00001230"
+                                            << "00001239" << QStringList{"00001233", "00001230"} << "00001234"
+                                            << QStringList{"00001231", "00001232"};
+    QTest::newRow("numbers of other books ignored")
+        << "00001230"
+        << "00001239" << QStringList{"00000001", "00009999", "00001230"} << "00001231" << QStringList{};
+    QTest::newRow("used up") << "0098"
+                             << "0099" << QStringList{"0098", "0099"} << "" << QStringList{};
+    QTest::newRow("leading zeros kept over a carry")
+        << "0099"
+        << "0200" << QStringList{"0099"} << "0100" << QStringList{};
+    QTest::newRow("not numbers") << "A1"
+                                 << "A9" << QStringList{} << "" << QStringList{};
+    QTest::newRow("last before first") << "20"
+                                       << "10" << QStringList{} << "" << QStringList{};
+}
+
+void TestJournal::chequeBookNumbers()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QStringList, used);
+    QFETCH(QString, next);
+    QFETCH(QStringList, gaps);
+    const ChequeBook book{QStringLiteral("0210"), 1, first, last};
+    QCOMPARE(NextChequeNumber(book, used), next);
+    QCOMPARE(ChequeNumberGaps(book, used), gaps);
+}
+
+void TestJournal::chequeNumberOncePerAccount()
+{
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    const auto cheque = [](const QString &account, const QString &number, RecordState state) {
+        JournalRecord r = SampleRecord(QStringLiteral("甲"), 100, QStringLiteral("2026-12-05 09:00:00"));
+        r.payerAccount = account;
+        r.chequeNumber = number;
+        r.state = state;
+        return r;
+    };
+    JournalRecord r = cheque(QStringLiteral("A"), QStringLiteral("00000001"), RecordState::Printed);
+    QString error;
+    QVERIFY2(journal.append(r, &error), qPrintable(error));
+    // The same leaf of the same account again: refused, and nothing written.
+    r = cheque(QStringLiteral("A"), QStringLiteral("00000001"), RecordState::Sending);
+    QVERIFY(!journal.append(r, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("打印记录未能保存")), qPrintable(error));
+    QCOMPARE(journal.records().size(), 1);
+    // Another account's leaf of that number; records without a number.
+    for (const auto &[account, number] :
+         {std::pair{QStringLiteral("B"), QStringLiteral("00000001")},
+          std::pair{QStringLiteral("A"), QString()}, std::pair{QStringLiteral("A"), QString()}}) {
+        r = cheque(account, number, RecordState::Printed);
+        QVERIFY2(journal.append(r, &error), qPrintable(error));
+    }
+    // A leaf whose print failed stays blank: its number may be printed again, and is not used.
+    r = cheque(QStringLiteral("A"), QStringLiteral("00000002"), RecordState::Sending);
+    QVERIFY(journal.append(r, &error));
+    QVERIFY(journal.setState(r.id, RecordState::Failed, 0, QStringLiteral("打印失败（作业 9）"), &error));
+    QCOMPARE(journal.usedChequeNumbers(QStringLiteral("A")), QStringList{QStringLiteral("00000001")});
+    r = cheque(QStringLiteral("A"), QStringLiteral("00000002"), RecordState::Sending);
+    QVERIFY2(journal.append(r, &error), qPrintable(error));
+    QCOMPARE(journal.usedChequeNumbers(QStringLiteral("A")).size(), 2);
+
+    // The book in use, per account and cheque type.
+    QCOMPARE(journal.chequeBook(QStringLiteral("A"), 1), std::nullopt);
+    const ChequeBook book{QStringLiteral("A"), 1, QStringLiteral("00000001"), QStringLiteral("00000050")};
+    QVERIFY(journal.setChequeBook(book, &error));
+    QCOMPARE(journal.chequeBook(QStringLiteral("A"), 1), book);
+    QCOMPARE(journal.chequeBook(QStringLiteral("A"), 0), std::nullopt);
+    QCOMPARE(NextChequeNumber(*journal.chequeBook(QStringLiteral("A"), 1),
+                              journal.usedChequeNumbers(QStringLiteral("A"))),
+             QStringLiteral("00000003"));
+}
+
+void TestJournal::onlyPrintedCountsAndStatesFilter()
+{
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    const RecordState states[] = {RecordState::Sending,   RecordState::Printed, RecordState::Failed,
+                                  RecordState::Cancelled, RecordState::Printed, RecordState::Unconfirmed,
+                                  RecordState::Spoiled};
+    qint64 fen = 100;
+    for (const RecordState state : states) {
+        JournalRecord r = SampleRecord(QStringLiteral("甲"), fen, QStringLiteral("2026-12-05 09:00:00"));
+        r.state = state;
+        fen *= 10;
+        QVERIFY(journal.append(r, nullptr));
+    }
+    QCOMPARE(journal.totals(), (JournalTotals{2, 100 * 10 + 100 * 10000}));
+    QVERIFY(journal.voidRecord(2, QStringLiteral("打错"), nullptr));
+    QCOMPARE(journal.totals(), (JournalTotals{1, 100 * 10000}));
+    JournalFilter filter;
+    filter.state = RecordState::Printed;
+    QCOMPARE(ids(journal.records(filter)), (QList<qint64>{5, 2}));
+    filter.state = RecordState::Cancelled;
+    QCOMPARE(ids(journal.records(filter)), QList<qint64>{4});
+    QCOMPARE(journal.totals(filter), JournalTotals{});
+    QCOMPARE(ids(journal.unsettled()), (QList<qint64>{1, 6}));
+    // The spooler's answer completes a record: its state, its job id, its words.
+    QVERIFY(journal.setState(1, RecordState::Printed, 4712, QStringLiteral("已打印（作业 4712，打印机 PDF）"),
+                             nullptr));
+    QCOMPARE(journal.record(1)->jobId, 4712);
+    QCOMPARE(journal.record(1)->state, RecordState::Printed);
+    QCOMPARE(ids(journal.unsettled()), QList<qint64>{6});
+    QCOMPARE(journal.totals().count, 2);
+    // Texts as the dialog and the CSV show them.
+    QCOMPARE(RecordStateText(journal.record(7)->state), QStringLiteral("废票"));
+    QCOMPARE(JournalDialogText(*journal.record(3), JournalColumn::State), QStringLiteral("打印失败"));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

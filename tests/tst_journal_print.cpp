@@ -12,6 +12,8 @@
 #include "window/FrminputForm.h"
 #include "window/JournalCommands.h"
 
+#include "window/JournalDialog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -82,6 +84,7 @@ private Q_SLOTS:
     void stoppedPrintsAreRecordedAsSuch();
     void unwritableJournalIsToldBeforeThePrint();
     void damagedJournalIsSetAsideAtStartup();
+    void chequeNumbersFromTheBook();
 };
 
 void TestJournalPrint::acceptedPrintWritesOneRecord()
@@ -251,6 +254,88 @@ void TestJournalPrint::damagedJournalIsSetAsideAtStartup()
     h.window->printButton()->click();
     QCOMPARE(h.records().size(), 1);
     QCOMPARE(h.prompter.messages.size(), 1);
+}
+
+// With a cheque book registered for the account, each print offers the next leaf's number; a
+// number the account used is refused and asked again; gaps are named; a spoiled leaf recorded in
+// the dialog takes its number without printing and counts nowhere.
+void TestJournalPrint::chequeNumbersFromTheBook()
+{
+    Harness h;
+    h.printers.jobAnswer = SpoolerJobState{SpoolerJobState::Completed, {}};
+    Frminput &w = h.startShown();
+    const QString account = QStringLiteral("0210-888");
+    QVERIFY(OpenWindowJournal(w, true));
+    JournalStore &journal = WindowJournal(w);
+    QVERIFY(
+        journal.setChequeBook({account, 1, QStringLiteral("00001230"), QStringLiteral("00001239")}, nullptr));
+    const auto print = [&](const QString &amount, const QStringList &answers) {
+        h.typeCheque(amount);
+        Frminput::SetBoxText(w.textBox(ControlName::AccountBox), account);
+        h.prompter.inputs.clear();
+        h.prompter.messages.clear();
+        h.prompter.answers = answers;
+        w.printButton()->click();
+    };
+
+    // The first leaf of the book, as offered.
+    print(QStringLiteral("100.00"), {});
+    QCOMPARE(h.prompter.inputs.size(), 1);
+    QCOMPARE(h.prompter.inputs[0].defaultText, QStringLiteral("00001230"));
+    QVERIFY2(h.prompter.inputs[0].prompt.contains(QStringLiteral("支票簿 00001230 – 00001239")),
+             qPrintable(h.prompter.inputs[0].prompt));
+    QCOMPARE(journal.records().first().chequeNumber, QStringLiteral("00001230"));
+
+    // A number used already is refused and asked again; the leaf typed instead skips two.
+    print(QStringLiteral("200.00"), {QStringLiteral("00001230"), QStringLiteral("00001233")});
+    QCOMPARE(h.prompter.inputs.size(), 2);
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QVERIFY2(h.prompter.messages[0].text.contains(QStringLiteral("00001230 已经用过")),
+             qPrintable(h.prompter.messages[0].text));
+    QCOMPARE(h.prompter.inputs[1].defaultText, QStringLiteral("00001231"));
+    QCOMPARE(journal.records().first().chequeNumber, QStringLiteral("00001233"));
+    QCOMPARE(journal.records().size(), 2);
+
+    // The gap is named; the next after the highest is offered.
+    print(QStringLiteral("300.00"), {});
+    QCOMPARE(h.prompter.inputs[0].defaultText, QStringLiteral("00001234"));
+    QVERIFY2(h.prompter.inputs[0].prompt.contains(QStringLiteral("00001231、00001232")),
+             qPrintable(h.prompter.inputs[0].prompt));
+
+    // Cancel at the number: nothing printed, nothing recorded.
+    const int jobs = h.finishedJobs;
+    print(QStringLiteral("400.00"), {QString()});
+    QCOMPARE(h.finishedJobs, jobs);
+    QCOMPARE(journal.records().size(), 3);
+
+    // A spoiled leaf: recorded in the dialog for the window's account, void, no print.
+    JournalDialog *dialog = OpenJournalDialog(w);
+    QVERIFY(dialog);
+    h.prompter.inputs.clear();
+    h.prompter.answers = {QStringLiteral("00001231")};
+    dialog->findChild<QPushButton *>(QStringLiteral("JournalSpoiled"))->click();
+    QCOMPARE(h.prompter.inputs.size(), 2); // the number (offered 00001235), the reason
+    QCOMPARE(h.prompter.inputs[0].defaultText, QStringLiteral("00001235"));
+    const JournalRecord spoiled = journal.records().first();
+    QCOMPARE(spoiled.chequeNumber, QStringLiteral("00001231"));
+    QCOMPARE(spoiled.state, RecordState::Spoiled);
+    QVERIFY(spoiled.isVoid);
+    QCOMPARE(spoiled.payerAccount, account);
+    QCOMPARE(h.finishedJobs, jobs);
+    QCOMPARE(journal.totals(), (JournalTotals{3, 60000}));
+    QCOMPARE(dialog->selectedRecord()->id, spoiled.id);
+    // The same leaf cannot be recorded twice.
+    h.prompter.messages.clear();
+    h.prompter.answers = {QStringLiteral("00001231")};
+    dialog->findChild<QPushButton *>(QStringLiteral("JournalSpoiled"))->click();
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QCOMPARE(journal.records().size(), 4);
+    dialog->close();
+
+    print(QStringLiteral("500.00"), {});
+    QCOMPARE(h.prompter.inputs[0].defaultText, QStringLiteral("00001235"));
+    QVERIFY2(h.prompter.inputs[0].prompt.contains(QStringLiteral("未登记的号码：00001232")),
+             qPrintable(h.prompter.inputs[0].prompt));
 }
 
 QTEST_MAIN(TestJournalPrint)
