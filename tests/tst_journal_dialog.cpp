@@ -18,6 +18,7 @@
 #include "window/PrintCommands.h"
 
 #include <QDateEdit>
+#include <QProcess>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void reprintFillsTheWindow();
     void reprintOfAPairTheWindowLacksFillsNothing();
     void journalButtonOpensTheDialog();
+    void anotherProgramsPrintsArriveAndSelectionFollowsTheRecord();
     void manyRowsArriveAPageAtATime();
 };
 
@@ -518,6 +520,73 @@ void TestJournalDialog::manyRowsArriveAPageAtATime()
     QVERIFY(dialog.selectedRecord()->isVoid);
     QCOMPARE(model->index(row, static_cast<int>(JournalColumn::Void)).data().toString(),
              QStringLiteral("作废：重复"));
+}
+
+// More rows than a page, and other programs printing on the same journal: their records appear
+// on their own, the selection stays on its record (not on its row number), and neither 作废 nor
+// another program's state update fails because of the open dialog.
+void TestJournalDialog::anotherProgramsPrintsArriveAndSelectionFollowsTheRecord()
+{
+    constexpr int Count = JournalTableModel::PageSize + 44;
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    for (int i = 1; i <= Count; ++i) {
+        JournalRecord r = SampleRecord(QStringLiteral("收款人%1").arg(i), i, QStringLiteral("2026-12-05 09:00:00"));
+        QVERIFY(journal.append(r, nullptr));
+    }
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    QList<qint64> reprinted;
+    JournalDialogOptions options;
+    options.exportFolder = dir.path();
+    options.reprint = [&reprinted](const JournalRecord &r) {
+        reprinted << r.id;
+        return false;
+    };
+    JournalDialog dialog(journal, prompter, clock, options);
+    dialog.show();
+    constexpr qint64 Chosen = 20; // on the second page
+    QVERIFY(dialog.selectRecord(Chosen));
+    const int rowBefore = dialog.table()->currentIndex().row();
+    QCOMPARE(rowBefore, Count - Chosen);
+
+    // Another program prints.
+    const auto otherProgram = [](const QStringList &arguments) {
+        QProcess writer;
+        writer.start(QStringLiteral(JOURNALWRITER), arguments);
+        return writer.waitForFinished(30000) && writer.exitCode() == 0;
+    };
+    QVERIFY(otherProgram({QStringLiteral("append"), dir.path(), QStringLiteral("另一台电脑")}));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.model()->recordAt(0)->payee, QStringLiteral("另一台电脑"), 5000);
+    QCOMPARE(dialog.selectedRecord()->id, Chosen);
+    QCOMPARE(dialog.table()->currentIndex().row(), rowBefore + 1);
+
+    // While another program holds the journal open and then writes: 作废 goes through, and the
+    // selection stays on the voided record.
+    QProcess holder;
+    holder.start(QStringLiteral(JOURNALWRITER), {QStringLiteral("hold"), dir.path(), QStringLiteral("2")});
+    QVERIFY(holder.waitForReadyRead(10000));
+    prompter.answers = {QStringLiteral("打错")};
+    dialog.voidSelected();
+    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.value(0).text));
+    QVERIFY(journal.record(Chosen)->isVoid);
+    QCOMPARE(dialog.selectedRecord()->id, Chosen);
+    QVERIFY(holder.waitForFinished(10000));
+    QCOMPARE(holder.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.model()->recordAt(0)->payee, QStringLiteral("held"), 5000);
+    QCOMPARE(dialog.selectedRecord()->id, Chosen);
+    QCOMPARE(dialog.table()->currentIndex().row(), rowBefore + 2);
+
+    // A state update from another connection while the dialog is open.
+    {
+        ChequeJournal other(JournalFilePath(dir.path()));
+        QString error;
+        QVERIFY2(other.setState(Chosen + 1, RecordState::Cancelled, 0, QStringLiteral("已取消"), &error),
+                 qPrintable(error));
+    }
+    // 重打 acts on the selected record, wherever its row went.
+    dialog.reprintSelected();
+    QCOMPARE(reprinted, QList<qint64>{Chosen});
 }
 
 QTEST_MAIN(TestJournalDialog)
