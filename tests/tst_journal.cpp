@@ -188,6 +188,7 @@ private Q_SLOTS:
     void chequeBookNumbers();
     void chequeNumberOncePerAccount();
     void onlyPrintedCountsAndStatesFilter();
+    void threeProgramsOnOneFolder();
 };
 
 void TestJournal::everyFieldRoundTrips()
@@ -1081,6 +1082,44 @@ void TestJournal::onlyPrintedCountsAndStatesFilter()
     // Texts as the dialog and the CSV show them.
     QCOMPARE(RecordStateText(journal.record(7)->state), QStringLiteral("废票"));
     QCOMPARE(JournalDialogText(*journal.record(3), JournalColumn::State), QStringLiteral("打印失败"));
+}
+
+// Three programs start at once on a folder without a journal and print one cheque after another:
+// every one opens the journal (one creates it, the others wait for it), every print is recorded
+// once, and the cheque numbers of the one account are unique and leave no gap.
+void TestJournal::threeProgramsOnOneFolder()
+{
+    constexpr int Programs = 3;
+    constexpr int Prints = 40;
+    QTemporaryDir dir;
+    QList<QProcess *> programs;
+    for (int i = 0; i < Programs; ++i) {
+        auto *program = new QProcess(this);
+        program->start(QStringLiteral(JOURNALWRITER),
+                       {QStringLiteral("print"), dir.path(), QString::number(Prints)});
+        programs << program;
+    }
+    for (QProcess *program : programs) {
+        QVERIFY(program->waitForFinished(120000));
+        QVERIFY2(program->exitCode() == 0, program->readAllStandardError().constData());
+        delete program;
+    }
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    QVERIFY(journal.open());
+    const QList<JournalRecord> records = journal.records();
+    QCOMPARE(records.size(), Programs * Prints);
+    QSet<QString> payees;
+    QSet<QString> numbers;
+    for (const JournalRecord &r : records) {
+        payees.insert(r.payee);
+        numbers.insert(r.chequeNumber);
+        QCOMPARE(r.state, RecordState::Printed);
+    }
+    QCOMPARE(payees.size(), Programs * Prints);
+    QCOMPARE(numbers.size(), Programs * Prints);
+    QCOMPARE(NextChequeNumber(*journal.chequeBook(QStringLiteral("0210-3"), 1), numbers.values()),
+             QStringLiteral("%1").arg(Programs * Prints + 1, 8, 10, QChar(u'0')));
+    QCOMPARE(journal.totals(), (JournalTotals{Programs * Prints, Programs * Prints * 100}));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -18,11 +18,11 @@
 #include "window/PrintCommands.h"
 
 #include <QDateEdit>
-#include <QProcess>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQueryModel>
@@ -531,7 +531,8 @@ void TestJournalDialog::anotherProgramsPrintsArriveAndSelectionFollowsTheRecord(
     QTemporaryDir dir;
     ChequeJournal journal(JournalFilePath(dir.path()));
     for (int i = 1; i <= Count; ++i) {
-        JournalRecord r = SampleRecord(QStringLiteral("收款人%1").arg(i), i, QStringLiteral("2026-12-05 09:00:00"));
+        JournalRecord r =
+            SampleRecord(QStringLiteral("收款人%1").arg(i), i, QStringLiteral("2026-12-05 09:00:00"));
         QVERIFY(journal.append(r, nullptr));
     }
     ScriptedPrompter prompter;
