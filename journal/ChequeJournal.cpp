@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QStringBuilder>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QUuid>
 
 #include <cerrno>
@@ -329,6 +330,7 @@ void ChequeJournal::close()
     }
     QSqlDatabase::removeDatabase(m_connection);
     m_open = false;
+    m_readOnly = false;
 }
 
 bool ChequeJournal::openDatabase(QString *error)
@@ -583,6 +585,7 @@ bool ChequeJournal::migrate(QString *error)
     };
     const auto tooNew = [&](int version) {
         *error = QStringLiteral("打印记录由较新版本的程序写成（版本 %1）").arg(version);
+        m_tooNew = true;
         return false;
     };
     int version = 0;
@@ -622,12 +625,86 @@ bool ChequeJournal::migrate(QString *error)
     return true;
 }
 
+bool ChequeJournal::openReadOnly(QString *error)
+{
+    close();
+    if (const QString refused = checkJournalNames(m_path); !refused.isEmpty()) {
+        *error = refused;
+        return false;
+    }
+    // Read through SQLite's own locking when it can; a reader who may not make the side files
+    // reads the file as it stands (what a program has not yet moved out of its log is not seen).
+    for (const bool immutable : {false, true}) {
+        close();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        if (immutable) {
+            db.setDatabaseName(QStringLiteral("file:") +
+                               QString::fromUtf8(QUrl::toPercentEncoding(m_path, "/")) +
+                               QStringLiteral("?immutable=1"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        } else {
+            db.setDatabaseName(m_path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000"));
+        }
+        if (!db.open()) {
+            *error = describeSqlError(db.lastError());
+            continue;
+        }
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+            *error = describeSqlError(q.lastError());
+            continue;
+        }
+        const int version = q.value(0).toInt();
+        q.finish();
+        // An older journal: its missing columns as a view of the same name, with the values a
+        // new column gives an old row.
+        if (version < JournalSchemaVersion) {
+            QStringList added;
+            for (const JournalColumnInfo &column : JournalColumns()) {
+                if (column.since <= version)
+                    continue;
+                const QString type = QString::fromLatin1(column.sqlType);
+                const qsizetype at = type.indexOf(QStringLiteral("DEFAULT "));
+                added << (at >= 0 ? type.mid(at + 8) : QStringLiteral("''")) + QStringLiteral(" AS ") +
+                             QString::fromLatin1(column.sqlName);
+            }
+            if (!q.exec(QStringLiteral("CREATE TEMP VIEW cheques AS SELECT *, %1 FROM main.cheques")
+                            .arg(added.join(QStringLiteral(", "))))) {
+                *error = describeSqlError(q.lastError());
+                continue;
+            }
+        }
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM cheques")) || !q.next()) {
+            *error = describeSqlError(q.lastError());
+            continue;
+        }
+        m_readOnly = true;
+        m_newer = version > JournalSchemaVersion;
+        m_open = true;
+        return true;
+    }
+    close();
+    return false;
+}
+
 bool ChequeJournal::open(QString *error)
 {
     if (m_open)
         return true;
     QString why;
     bool ok = false;
+    m_tooNew = false;
+    // A journal this user may not write, or one a newer program wrote: for reading only.
+    const bool writable =
+        KindOfName(m_path) != NameKind::Regular || ::access(QFile::encodeName(m_path).constData(), W_OK) == 0;
+    if (!writable) {
+        if (openReadOnly(&why))
+            return true;
+        if (error)
+            *error = why;
+        return false;
+    }
     for (int attempt = 0; attempt < 3; ++attempt) {
         close();
         ok = openDatabase(&why);
@@ -642,6 +719,11 @@ bool ChequeJournal::open(QString *error)
             break;
         ok = false;
         why = QStringLiteral("打印记录 %1 在打开时被另一个程序替换").arg(QDir::toNativeSeparators(m_path));
+    }
+    if (!ok && m_tooNew) {
+        QString readWhy;
+        if (openReadOnly(&readWhy))
+            return true;
     }
     if (!ok) {
         close();
@@ -663,6 +745,12 @@ bool ChequeJournal::exists() const
 
 bool ChequeJournal::canRecord(QString *why)
 {
+    if (m_readOnly) {
+        if (why)
+            *why = m_newer ? QStringLiteral("打印记录由较新版本的程序写成，本程序只能查看，不能写入")
+                           : QStringLiteral("打印记录是只读的（没有写入权限），只能查看，不能保存记录");
+        return false;
+    }
     QString reason;
     if (!open(&reason)) {
         if (why)

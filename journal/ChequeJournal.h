@@ -44,6 +44,9 @@ public:
     // On failure returns false and *error says why in words for the user.
     bool open(QString *error = nullptr) override;
     bool isOpen() const override { return m_open; }
+    // A journal this user may not write, or one a newer program wrote, opens for reading only:
+    // every read works, every write fails, canRecord says why.
+    bool isReadOnly() const override { return m_readOnly; }
     // Where a damaged file was put at opening; "" when none was.
     QString setAsidePath() const override { return m_setAside; }
     // How many rows of the file put aside were copied into the new journal.
@@ -75,6 +78,7 @@ public:
 
 private:
     bool openDatabase(QString *error);
+    bool openReadOnly(QString *error);
     bool isDamaged() const;
     void shareOwnFiles() const;
     bool setAside(QString *error);
@@ -89,6 +93,9 @@ private:
     qint64 m_rowsKept = 0;
     std::pair<dev_t, ino_t> m_identity{0, 0}; // the file under the name when it was opened
     bool m_open = false;
+    bool m_readOnly = false;
+    bool m_newer = false;  // read-only because a newer program wrote it
+    bool m_tooNew = false; // the last opening found a newer schema
 };
 
 } // namespace vozaroz

@@ -189,6 +189,8 @@ private Q_SLOTS:
     void chequeNumberOncePerAccount();
     void onlyPrintedCountsAndStatesFilter();
     void threeProgramsOnOneFolder();
+    void readOnlyJournalIsViewed_data();
+    void readOnlyJournalIsViewed();
 };
 
 void TestJournal::everyFieldRoundTrips()
@@ -276,10 +278,14 @@ void TestJournal::newerSchemaIsLeftAlone()
     QCOMPARE(test::PragmaOf(path, QStringLiteral("user_version = 7")), QString());
     const QByteArray before = test::ReadFileBytes(path);
 
+    // Opened to be read: its records show, nothing is written.
     ChequeJournal journal(path);
     QString error;
-    QVERIFY(!journal.open(&error));
-    QVERIFY2(error.contains(u'7'), qPrintable(error));
+    QVERIFY2(journal.open(&error), qPrintable(error));
+    QVERIFY(journal.isReadOnly());
+    QCOMPARE(journal.records().size(), 1);
+    QVERIFY(!journal.canRecord(&error));
+    QVERIFY2(error.contains(QStringLiteral("较新版本")), qPrintable(error));
     JournalRecord r = SampleRecord(QStringLiteral("乙"), 100, QStringLiteral("2026-12-05 09:00:00"));
     QVERIFY(!journal.append(r, &error));
     QVERIFY(journal.setAsidePath().isEmpty());
@@ -1120,6 +1126,75 @@ void TestJournal::threeProgramsOnOneFolder()
     QCOMPARE(NextChequeNumber(*journal.chequeBook(QStringLiteral("0210-3"), 1), numbers.values()),
              QStringLiteral("%1").arg(Programs * Prints + 1, 8, 10, QChar(u'0')));
     QCOMPARE(journal.totals(), (JournalTotals{Programs * Prints, Programs * Prints * 100}));
+}
+
+void TestJournal::readOnlyJournalIsViewed_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("this version's journal") << JournalSchemaVersion;
+    QTest::newRow("an older journal") << 2;
+}
+
+// An auditor who may only read the folder: the journal opens for reading, its records, filters,
+// totals and export work, and no record can be written.
+void TestJournal::readOnlyJournalIsViewed()
+{
+    QFETCH(int, version);
+    if (::geteuid() != 0)
+        QSKIP("needs root to read as another user");
+    QTemporaryDir dir;
+    const QString path = JournalFilePath(dir.path());
+    {
+        ChequeJournal journal(path);
+        QVERIFY(test::AppendFiveCheques(journal));
+    }
+    if (version < JournalSchemaVersion) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char *sql :
+             {"DROP INDEX cheques_number", "DROP INDEX cheques_state", "DROP TABLE cheque_books"})
+            QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
+        for (const JournalColumnInfo &column : JournalColumns()) {
+            if (column.since > version)
+                QVERIFY2(q.exec(QStringLiteral("ALTER TABLE cheques DROP COLUMN ") +
+                                QString::fromLatin1(column.sqlName)),
+                         qPrintable(q.lastError().text()));
+        }
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("wal_checkpoint(TRUNCATE)")), QStringLiteral("0"));
+    const QByteArray before = test::ReadFileBytes(path);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(out, QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+        QVERIFY(QFile::setPermissions(dir.filePath(name),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+
+    QProcess reader;
+    reader.start(QStringLiteral("runuser"),
+                 {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                  QStringLiteral(JOURNALWRITER), QStringLiteral("view"), dir.path(),
+                  QDir(out).filePath(QStringLiteral("export.csv"))});
+    QVERIFY(reader.waitForFinished(30000));
+    const QString said = QString::fromUtf8(reader.readAllStandardOutput() + reader.readAllStandardError());
+    QVERIFY2(reader.exitCode() == 0, qPrintable(said));
+    // Five records, one void: four printed, 100.00 + 250.50 + 1000.00 + 0.01; 乙 twice.
+    QVERIFY2(said.contains(QStringLiteral("readonly=1 records=5 count=4 sum=135051 payee=2 canRecord=0")),
+             qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("只读")), qPrintable(said));
+    const QList<QStringList> rows = test::ParseCsv(
+        QString::fromUtf8(test::ReadFileBytes(QDir(out).filePath(QStringLiteral("export.csv")))));
+    QCOMPARE(rows.size(), 6);
+    QCOMPARE(test::ReadFileBytes(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestJournal)
