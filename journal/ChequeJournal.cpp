@@ -945,6 +945,18 @@ JournalTotals ChequeJournal::totals(const JournalFilter &filter) const
     return totals;
 }
 
+qint64 ChequeJournal::rowCount(const JournalFilter &filter) const
+{
+    if (!m_open)
+        return 0;
+    QVariantList binds;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (exec(q, QStringLiteral("SELECT count(*) FROM cheques") + whereClause(filter, &binds), binds) &&
+        q.next())
+        return q.value(0).toLongLong();
+    return 0;
+}
+
 bool ChequeJournal::setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error)
 {
     QString why;

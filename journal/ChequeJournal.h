@@ -69,6 +69,7 @@ public:
                                              const std::array<QString, 3> &issueDate,
                                              const QDateTime &since) const override;
     JournalTotals totals(const JournalFilter &filter = {}) const override;
+    qint64 rowCount(const JournalFilter &filter) const override;
     bool setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error) override;
     QList<JournalRecord> unsettled() const override;
     QStringList usedChequeNumbers(const QString &account) const override;

@@ -13,6 +13,8 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -449,24 +451,39 @@ QStringList JournalCsvHeader()
     return header;
 }
 
+namespace {
+
+QString csvLine(const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &field : fields)
+        quoted << csvField(field);
+    return quoted.join(u',') + QStringLiteral("\r\n");
+}
+
+} // namespace
+
+QByteArray JournalCsvStart()
+{
+    return QByteArray("\xEF\xBB\xBF") + csvLine(JournalCsvHeader()).toUtf8();
+}
+
+QByteArray JournalCsvRow(const JournalRecord &record)
+{
+    QStringList fields;
+    for (const JournalColumnInfo &column : JournalColumns()) {
+        if (column.csvHeader)
+            fields << column.csvText(record);
+    }
+    return csvLine(fields).toUtf8();
+}
+
 QByteArray JournalCsv(const QList<JournalRecord> &records)
 {
-    auto line = [](const QStringList &fields) {
-        QStringList quoted;
-        for (const QString &field : fields)
-            quoted << csvField(field);
-        return quoted.join(u',') + QStringLiteral("\r\n");
-    };
-    QString text = line(JournalCsvHeader());
-    for (const JournalRecord &r : records) {
-        QStringList fields;
-        for (const JournalColumnInfo &column : JournalColumns()) {
-            if (column.csvHeader)
-                fields << column.csvText(r);
-        }
-        text += line(fields);
-    }
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QByteArray text = JournalCsvStart();
+    for (const JournalRecord &r : records)
+        text += JournalCsvRow(r);
+    return text;
 }
 
 QString JournalSaveFailure(const QString &location, const QString &reason)
@@ -476,11 +493,42 @@ QString JournalSaveFailure(const QString &location, const QString &reason)
 
 JournalStore::~JournalStore() = default;
 
-bool JournalStore::exportCsv(const JournalFilter &filter, const QString &fileName, QString *error) const
+bool JournalStore::exportCsv(const JournalFilter &filter, const QString &fileName, QString *error,
+                             const ExportProgress &progress) const
 {
+    constexpr int RowsAtATime = 2000;
+    const qint64 total = progress ? rowCount(filter) : 0;
     // A new file renamed onto the name: never written through a link, and a link, a FIFO, a device
-    // or a folder by that name is refused.
-    return ReplaceFileContent(fileName, JournalCsv(records(filter)), {}, error) == Replaced::Done;
+    // or a folder by that name is refused. The header goes first, the rows page by page after it.
+    QString failure;
+    const auto writeRows = [&](int fd) {
+        qint64 done = 0;
+        for (qint64 before = 0;;) {
+            const QList<JournalRecord> rows = page(filter, before, RowsAtATime);
+            QByteArray chunk;
+            for (const JournalRecord &r : rows)
+                chunk += JournalCsvRow(r);
+            if (!WriteAll(fd, chunk)) {
+                failure = QString::fromLocal8Bit(std::strerror(errno));
+                return false;
+            }
+            done += rows.size();
+            if (progress && !progress(done, total))
+                return false;
+            if (rows.size() < RowsAtATime)
+                return ::fsync(fd) == 0 || (failure = QString::fromLocal8Bit(std::strerror(errno)), false);
+            before = rows.last().id;
+        }
+    };
+    const Replaced outcome = ReplaceFileContent(fileName, JournalCsvStart(), writeRows, error);
+    if (outcome == Replaced::NotPrepared && !failure.isEmpty() && error)
+        *error = QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(fileName), failure);
+    return outcome == Replaced::Done;
+}
+
+qint64 JournalStore::rowCount(const JournalFilter &filter) const
+{
+    return records(filter).size();
 }
 
 std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const Clock &clock)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -180,6 +181,10 @@ enum class JournalColumn
 // amount as a plain number with two decimals. A text that begins like a spreadsheet formula (with
 // "=", "+", "-", "@", a tab or a carriage return) gets a leading "'"; numbers stay as they are.
 QByteArray JournalCsv(const QList<JournalRecord> &records);
+// One row of JournalCsv (its line end included), and the CSV's beginning: the byte-order mark and
+// the header row.
+QByteArray JournalCsvRow(const JournalRecord &record);
+QByteArray JournalCsvStart();
 // The header row of JournalCsv, field by field.
 QStringList JournalCsvHeader();
 
@@ -235,6 +240,8 @@ public:
     virtual std::optional<JournalRecord> recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
                                                      const std::array<QString, 3> &issueDate,
                                                      const QDateTime &since) const = 0;
+    // How many records the filter takes (the base reads them all: an implementation counts).
+    virtual qint64 rowCount(const JournalFilter &filter) const;
     // Count and sum of the records the filter takes that are printed (已打印) and not void.
     virtual JournalTotals totals(const JournalFilter &filter = {}) const = 0;
 
@@ -256,7 +263,12 @@ public:
 
     // Writes the filtered records as JournalCsv to a file (atomically, as a new file renamed onto
     // the name: a link or another kind of file under that name is refused).
-    virtual bool exportCsv(const JournalFilter &filter, const QString &fileName, QString *error) const;
+    // The rows are read and written a page at a time, so that memory does not grow with their
+    // number; `progress`, when given, is told the rows written and the rows in all after each page
+    // and stops the export (nothing is changed, *error stays "") by returning false.
+    using ExportProgress = std::function<bool(qint64 done, qint64 total)>;
+    virtual bool exportCsv(const JournalFilter &filter, const QString &fileName, QString *error,
+                           const ExportProgress &progress = {}) const;
 };
 
 // The journal of the program folder `programFolder`, not opened yet, reading the time from `clock`.

@@ -191,6 +191,7 @@ private Q_SLOTS:
     void threeProgramsOnOneFolder();
     void readOnlyJournalIsViewed_data();
     void readOnlyJournalIsViewed();
+    void exportGoesPageByPageAndStops();
 };
 
 void TestJournal::everyFieldRoundTrips()
@@ -1195,6 +1196,40 @@ void TestJournal::readOnlyJournalIsViewed()
         QString::fromUtf8(test::ReadFileBytes(QDir(out).filePath(QStringLiteral("export.csv")))));
     QCOMPARE(rows.size(), 6);
     QCOMPARE(test::ReadFileBytes(path), before);
+}
+
+// The export writes page by page and tells its progress; stopped, it leaves the file as it was.
+void TestJournal::exportGoesPageByPageAndStops()
+{
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    QVERIFY(journal.open());
+    for (int i = 1; i <= 4500; ++i) {
+        JournalRecord r =
+            SampleRecord(QStringLiteral("收款人%1").arg(i), i, QStringLiteral("2026-12-05 09:00:00"));
+        QVERIFY(journal.append(r, nullptr));
+    }
+    const QString file = dir.filePath(QStringLiteral("all.csv"));
+    QList<std::pair<qint64, qint64>> told;
+    QString error;
+    QVERIFY2(journal.exportCsv({}, file, &error,
+                               [&told](qint64 done, qint64 total) {
+                                   told.append({done, total});
+                                   return true;
+                               }),
+             qPrintable(error));
+    QCOMPARE(told, (QList<std::pair<qint64, qint64>>{{2000, 4500}, {4000, 4500}, {4500, 4500}}));
+    const QList<QStringList> rows = test::ParseCsv(QString::fromUtf8(test::ReadFileBytes(file)));
+    QCOMPARE(rows.size(), 4501);
+    QCOMPARE(rows[1][0], QStringLiteral("4500"));
+    QCOMPARE(rows[4500][0], QStringLiteral("1"));
+    QCOMPARE(test::ReadFileBytes(file).left(3), QByteArray("\xEF\xBB\xBF"));
+
+    // Stopped after the first page: the earlier file stays, no new one is left beside it.
+    const QByteArray before = test::ReadFileBytes(file);
+    QVERIFY(!journal.exportCsv({}, file, &error, [](qint64, qint64) { return false; }));
+    QCOMPARE(test::ReadFileBytes(file), before);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

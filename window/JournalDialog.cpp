@@ -7,6 +7,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -399,8 +401,25 @@ void JournalDialog::exportRows()
             QStringLiteral("文件 %1 已存在。要替换它吗？").arg(QDir::toNativeSeparators(fileName)), title(),
             false))
         return;
+    // Page by page, with a progress bar that can stop it; the window answers meanwhile.
+    QProgressDialog progress(QStringLiteral("正在导出打印记录…"), QStringLiteral("取消"), 0, 100, this);
+    progress.setWindowTitle(title());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    m_poll->stop();
     QString error;
-    if (!m_journal.exportCsv(m_filter, fileName, &error)) {
+    bool cancelled = false;
+    const bool done = m_journal.exportCsv(m_filter, fileName, &error, [&](qint64 rows, qint64 total) {
+        progress.setValue(total > 0 ? static_cast<int>(rows * 100 / total) : 100);
+        QCoreApplication::processEvents();
+        cancelled = progress.wasCanceled();
+        return !cancelled;
+    });
+    progress.reset();
+    m_poll->start();
+    if (cancelled)
+        return; // nothing was changed
+    if (!done) {
         m_prompter.showMessage(QStringLiteral("打印记录未能导出：") + error, title(), MessageIcon::Warning);
         return;
     }
