@@ -412,6 +412,13 @@ bool ChequeJournal::isDamaged() const
 
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
+    if (m_damageCheckDeferred) {
+        // The schema only; the whole file is checked later, away from the window.
+        if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next())
+            return false;
+        const QString code = q.lastError().nativeErrorCode();
+        return code == SqliteCorrupt || code == SqliteNotADatabase;
+    }
     if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
         const QString code = q.lastError().nativeErrorCode();
         return code == SqliteCorrupt || code == SqliteNotADatabase;
@@ -943,6 +950,48 @@ JournalTotals ChequeJournal::totals(const JournalFilter &filter) const
         totals.sumFen = q.value(1).toLongLong();
     }
     return totals;
+}
+
+std::function<bool()> ChequeJournal::damageCheck() const
+{
+    if (!m_damageCheckDeferred || !m_open || m_readOnly)
+        return {};
+    const QString path = m_path;
+    const QString connection = m_connection + QStringLiteral("-check");
+    return [path, connection] {
+        bool damaged = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+                    const QString code = q.lastError().nativeErrorCode();
+                    damaged = code == SqliteCorrupt || code == SqliteNotADatabase;
+                } else {
+                    damaged = !q.next() || q.value(0).toString() != QStringLiteral("ok");
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return damaged;
+    };
+}
+
+bool ChequeJournal::setAsideDamaged(QString *error)
+{
+    QString why;
+    if (!setAside(&why)) {
+        close();
+        if (error)
+            *error = why;
+        return false;
+    }
+    shareOwnFiles();
+    m_open = true;
+    return true;
 }
 
 qint64 ChequeJournal::rowCount(const JournalFilter &filter) const

@@ -56,6 +56,12 @@ public:
     // false with the reason in words for the user in *why.
     bool canRecord(QString *why) override;
 
+    // Whether the opening leaves the whole check of the file (PRAGMA integrity_check, seconds on a
+    // large journal) to damageCheck(): it then checks only the header and the schema.
+    void setDamageCheckDeferred(bool deferred) { m_damageCheckDeferred = deferred; }
+    std::function<bool()> damageCheck() const override;
+    bool setAsideDamaged(QString *error) override;
+
     // Writes one record in its own transaction and sets its id. Opens the journal if needed.
     // On failure the journal holds nothing of it and *error is JournalSaveFailure's text.
     bool append(JournalRecord &record, QString *error) override;
@@ -97,6 +103,7 @@ private:
     bool m_readOnly = false;
     bool m_newer = false;  // read-only because a newer program wrote it
     bool m_tooNew = false; // the last opening found a newer schema
+    bool m_damageCheckDeferred = false;
 };
 
 } // namespace vozaroz

@@ -526,6 +526,13 @@ bool JournalStore::exportCsv(const JournalFilter &filter, const QString &fileNam
     return outcome == Replaced::Done;
 }
 
+bool JournalStore::setAsideDamaged(QString *error)
+{
+    if (error)
+        *error = QStringLiteral("打印记录无法改名保留");
+    return false;
+}
+
 qint64 JournalStore::rowCount(const JournalFilter &filter) const
 {
     return records(filter).size();
@@ -533,7 +540,9 @@ qint64 JournalStore::rowCount(const JournalFilter &filter) const
 
 std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const Clock &clock)
 {
-    return std::make_unique<ChequeJournal>(JournalFilePath(programFolder), clock);
+    auto journal = std::make_unique<ChequeJournal>(JournalFilePath(programFolder), clock);
+    journal->setDamageCheckDeferred(true);
+    return journal;
 }
 
 } // namespace vozaroz

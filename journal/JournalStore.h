@@ -215,6 +215,13 @@ public:
     virtual QString setAsidePath() const = 0;
     virtual qint64 rowsKept() const = 0;
 
+    // A check of the whole journal for damage that can run in another thread while the window
+    // goes on (true: damaged); empty when the opening checked it already.
+    virtual std::function<bool()> damageCheck() const { return {}; }
+    // Puts a journal the check found damaged aside as the opening would (setAsidePath() then says
+    // where); false with *error when it cannot.
+    virtual bool setAsideDamaged(QString *error);
+
     // Whether a record can be written now; false with the reason in *why.
     virtual bool canRecord(QString *why) = 0;
 

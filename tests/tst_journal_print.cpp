@@ -85,6 +85,7 @@ private Q_SLOTS:
     void unwritableJournalIsToldBeforeThePrint();
     void damagedJournalIsSetAsideAtStartup();
     void chequeNumbersFromTheBook();
+    void damagedPageIsFoundAfterTheStart();
 };
 
 void TestJournalPrint::acceptedPrintWritesOneRecord()
@@ -336,6 +337,41 @@ void TestJournalPrint::chequeNumbersFromTheBook()
     QCOMPARE(h.prompter.inputs[0].defaultText, QStringLiteral("00001235"));
     QVERIFY2(h.prompter.inputs[0].prompt.contains(QStringLiteral("未登记的号码：00001232")),
              qPrintable(h.prompter.inputs[0].prompt));
+}
+
+// A journal damaged inside (a page of its rows overwritten) opens at once; the whole check runs in
+// a thread of its own after the start and then puts it aside and tells the user.
+void TestJournalPrint::damagedPageIsFoundAfterTheStart()
+{
+    Harness h;
+    {
+        ChequeJournal journal(h.journalPath());
+        for (int i = 0; i < 400; ++i) {
+            JournalRecord r = SampleRecord(QStringLiteral("收款人%1").arg(i), 100 + i,
+                                           QStringLiteral("2026-12-05 09:00:00"));
+            QVERIFY(journal.append(r, nullptr));
+        }
+    }
+    QCOMPARE(PragmaOf(h.journalPath(), QStringLiteral("wal_checkpoint(TRUNCATE)")), QStringLiteral("0"));
+    {
+        QFile f(h.journalPath());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qsizetype row = f.readAll().indexOf(QStringLiteral("收款人200").toUtf8());
+        QVERIFY(row > 0);
+        QVERIFY(f.seek(row / 4096 * 4096));
+        f.write(QByteArray(4096, '\x5a'));
+    }
+    h.startShown();
+    QVERIFY(h.prompter.messages.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(h.prompter.messages.size(), 1, 15000);
+    const QString text = h.prompter.messages[0].text;
+    QVERIFY2(text.startsWith(QStringLiteral("打印记录文件已损坏")), qPrintable(text));
+    QCOMPARE(QDir(h.dir.path()).entryList({QStringLiteral("ChequeJournal-damaged-*")}).size(), 1);
+    const qsizetype kept = h.records().size();
+    QVERIFY2(kept > 0 && kept < 400, qPrintable(QString::number(kept)));
+    h.typeCheque();
+    h.window->printButton()->click();
+    QCOMPARE(h.records().size(), kept + 1);
 }
 
 QTEST_MAIN(TestJournalPrint)

@@ -119,15 +119,8 @@ bool JournalController::openJournal(bool reportFailure)
         return true;
     QString error;
     const bool opened = m_journal->open(&error);
-    if (!m_journal->setAsidePath().isEmpty()) {
-        m_prompter.showMessage(
-            QStringLiteral("打印记录文件已损坏，已改名保留为：\n%1\n并新建了打印记录：\n%2\n"
-                           "损坏的文件中仍可读出的 %3 条记录已复制到新的打印记录中。")
-                .arg(QDir::toNativeSeparators(m_journal->setAsidePath()),
-                     QDir::toNativeSeparators(m_journal->location()))
-                .arg(m_journal->rowsKept()),
-            messageTitle(), MessageIcon::Warning);
-    }
+    if (!m_journal->setAsidePath().isEmpty())
+        tellSetAside();
     if (!opened && reportFailure) {
         m_prompter.showMessage(QStringLiteral("打印记录无法打开：%1\n%2")
                                    .arg(QDir::toNativeSeparators(m_journal->location()), error),
@@ -284,6 +277,46 @@ void JournalController::settleEarlierRecords(PrinterService &printers)
     question->start();
 }
 
+void JournalController::checkForDamage()
+{
+    const std::function<bool()> check = m_journal->damageCheck();
+    if (!check)
+        return;
+    auto damaged = std::make_shared<bool>(false);
+    QThread *thread = QThread::create([check, damaged] { *damaged = check(); });
+    connect(thread, &QThread::finished, this, [this, thread, damaged] {
+        thread->deleteLater();
+        if (!*damaged)
+            return;
+        if (m_dialog)
+            m_dialog->close();
+        QString error;
+        if (!m_journal->setAsideDamaged(&error)) {
+            m_prompter.showMessage(QStringLiteral("打印记录 %1 已损坏，但没有改名保留：%2")
+                                       .arg(QDir::toNativeSeparators(m_journal->location()), error),
+                                   messageTitle(), MessageIcon::Warning);
+            return;
+        }
+        tellSetAside();
+    });
+    connect(this, &QObject::destroyed, thread, [thread] {
+        thread->disconnect();
+        thread->wait();
+        delete thread;
+    });
+    thread->start();
+}
+
+void JournalController::tellSetAside()
+{
+    m_prompter.showMessage(QStringLiteral("打印记录文件已损坏，已改名保留为：\n%1\n并新建了打印记录：\n%2\n"
+                                          "损坏的文件中仍可读出的 %3 条记录已复制到新的打印记录中。")
+                               .arg(QDir::toNativeSeparators(m_journal->setAsidePath()),
+                                    QDir::toNativeSeparators(m_journal->location()))
+                               .arg(m_journal->rowsKept()),
+                           messageTitle(), MessageIcon::Warning);
+}
+
 JournalDialog *JournalController::openDialog()
 {
     if (!openJournal(true))
@@ -401,8 +434,10 @@ void JournalController::attach()
     connect(m_window.button(ControlName::JournalButton), &QPushButton::clicked, this,
             [this] { openDialog(); });
     QTimer::singleShot(OpeningDelayMs, this, [this] {
-        if (m_journal->exists() && openJournal(false))
+        if (m_journal->exists() && openJournal(false)) {
             settleEarlierRecords(m_window.printerService());
+            checkForDamage();
+        }
     });
 }
 

@@ -118,6 +118,11 @@ public:
     void attach();
 
 private:
+    // The whole check of the journal for damage, in a thread of its own after the opening; a
+    // damaged journal is then put aside and told.
+    void checkForDamage();
+    void tellSetAside();
+
     Frminput &m_window;
     Prompter &m_prompter;
     const Clock &m_clock;
