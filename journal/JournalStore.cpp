@@ -26,6 +26,16 @@ constexpr const char *LocalFormat = "yyyy-MM-dd HH:mm:ss";
 
 QDateTime fromUtcText(const QString &text)
 {
+    // The stored form "2026-12-31T09:00:00Z" read by hand: the general parser costs more than the
+    // rest of a row when thousands are read for an export.
+    if (text.size() == 20 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' && text[13] == u':' &&
+        text[16] == u':' && text[19] == u'Z') {
+        const auto number = [&text](int at, int length) { return QStringView(text).mid(at, length).toInt(); };
+        const QDate day(number(0, 4), number(5, 2), number(8, 2));
+        const QTime time(number(11, 2), number(14, 2), number(17, 2));
+        if (day.isValid() && time.isValid())
+            return QDateTime(day, time, Qt::UTC);
+    }
     QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
     return moment.isValid() ? moment.toUTC() : QDateTime();
 }

@@ -17,6 +17,8 @@
 #include "window/JournalDialog.h"
 #include "window/PrintCommands.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -100,6 +102,9 @@ private Q_SLOTS:
     void reprintOfAPairTheWindowLacksFillsNothing();
     void journalButtonOpensTheDialog();
     void anotherProgramsPrintsArriveAndSelectionFollowsTheRecord();
+    void datePresets_data();
+    void datePresets();
+    void dateBoxesTabAndCalendar();
     void manyRowsArriveAPageAtATime();
 };
 
@@ -588,6 +593,65 @@ void TestJournalDialog::anotherProgramsPrintsArriveAndSelectionFollowsTheRecord(
     // 重打 acts on the selected record, wherever its row went.
     dialog.reprintSelected();
     QCOMPARE(reprinted, QList<qint64>{Chosen});
+}
+
+void TestJournalDialog::datePresets_data()
+{
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::newRow("today") << int(DatePreset::Today) << QDate(2026, 12, 5) << QDate(2026, 12, 5)
+                           << QDate(2026, 12, 5);
+    QTest::newRow("this month") << int(DatePreset::ThisMonth) << QDate(2026, 2, 10) << QDate(2026, 2, 1)
+                                << QDate(2026, 2, 28);
+    QTest::newRow("last month, over the year")
+        << int(DatePreset::LastMonth) << QDate(2026, 1, 31) << QDate(2025, 12, 1) << QDate(2025, 12, 31);
+    QTest::newRow("last month, a leap February")
+        << int(DatePreset::LastMonth) << QDate(2024, 3, 31) << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+    QTest::newRow("this year") << int(DatePreset::ThisYear) << QDate(2026, 12, 5) << QDate(2026, 1, 1)
+                               << QDate(2026, 12, 31);
+    QTest::newRow("all") << int(DatePreset::All) << QDate(2026, 12, 5) << QDate() << QDate();
+}
+
+void TestJournalDialog::datePresets()
+{
+    QFETCH(int, preset);
+    QFETCH(QDate, today);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QCOMPARE(DatePresetRange(static_cast<DatePreset>(preset), today), std::pair(from, to));
+
+    // In the dialog: 本月 of the fixture's five cheques (December 2026) takes those of December.
+    DialogFixture f;
+    f.clock.day = QDate(2026, 12, 20);
+    f.dialog->applyPreset(DatePreset::ThisMonth);
+    QCOMPARE(f.dialog->filterFromBoxes().from, QDate(2026, 12, 1));
+    QCOMPARE(f.dialog->filterFromBoxes().to, QDate(2026, 12, 31));
+    QCOMPARE(f.shownIds(), (QList<qint64>{5, 4, 3, 2, 1}));
+    f.dialog->applyPreset(DatePreset::LastMonth);
+    QCOMPARE(f.shownIds(), QList<qint64>{});
+}
+
+// A date box that shows 不限: Tab goes on to the next box; its calendar is Chinese and opens at
+// today's month.
+void TestJournalDialog::dateBoxesTabAndCalendar()
+{
+    DialogFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+    auto *from = f.child<QDateEdit>("JournalFrom");
+    auto *to = f.child<QDateEdit>("JournalTo");
+    from->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(from->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(to->hasFocus());
+
+    QCOMPARE(from->calendarWidget()->locale().language(), QLocale::Chinese);
+    QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(from->width() - 6, from->height() / 2)); // its arrow
+    QTRY_VERIFY(from->calendarWidget()->isVisible());
+    QCOMPARE(from->calendarWidget()->yearShown(), f.clock.today().year());
+    QCOMPARE(from->calendarWidget()->monthShown(), f.clock.today().month());
+    from->calendarWidget()->window()->close();
 }
 
 QTEST_MAIN(TestJournalDialog)
