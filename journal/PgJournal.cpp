@@ -65,8 +65,8 @@ JournalRecord recordFromPending(const QJsonObject &object)
 
 } // namespace
 
-PgJournal::PgJournal(const QString &url, QString programFolder)
-    : m_folder(std::move(programFolder)),
+PgJournal::PgJournal(const QString &url, QString programFolder, const Clock &clock)
+    : m_folder(std::move(programFolder)), m_clock(clock),
       m_connection(QStringLiteral("journal-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
       m_listener(std::make_unique<QObject>()), m_retry(std::make_unique<QTimer>())
 {
@@ -281,8 +281,12 @@ bool PgJournal::insert(JournalRecord &record, QString *error)
                            "ON CONFLICT (uuid) WHERE uuid <> '' DO NOTHING RETURNING id")
                 .arg(columns.join(u','), SqlPlaceholders(columns.size())),
             JournalColumnValues(record), error);
-    if (!q)
+    if (!q) {
+        // The one other unique index a record can break: the account's cheque numbers.
+        if (error && error->contains(QLatin1String("cheques_number")))
+            *error = QStringLiteral("这个出票人账号的支票号码已经登记过");
         return false;
+    }
     if (!q->next()) {
         // Written before (a pending record sent twice): the id is that of the record there.
         q = run(QStringLiteral("SELECT id FROM cheques WHERE uuid = ?"), {record.uuid}, error);
@@ -390,7 +394,7 @@ bool PgJournal::voidRecord(qint64 id, const QString &reason, QString *error)
     if (open(&why))
         q = run(QStringLiteral("UPDATE cheques SET voided = 1, void_reason = ?, voided_utc = ? "
                                "WHERE id = ? AND voided = 0"),
-                {reason, JournalUtcText(QDateTime::currentDateTimeUtc()), id}, &why);
+                {reason, JournalUtcText(m_clock.nowUtc()), id}, &why);
     if (!q) {
         if (error)
             *error = JournalSaveFailure(m_address.shown, why);
@@ -483,6 +487,76 @@ JournalTotals PgJournal::totals(const JournalFilter &filter) const
         totals.sumFen = q->value(1).toLongLong();
     }
     return totals;
+}
+
+qint64 PgJournal::rowCount(const JournalFilter &filter) const
+{
+    if (!m_open)
+        return 0;
+    QVariantList binds;
+    std::optional<QSqlQuery> q =
+        run(JournalRowCountSql(filter, SqlDialect::Postgres, &binds), binds, nullptr);
+    return q && q->next() ? q->value(0).toLongLong() : 0;
+}
+
+bool PgJournal::write(const QString &sql, const QVariantList &binds, QString *error)
+{
+    QString why;
+    if (!open(&why) || !run(sql, binds, &why)) {
+        if (error)
+            *error = JournalSaveFailure(m_address.shown, why);
+        return false;
+    }
+    ++m_stamp;
+    return true;
+}
+
+bool PgJournal::setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error)
+{
+    QVariantList binds;
+    const QString sql = JournalSetStateSql(id, state, jobId, words, &binds);
+    return write(sql, binds, error);
+}
+
+QList<JournalRecord> PgJournal::unsettled() const
+{
+    QList<JournalRecord> result;
+    if (!m_open)
+        return result;
+    std::optional<QSqlQuery> q = run(JournalUnsettledSql(), {}, nullptr);
+    while (q && q->next())
+        result.append(JournalRecordFromQuery(*q));
+    return result;
+}
+
+QStringList PgJournal::usedChequeNumbers(const QString &account) const
+{
+    QStringList numbers;
+    if (!m_open)
+        return numbers;
+    QVariantList binds;
+    std::optional<QSqlQuery> q = run(JournalUsedChequeNumbersSql(account, &binds), binds, nullptr);
+    while (q && q->next())
+        numbers << q->value(0).toString();
+    return numbers;
+}
+
+std::optional<ChequeBook> PgJournal::chequeBook(const QString &account, int chequeType) const
+{
+    if (!m_open)
+        return std::nullopt;
+    QVariantList binds;
+    std::optional<QSqlQuery> q = run(JournalChequeBookSql(account, chequeType, &binds), binds, nullptr);
+    if (!q || !q->next())
+        return std::nullopt;
+    return ChequeBook{account, chequeType, q->value(0).toString(), q->value(1).toString()};
+}
+
+bool PgJournal::setChequeBook(const ChequeBook &book, QString *error)
+{
+    QVariantList binds;
+    const QString sql = JournalSetChequeBookSql(book, &binds);
+    return write(sql, binds, error);
 }
 
 } // namespace vozaroz
