@@ -175,8 +175,16 @@ bool PgJournal::migrate(QString *error)
     if (!q.exec(QStringLiteral("SELECT max(version) FROM schema_version")) || !q.next())
         return fail(serverWords(q.lastError()));
     const int version = q.value(0).toInt();
-    if (version > JournalSchemaVersion)
-        return fail(QStringLiteral("打印记录由较新版本的程序写成（版本 %1）").arg(version));
+    m_readOnly = false;
+    if (version > JournalSchemaVersion) {
+        // Its columns are this version's and more: it is read, never written.
+        q.finish();
+        db.rollback();
+        m_readOnly = true;
+        m_readOnlyWhy =
+            QStringLiteral("打印记录由较新版本的程序写成（版本 %1），本程序只能查看，不能写入").arg(version);
+        return true;
+    }
     const QList<QStringList> steps = JournalSchemaSteps(SqlDialect::Postgres);
     for (int v = version; v < JournalSchemaVersion; ++v) {
         for (const QString &statement : steps[v]) {
@@ -188,6 +196,13 @@ bool PgJournal::migrate(QString *error)
         (!q.exec(QStringLiteral("DELETE FROM schema_version")) ||
          !q.exec(QStringLiteral("INSERT INTO schema_version VALUES (%1)").arg(JournalSchemaVersion))))
         return fail(serverWords(q.lastError()));
+    if (!q.exec(QStringLiteral("SELECT has_table_privilege('cheques', 'INSERT, UPDATE')")) || !q.next())
+        return fail(serverWords(q.lastError()));
+    if (!q.value(0).toBool()) {
+        m_readOnly = true;
+        m_readOnlyWhy = QStringLiteral("数据库用户 %1 没有写入打印记录的权限，只能查看，不能保存记录")
+                            .arg(m_address.user.isEmpty() ? QStringLiteral("（默认用户）") : m_address.user);
+    }
     q.finish();
     if (!db.commit())
         return fail(serverWords(db.lastError()));
@@ -251,6 +266,11 @@ bool PgJournal::canRecord(QString *why)
     }
     QSqlDatabase::database(probe, false).close();
     QSqlDatabase::removeDatabase(probe);
+    if (answered && open(&reason) && m_readOnly) {
+        if (why)
+            *why = m_readOnlyWhy;
+        return false;
+    }
     if (answered && open(&reason)) {
         std::optional<QSqlQuery> q =
             run(QStringLiteral("SELECT has_table_privilege('cheques', 'INSERT, UPDATE')"), {}, &reason);
@@ -273,6 +293,11 @@ bool PgJournal::canRecord(QString *why)
 
 bool PgJournal::insert(JournalRecord &record, QString *error)
 {
+    if (m_readOnly) {
+        if (error)
+            *error = m_readOnlyWhy;
+        return false;
+    }
     if (record.uuid.isEmpty())
         record.uuid = NewRecordUuid();
     const QStringList columns = JournalValueColumnNames();
@@ -391,7 +416,9 @@ bool PgJournal::voidRecord(qint64 id, const QString &reason, QString *error)
 {
     QString why;
     std::optional<QSqlQuery> q;
-    if (open(&why))
+    if (open(&why) && m_readOnly)
+        why = m_readOnlyWhy;
+    else if (m_open)
         q = run(QStringLiteral("UPDATE cheques SET voided = 1, void_reason = ?, voided_utc = ? "
                                "WHERE id = ? AND voided = 0"),
                 {reason, JournalUtcText(m_clock.nowUtc()), id}, &why);
@@ -411,15 +438,7 @@ bool PgJournal::voidRecord(qint64 id, const QString &reason, QString *error)
 
 bool PgJournal::setJobState(qint64 id, const QString &state, QString *error)
 {
-    QString why;
-    if (!open(&why) ||
-        !run(QStringLiteral("UPDATE cheques SET job_state = ? WHERE id = ?"), {state, id}, &why)) {
-        if (error)
-            *error = JournalSaveFailure(m_address.shown, why);
-        return false;
-    }
-    ++m_stamp;
-    return true;
+    return write(QStringLiteral("UPDATE cheques SET job_state = ? WHERE id = ?"), {state, id}, error);
 }
 
 QList<JournalRecord> PgJournal::records(const JournalFilter &filter) const
@@ -502,7 +521,10 @@ qint64 PgJournal::rowCount(const JournalFilter &filter) const
 bool PgJournal::write(const QString &sql, const QVariantList &binds, QString *error)
 {
     QString why;
-    if (!open(&why) || !run(sql, binds, &why)) {
+    const bool opened = open(&why);
+    if (opened && m_readOnly)
+        why = m_readOnlyWhy;
+    if (!opened || m_readOnly || !run(sql, binds, &why)) {
         if (error)
             *error = JournalSaveFailure(m_address.shown, why);
         return false;

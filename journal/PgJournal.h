@@ -42,6 +42,9 @@ public:
     bool exists() const override { return true; }
     bool open(QString *error = nullptr) override;
     bool isOpen() const override { return m_open; }
+    // A journal whose tables this database user may not write, or one a newer program migrated,
+    // opens for reading only: every read works, every write fails, canRecord says why.
+    bool isReadOnly() const override { return m_readOnly; }
     QString setAsidePath() const override { return {}; }
     qint64 rowsKept() const override { return 0; }
 
@@ -96,6 +99,8 @@ private:
     const Clock &m_clock;
     QString m_connection;
     mutable bool m_open = false;
+    bool m_readOnly = false;
+    QString m_readOnlyWhy; // why it is read-only, in words for the user
     mutable qint64 m_stamp = 0;
     std::unique_ptr<QObject> m_listener; // receives the server's notices
     std::unique_ptr<QTimer> m_retry;     // sends the pending records while there are any

@@ -767,6 +767,8 @@ void TestPrintWindowCups::jobOutcomesAreRecordedAndSettled()
         QVERIFY2(job > 0, qPrintable(lp));
         for (const int jobId : {job, 0}) {
             JournalRecord killed = left;
+            killed.id = 0;
+            killed.uuid.clear(); // a record of its own
             killed.setPrintedAt(QDateTime(QDate(2024, 3, 15), QTime::currentTime()).addSecs(-5 * 60));
             killed.state = RecordState::Sending;
             killed.jobId = jobId;
