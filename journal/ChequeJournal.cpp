@@ -152,6 +152,9 @@ const QStringList &migrationSteps()
                                               "cheque_no) WHERE cheque_no <> '' AND state NOT IN "
                                               "('failed', 'cancelled')")
                             << QStringLiteral("CREATE INDEX cheques_state ON cheques(state, id)")
+                            // The totals read this index alone, never the rows.
+                            << QStringLiteral("CREATE INDEX cheques_totals ON cheques(state, voided, "
+                                              "printed_local, amount_fen)")
                             << QStringLiteral(
                                    "CREATE TABLE cheque_books (account TEXT NOT NULL, cheque_type "
                                    "INTEGER NOT NULL, first_no TEXT NOT NULL, last_no TEXT NOT NULL, "

@@ -309,7 +309,8 @@ void TestJournal::jobStateIsNotedAndAnOldJournalTakesIt()
         QVERIFY(db.open());
         QSqlQuery q(db);
         for (const char *sql :
-             {"DROP INDEX cheques_number", "DROP INDEX cheques_state", "DROP TABLE cheque_books"})
+             {"DROP INDEX cheques_number", "DROP INDEX cheques_state", "DROP INDEX cheques_totals",
+                                "DROP TABLE cheque_books"})
             QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
         for (const JournalColumnInfo &column : JournalColumns()) {
             if (column.since > 1)
@@ -373,14 +374,15 @@ void TestJournal::columnListKeepsTheStoredForm()
               "CREATE UNIQUE INDEX cheques_number ON cheques(payer_account, cheque_no) WHERE cheque_no <> '' "
               "AND "
               "state NOT IN ('failed', 'cancelled')",
-              "CREATE INDEX cheques_state ON cheques(state, id)"})
+              "CREATE INDEX cheques_state ON cheques(state, id)",
+              "CREATE INDEX cheques_totals ON cheques(state, voided, printed_local, amount_fen)"})
             QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
         q.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("before"));
     QCOMPARE(tableShape(made), tableShape(before));
-    QCOMPARE(tableShape(made).size(), 37);
+    QCOMPARE(tableShape(made).size(), 38);
 
     QCOMPARE(
         JournalCsvHeader(),
@@ -1155,7 +1157,8 @@ void TestJournal::readOnlyJournalIsViewed()
         QVERIFY(db.open());
         QSqlQuery q(db);
         for (const char *sql :
-             {"DROP INDEX cheques_number", "DROP INDEX cheques_state", "DROP TABLE cheque_books"})
+             {"DROP INDEX cheques_number", "DROP INDEX cheques_state", "DROP INDEX cheques_totals",
+                                "DROP TABLE cheque_books"})
             QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
         for (const JournalColumnInfo &column : JournalColumns()) {
             if (column.since > version)
