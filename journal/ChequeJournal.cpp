@@ -612,6 +612,8 @@ bool ChequeJournal::openReadOnly(QString *error)
             *error = describeSqlError(q.lastError());
             continue;
         }
+        // Side files this reader made (the log's index) become the group's, as a writer's do.
+        shareOwnFiles();
         m_readOnly = true;
         m_newer = version > JournalSchemaVersion;
         m_open = true;

@@ -1,8 +1,11 @@
 #pragma once
 
 // The journal of printed cheques (打印记录) kept in SQLite: one file in the program folder, one row
-// per cheque the spooler accepted. Every record is written in a transaction of its own, the file
-// runs in WAL mode, and its schema version is PRAGMA user_version. A file that is not a database or
+// per cheque, written before its job is sent and completed with how the job ended, and the table
+// cheque_books of the books in use. Every record is written in a transaction of its own, the file
+// runs in WAL mode, and its schema version is PRAGMA user_version; creating or upgrading the schema
+// is one exclusive transaction. A file this user may not write, or of a newer schema, opens for
+// reading only. A file that is not a database or
 // fails its integrity check at opening is renamed aside (never deleted, never while another
 // program holds it open) and a new journal starts with every row that could still be read. In a
 // folder on a network or FUSE file system the file uses SQLite's rollback journal instead of WAL,

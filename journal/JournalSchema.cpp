@@ -49,11 +49,14 @@ QStringList extraStatements(int version, SqlDialect dialect)
             QStringLiteral("CREATE TABLE cheque_books (account %1, cheque_type %2, first_no %1, last_no %1, "
                            "PRIMARY KEY (account, cheque_type))")
                 .arg(JournalSqlType("TEXT NOT NULL", dialect), JournalSqlType("INTEGER NOT NULL", dialect))};
-        // Only printed cheques count in the footer's totals now.
+        // The totals read this index alone, never the rows: only printed cheques count now.
         if (server)
             statements << QStringLiteral("DROP INDEX cheques_totals")
                        << QStringLiteral("CREATE INDEX cheques_totals ON cheques(printed_local) "
                                          "INCLUDE (amount_fen) WHERE voided = 0 AND state = 'printed'");
+        else
+            statements << QStringLiteral(
+                "CREATE INDEX cheques_totals ON cheques(state, voided, printed_local, amount_fen)");
         return statements;
     }
     default:

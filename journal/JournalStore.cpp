@@ -535,6 +535,40 @@ bool JournalStore::exportCsv(const JournalFilter &filter, const QString &fileNam
     return outcome == Replaced::Done;
 }
 
+QList<JournalRecord> JournalStore::unsettled() const
+{
+    QList<JournalRecord> open;
+    const QList<JournalRecord> all = records();
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        if (it->state == RecordState::Sending || it->state == RecordState::Unconfirmed)
+            open << *it;
+    }
+    return open;
+}
+
+QStringList JournalStore::usedChequeNumbers(const QString &account) const
+{
+    QStringList used;
+    for (const JournalRecord &r : records()) {
+        if (r.payerAccount == account && !r.chequeNumber.isEmpty() && r.state != RecordState::Failed &&
+            r.state != RecordState::Cancelled)
+            used << r.chequeNumber;
+    }
+    return used;
+}
+
+std::optional<ChequeBook> JournalStore::chequeBook(const QString &, int) const
+{
+    return std::nullopt;
+}
+
+bool JournalStore::setChequeBook(const ChequeBook &, QString *error)
+{
+    if (error)
+        *error = QStringLiteral("这种打印记录不能登记支票簿");
+    return false;
+}
+
 bool JournalStore::setAsideDamaged(QString *error)
 {
     if (error)

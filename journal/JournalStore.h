@@ -261,14 +261,16 @@ public:
     // Sets the record's state, and the job id when `jobId` > 0, with the spooler's words in
     // jobState when `words` is not null.
     virtual bool setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error) = 0;
-    // The records whose job has not been seen to end (正在发送 and 未确认), oldest first.
-    virtual QList<JournalRecord> unsettled() const = 0;
+    // The records whose job has not been seen to end (正在发送 and 未确认), oldest first. The base
+    // implementations of this and usedChequeNumbers read every record.
+    virtual QList<JournalRecord> unsettled() const;
     // The cheque numbers an account's records hold, except those of prints that failed or were
     // cancelled (their leaves are still blank). A record with a number so held is refused by append.
-    virtual QStringList usedChequeNumbers(const QString &account) const = 0;
+    virtual QStringList usedChequeNumbers(const QString &account) const;
     // The book in use for an account and cheque type; nullopt when none was set.
-    virtual std::optional<ChequeBook> chequeBook(const QString &account, int chequeType) const = 0;
-    virtual bool setChequeBook(const ChequeBook &book, QString *error) = 0;
+    // (The base keeps no books: none is set, and setting one fails.)
+    virtual std::optional<ChequeBook> chequeBook(const QString &account, int chequeType) const;
+    virtual bool setChequeBook(const ChequeBook &book, QString *error);
     // Whether the journal was opened only for reading (a file the user may not write).
     virtual bool isReadOnly() const { return false; }
 

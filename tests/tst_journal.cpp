@@ -158,6 +158,7 @@ bool stripToVersion(const QString &path, int version)
         if (version < 4)
             statements << QStringLiteral("DROP INDEX cheques_number")
                        << QStringLiteral("DROP INDEX cheques_state")
+                       << QStringLiteral("DROP INDEX cheques_totals")
                        << QStringLiteral("DROP TABLE cheque_books");
         if (version < 3)
             statements << QStringLiteral("DROP INDEX cheques_uuid");
@@ -395,14 +396,15 @@ void TestJournal::columnListKeepsTheStoredForm()
               "CREATE UNIQUE INDEX cheques_number ON cheques(payer_account, cheque_no) WHERE cheque_no <> '' "
               "AND "
               "state NOT IN ('failed', 'cancelled')",
-              "CREATE INDEX cheques_state ON cheques(state, id)"})
+              "CREATE INDEX cheques_state ON cheques(state, id)",
+              "CREATE INDEX cheques_totals ON cheques(state, voided, printed_local, amount_fen)"})
             QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
         q.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("before"));
     QCOMPARE(tableShape(made), tableShape(before));
-    QCOMPARE(tableShape(made).size(), 39);
+    QCOMPARE(tableShape(made).size(), 40);
 
     QCOMPARE(
         JournalCsvHeader(),

@@ -10,6 +10,10 @@
 #include "support/Files.h"
 #include "support/FixedClock.h"
 #include "support/JournalFixtures.h"
+#include <QPointF>
+#include <QSizeF>
+
+#include "support/PdfWords.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WindowHarness.h"
 #include "window/FrminputForm.h"
@@ -105,6 +109,7 @@ private Q_SLOTS:
     void datePresets_data();
     void datePresets();
     void dateBoxesTabAndCalendar();
+    void registerAsPdf();
     void manyRowsArriveAPageAtATime();
 };
 
@@ -652,6 +657,34 @@ void TestJournalDialog::dateBoxesTabAndCalendar()
     QCOMPARE(from->calendarWidget()->yearShown(), f.clock.today().year());
     QCOMPARE(from->calendarWidget()->monthShown(), f.clock.today().month());
     from->calendarWidget()->window()->close();
+}
+
+// The register of the filtered records as a PDF: the heading with the period, a line for each
+// record, the totals of those that printed.
+void TestJournalDialog::registerAsPdf()
+{
+    DialogFixture f;
+    f.child<QDateEdit>("JournalFrom")->setDate(QDate(2026, 12, 2));
+    f.child<QDateEdit>("JournalTo")->setDate(QDate(2026, 12, 3));
+    const QString file = f.dir.filePath(QStringLiteral("register.pdf"));
+    f.prompter.fileAnswers = {file};
+    f.child<QPushButton>("JournalRegisterPdf")->click();
+    QCOMPARE(f.prompter.fileQuestions[0].suggested,
+             f.dir.filePath(QStringLiteral("支票登记簿-20261205.pdf")));
+    QVERIFY2(f.prompter.messages.size() == 1 && f.prompter.messages[0].icon == MessageIcon::Information,
+             qPrintable(f.prompter.messages.value(0).text));
+    QString error;
+    QStringList words;
+    for (const PdfWord &word : ReadPdfWords(file, &error))
+        words << word.text;
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString text = words.join(u' ');
+    for (const QString &expected :
+         {QStringLiteral("支票登记簿"), QStringLiteral("2026-12-02"), QStringLiteral("乙公司"),
+          QStringLiteral("丙甲"), QStringLiteral("250.50"), QStringLiteral("1000.00"), QStringLiteral("打错"),
+          QStringLiteral("￥1250.50")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + text));
+    QVERIFY2(!text.contains(QStringLiteral("0.01")), qPrintable(text)); // record 5: outside the period
 }
 
 QTEST_MAIN(TestJournalDialog)

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void damagedJournalIsSetAsideAtStartup();
     void chequeNumbersFromTheBook();
     void damagedPageIsFoundAfterTheStart();
+    void settlingWritesWhatTheSpoolerSays();
 };
 
 void TestJournalPrint::acceptedPrintWritesOneRecord()
@@ -372,6 +373,64 @@ void TestJournalPrint::damagedPageIsFoundAfterTheStart()
     h.typeCheque();
     h.window->printButton()->click();
     QCOMPARE(h.records().size(), kept + 1);
+}
+
+// At the start, each open record gets what the spooler says of its job; one it still has is left
+// for later; one it cannot tell about (no job id, a job it no longer knows) is 未确认 and told.
+void TestJournalPrint::settlingWritesWhatTheSpoolerSays()
+{
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    const QDateTime now = QDateTime(QDate(2026, 12, 5), QTime(12, 0));
+    const struct
+    {
+        RecordState state;
+        int job;
+        int minutesAgo;
+        std::optional<SpoolerJobState::Kind> answer;
+        RecordState after;
+        bool told;
+    } cases[] = {
+        {RecordState::Sending, 5, 10, SpoolerJobState::Completed, RecordState::Printed, false},
+        {RecordState::Unconfirmed, 6, 10, SpoolerJobState::Cancelled, RecordState::Cancelled, false},
+        {RecordState::Unconfirmed, 9, 10, SpoolerJobState::Failed, RecordState::Failed, false},
+        {RecordState::Sending, 7, 10, SpoolerJobState::Held, RecordState::Sending, false},
+        {RecordState::Sending, 0, 10, std::nullopt, RecordState::Unconfirmed, true},
+        {RecordState::Unconfirmed, 8, 10, std::nullopt, RecordState::Unconfirmed, true},
+        {RecordState::Sending, 10, 1, SpoolerJobState::Completed, RecordState::Sending, false}, // being sent
+        {RecordState::Printed, 11, 10, std::nullopt, RecordState::Printed, false},
+    };
+    for (const auto &c : cases) {
+        JournalRecord r =
+            SampleRecord(QStringLiteral("作业%1").arg(c.job), 100, QStringLiteral("2026-12-05 09:00:00"));
+        r.setPrintedAt(now.addSecs(-60 * c.minutesAgo));
+        r.state = c.state;
+        r.jobId = c.job;
+        QVERIFY(journal.append(r, nullptr));
+    }
+    const QList<JournalRecord> due = RecordsToSettle(journal, now.toUTC());
+    QList<std::optional<SpoolerJobState>> answers;
+    for (const JournalRecord &r : due) {
+        for (const auto &c : cases) {
+            if (r.jobId == c.job)
+                answers << (c.answer ? std::optional(SpoolerJobState{*c.answer, QStringLiteral("paper jam")})
+                                     : std::nullopt);
+        }
+    }
+    QCOMPARE(due.size(), 6);
+    const QList<JournalRecord> told = ApplySettling(journal, due, answers);
+    QStringList toldPayees;
+    for (const JournalRecord &r : told)
+        toldPayees << r.payee;
+    QCOMPARE(toldPayees, (QStringList{QStringLiteral("作业0"), QStringLiteral("作业8")}));
+    qint64 id = 0;
+    for (const auto &c : cases) {
+        ++id;
+        QCOMPARE(journal.record(id)->state, c.after);
+    }
+    QVERIFY2(journal.record(3)->jobState.startsWith(QStringLiteral("打印失败")),
+             qPrintable(journal.record(3)->jobState));
+    QVERIFY(UnsettledMessage(told).contains(QStringLiteral("打印系统没有给出作业号")));
 }
 
 QTEST_MAIN(TestJournalPrint)

@@ -68,6 +68,9 @@ QList<JournalRecord> ApplySettling(JournalStore &journal, const QList<JournalRec
             journal.setState(record.id, *ending, 0, words, nullptr);
             continue;
         }
+        // A job the spooler still holds or prints is not lost: asked again at the next start.
+        if (answer && record.jobId > 0)
+            continue;
         if (record.state != RecordState::Unconfirmed)
             journal.setState(record.id, RecordState::Unconfirmed, 0, QString(), nullptr);
         record.state = RecordState::Unconfirmed;

@@ -37,8 +37,9 @@ inline constexpr int SettleAfterSeconds = 2 * 60;
 QList<JournalRecord> RecordsToSettle(const JournalStore &journal, const QDateTime &nowUtc);
 
 // Writes what the spooler answered for each record of `records` (answers in the same order;
-// nullopt where it did not answer). A job the spooler ended gives the record its state; a record
-// that stays open is marked 未确认 and returned, for the user to be told.
+// nullopt where it did not answer). A job the spooler ended gives the record its state; one it
+// still holds or prints is left for the next start; a record without a job id, or whose job the
+// spooler does not know, is marked 未确认 and returned, for the user to be told.
 QList<JournalRecord> ApplySettling(JournalStore &journal, const QList<JournalRecord> &records,
                                    const QList<std::optional<SpoolerJobState>> &answers);
 

@@ -4,6 +4,7 @@
 #include "config/LayoutStore.h"
 #include "config/Prompter.h"
 #include "config/SafeFile.h"
+#include "window/JournalRegister.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -218,6 +219,7 @@ JournalDialog::JournalDialog(JournalStore &journal, Prompter &prompter, const Cl
     m_footer->setObjectName(QStringLiteral("JournalFooter"));
     m_footer->setTextFormat(Qt::PlainText); // it repeats what was typed in the amount boxes
     QPushButton *exportButton = commandButton("JournalExport", QStringLiteral("导出"), this);
+    QPushButton *registerButton = commandButton("JournalRegisterPdf", QStringLiteral("登记簿PDF"), this);
     QPushButton *bookButton = commandButton("JournalBook", QStringLiteral("支票簿"), this);
     QPushButton *spoiledButton = commandButton("JournalSpoiled", QStringLiteral("登记废票"), this);
     QPushButton *voidButton = commandButton("JournalVoid", QStringLiteral("作废"), this);
@@ -249,6 +251,7 @@ JournalDialog::JournalDialog(JournalStore &journal, Prompter &prompter, const Cl
             [this](int index) { applyPreset(static_cast<DatePreset>(index)); });
     connect(exportButton, &QPushButton::clicked, this, &JournalDialog::exportRows);
     connect(bookButton, &QPushButton::clicked, this, &JournalDialog::setChequeBook);
+    connect(registerButton, &QPushButton::clicked, this, &JournalDialog::registerToPdf);
     connect(spoiledButton, &QPushButton::clicked, this, &JournalDialog::recordSpoiledLeaf);
     connect(voidButton, &QPushButton::clicked, this, &JournalDialog::voidSelected);
     connect(reprintButton, &QPushButton::clicked, this, &JournalDialog::reprintSelected);
@@ -424,6 +427,30 @@ void JournalDialog::exportRows()
         return;
     }
     m_prompter.showMessage(QStringLiteral("打印记录已导出到：\n") + QDir::toNativeSeparators(fileName),
+                           title(), MessageIcon::Information);
+}
+
+void JournalDialog::registerToPdf()
+{
+    const QString suggested = QDir(m_options.exportFolder)
+                                  .filePath(QStringLiteral("支票登记簿-%1.pdf")
+                                                .arg(m_clock.today().toString(QStringLiteral("yyyyMMdd"))));
+    const QString fileName =
+        m_prompter.saveFileName(QStringLiteral("支票登记簿"), suggested, QStringLiteral("PDF 文件 (*.pdf)"));
+    if (fileName.isEmpty())
+        return;
+    const NameKind kind = KindOfName(fileName);
+    if (kind == NameKind::Regular &&
+        !m_prompter.askYesNo(
+            QStringLiteral("文件 %1 已存在。要替换它吗？").arg(QDir::toNativeSeparators(fileName)), title(),
+            false))
+        return;
+    QString error;
+    if (!WriteRegisterPdf(m_journal, m_filter, m_clock.today(), fileName, &error)) {
+        m_prompter.showMessage(QStringLiteral("支票登记簿未能保存：") + error, title(), MessageIcon::Warning);
+        return;
+    }
+    m_prompter.showMessage(QStringLiteral("支票登记簿已保存到：\n") + QDir::toNativeSeparators(fileName),
                            title(), MessageIcon::Information);
 }
 

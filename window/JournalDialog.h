@@ -92,6 +92,8 @@ public:
     void reprintSelected();
     void recordSpoiledLeaf();
     void setChequeBook();
+    // "登记簿PDF": the register of the filtered records as a PDF file (JournalRegister.h).
+    void registerToPdf();
 
     JournalTableModel *model() const { return m_model; }
     QTableView *table() const { return m_table; }
