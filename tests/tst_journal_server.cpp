@@ -403,6 +403,7 @@ void TestJournalServer::windowPrintsWhileTheServerIsDown()
         surface->job = 500 + ++finishedJobs;
         return surface;
     };
+    h.printers.jobAnswer = SpoolerJobState{SpoolerJobState::Completed, {}};
     Frminput &w = h.startShown();
     JournalRecord typed =
         test::SampleRecord(QStringLiteral("上海某某贸易有限公司"), 0, QStringLiteral("2026-12-05 09:00:00"));
@@ -415,6 +416,7 @@ void TestJournalServer::windowPrintsWhileTheServerIsDown()
     QCOMPARE(finishedJobs, 1);
     QVERIFY(server.open());
     QCOMPARE(server.records().size(), 1);
+    QTRY_COMPARE(server.records().value(0).state, RecordState::Printed); // the spooler's answer
 
     // The questions asked since `from` that speak of the server.
     const auto serverQuestions = [&h](qsizetype from) {
@@ -454,6 +456,11 @@ void TestJournalServer::windowPrintsWhileTheServerIsDown()
     for (const JournalRecord &r : records)
         jobs << r.jobId;
     QCOMPARE(jobs, (QList<int>{503, 502, 501}));
+    QTRY_COMPARE(server.record(records[0].id)->state, RecordState::Printed);
+    // The record kept while the server was down goes in still 正在发送, with its job: the next
+    // start asks the spooler how that job ended.
+    QCOMPARE(records[1].state, RecordState::Sending);
+    QTRY_COMPARE(server.record(records[2].id)->state, RecordState::Printed);
     SetJournalServerOption(QString());
 }
 
