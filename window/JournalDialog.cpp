@@ -228,7 +228,7 @@ JournalDialog::JournalDialog(JournalStore &journal, Prompter &prompter, const Cl
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_footer, 1);
     for (QPushButton *button :
-         {exportButton, bookButton, spoiledButton, voidButton, reprintButton, closeButton})
+         {exportButton, registerButton, bookButton, spoiledButton, voidButton, reprintButton, closeButton})
         bottom->addWidget(button);
     if (m_journal.isReadOnly()) {
         for (QPushButton *button : {bookButton, spoiledButton, voidButton})
