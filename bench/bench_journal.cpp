@@ -1,6 +1,7 @@
-// Median times of the journal of printed cheques with 100,000 records: writing one more record
-// (one transaction, on disk), opening the journal dialog (its table and footer), and applying a
-// filter in the dialog.
+// Median times of the journal of printed cheques with 100,000 records (or the count given as the
+// first argument): opening the journal dialog (its first rows and footer), applying a filter in the
+// dialog, the totals of a filter, writing one more record (one transaction, on disk), and the
+// export's rows per second with the growth of the peak memory while it runs.
 #include "journal/ChequeJournal.h"
 #include "window/JournalDialog.h"
 
@@ -17,12 +18,23 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace vozaroz;
 
 namespace {
 
-constexpr int RecordCount = 100000;
+int RecordCount = 100000;
+
+// The peak resident memory of this program so far, in KiB.
+long peakKib()
+{
+    struct rusage usage
+    {
+    };
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 JournalRecord sampleRecord(int n)
 {
@@ -104,6 +116,8 @@ double medianMs(QList<qint64> ns)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    if (argc > 1)
+        RecordCount = QString::fromLocal8Bit(argv[1]).toInt();
     QTemporaryDir dir;
     ChequeJournal journal(JournalFilePath(dir.path()));
     if (!fill(journal))
@@ -114,7 +128,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 21; ++i) {
         QElapsedTimer timer;
         timer.start();
-        JournalDialog dialog(journal, prompter, {}, dir.path());
+        JournalDialog dialog(journal, prompter, SystemClock(), {{}, dir.path(), {}});
         dialog.show();
         QApplication::processEvents();
         opening.append(timer.nsecsElapsed());
@@ -126,7 +140,7 @@ int main(int argc, char *argv[])
 
     QList<qint64> filtering;
     {
-        JournalDialog dialog(journal, prompter, {}, dir.path());
+        JournalDialog dialog(journal, prompter, SystemClock(), {{}, dir.path(), {}});
         dialog.show();
         QApplication::processEvents();
         auto *payee = dialog.findChild<QLineEdit *>(QStringLiteral("JournalPayee"));
@@ -136,9 +150,11 @@ int main(int argc, char *argv[])
         auto *to = dialog.findChild<QDateEdit *>(QStringLiteral("JournalTo"));
         for (int i = 0; i < 21; ++i) {
             // Alternately a payee, an amount range, a date range and everything at once.
-            payee->setText(i % 4 == 0 || i % 4 == 3 ? QStringLiteral("收款人%1有").arg(i * 13 % 997) : QString());
+            payee->setText(i % 4 == 0 || i % 4 == 3 ? QStringLiteral("收款人%1有").arg(i * 13 % 997)
+                                                    : QString());
             minAmount->setText(i % 4 == 1 || i % 4 == 3 ? QStringLiteral("1000") : QString());
-            maxAmount->setText(i % 4 == 1 || i % 4 == 3 ? QStringLiteral("%1.50").arg(2000 + i * 100) : QString());
+            maxAmount->setText(i % 4 == 1 || i % 4 == 3 ? QStringLiteral("%1.50").arg(2000 + i * 100)
+                                                        : QString());
             const bool dates = i % 4 == 2 || i % 4 == 3;
             QElapsedTimer timer;
             timer.start();
@@ -154,6 +170,37 @@ int main(int argc, char *argv[])
         }
     }
 
+    QList<qint64> summing;
+    for (int i = 0; i < 21; ++i) {
+        JournalFilter filter;
+        if (i % 2)
+            filter.minFen = 100000;
+        if (i % 3 == 0) {
+            filter.from = QDate(2022, 3, 1);
+            filter.to = QDate(2023, 6, 30);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const JournalTotals totals = journal.totals(filter);
+        summing.append(timer.nsecsElapsed());
+        if (totals.count == 0) {
+            std::fprintf(stderr, "no totals\n");
+            return 1;
+        }
+    }
+
+    // The whole journal exported once; the peak memory before and after.
+    const long peakBefore = peakKib();
+    QElapsedTimer exportTimer;
+    exportTimer.start();
+    QString exportError;
+    if (!journal.exportCsv({}, dir.filePath(QStringLiteral("export.csv")), &exportError)) {
+        std::fprintf(stderr, "%s\n", qPrintable(exportError));
+        return 1;
+    }
+    const double exportSeconds = exportTimer.nsecsElapsed() / 1e9;
+    const long peakGrowth = peakKib() - peakBefore;
+
     QList<qint64> writing;
     for (int i = 0; i < 101; ++i) {
         JournalRecord r = sampleRecord(RecordCount + i);
@@ -168,7 +215,9 @@ int main(int argc, char *argv[])
     }
 
     std::printf("journal of %d records: open the dialog median %.3f ms, apply a filter median %.3f ms, "
-                "write one record median %.3f ms\n",
-                RecordCount, medianMs(opening), medianMs(filtering), medianMs(writing));
+                "totals median %.3f ms, write one record median %.3f ms, export %.0f rows/s "
+                "(peak memory grew %ld KiB)\n",
+                RecordCount, medianMs(opening), medianMs(filtering), medianMs(summing), medianMs(writing),
+                RecordCount / exportSeconds, peakGrowth);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 #include <QStringBuilder>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QUuid>
 
 #include <cerrno>
@@ -23,6 +24,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vozaroz {
@@ -74,8 +76,20 @@ bool lockAgainstEveryConnection(const FileHandle &file)
     return ::fcntl(file.fd(), F_OFD_SETLK, &lock) == 0;
 }
 
-// SQLite's error in words for the user, its own words in brackets.
-QString describeSqlError(const QSqlError &error)
+// Whether the file system of a file's folder has no room left for this user.
+bool diskFull(const QString &path)
+{
+    struct statvfs fs
+    {
+    };
+    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &fs) != 0)
+        return false;
+    return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 64 * 1024;
+}
+
+// SQLite's error in words for the user, its own words in brackets; `path` is the journal, whose
+// disk is looked at when a write failed.
+QString describeSqlError(const QSqlError &error, const QString &path = {})
 {
     const int code = error.nativeErrorCode().toInt() & 0xff;
     QString words;
@@ -89,8 +103,9 @@ QString describeSqlError(const QSqlError &error)
     case 6: // SQLITE_LOCKED
         words = QStringLiteral("另一个程序正在写入打印记录");
         break;
-    case 10: // SQLITE_IOERR
-        words = QStringLiteral("读写文件时出错");
+    case 10: // SQLITE_IOERR: a write that found no room is a full disk
+        words =
+            !path.isEmpty() && diskFull(path) ? QStringLiteral("磁盘已满") : QStringLiteral("读写文件时出错");
         break;
     case 11: // SQLITE_CORRUPT
     case 26: // SQLITE_NOTADB
@@ -98,6 +113,9 @@ QString describeSqlError(const QSqlError &error)
         break;
     case 13: // SQLITE_FULL
         words = QStringLiteral("磁盘已满");
+        break;
+    case 19: // SQLITE_CONSTRAINT: the unique cheque number of an account
+        words = QStringLiteral("这个出票人账号的支票号码已经登记过");
         break;
     case 14: // SQLITE_CANTOPEN
         words = QStringLiteral("无法打开文件");
@@ -173,8 +191,8 @@ QString JournalFilePath(const QString &programFolder)
     return QDir(programFolder).filePath(QString::fromUtf16(JournalFileName));
 }
 
-ChequeJournal::ChequeJournal(QString path)
-    : m_path(std::move(path)),
+ChequeJournal::ChequeJournal(QString path, const Clock &clock)
+    : m_path(std::move(path)), m_clock(clock),
       m_connection(QStringLiteral("journal-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
@@ -194,6 +212,7 @@ void ChequeJournal::close()
     }
     QSqlDatabase::removeDatabase(m_connection);
     m_open = false;
+    m_readOnly = false;
 }
 
 bool ChequeJournal::openDatabase(QString *error)
@@ -227,7 +246,7 @@ bool ChequeJournal::openDatabase(QString *error)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
     const QSet<int> before = openDescriptors();
     if (!db.open()) {
-        *error = describeSqlError(db.lastError());
+        *error = describeSqlError(db.lastError(), m_path);
         return false;
     }
     // SQLite opens the name as it stands then: had it been made a link after the check above, the
@@ -275,6 +294,13 @@ bool ChequeJournal::isDamaged() const
 
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
+    if (m_damageCheckDeferred) {
+        // The schema only; the whole file is checked later, away from the window.
+        if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next())
+            return false;
+        const QString code = q.lastError().nativeErrorCode();
+        return code == SqliteCorrupt || code == SqliteNotADatabase;
+    }
     if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
         const QString code = q.lastError().nativeErrorCode();
         return code == SqliteCorrupt || code == SqliteNotADatabase;
@@ -304,7 +330,7 @@ bool ChequeJournal::setAside(QString *error)
         return false;
     }
     const QFileInfo info(m_path);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target;
     for (int n = 1;; ++n) {
         const QString suffix = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
@@ -432,36 +458,55 @@ bool ChequeJournal::migrate(QString *error)
     QSqlQuery q(db);
     if (!setJournalMode(error))
         return false;
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        *error = describeSqlError(q.lastError());
+    q.finish();
+    const auto readVersion = [&](int *version) {
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+            *error = describeSqlError(q.lastError(), m_path);
+            return false;
+        }
+        *version = q.value(0).toInt();
+        q.finish();
+        return true;
+    };
+    const auto tooNew = [&](int version) {
+        *error = QStringLiteral("打印记录由较新版本的程序写成（版本 %1）").arg(version);
+        m_tooNew = true;
+        return false;
+    };
+    int version = 0;
+    if (!readVersion(&version))
+        return false;
+    if (version == JournalSchemaVersion)
+        return true;
+    if (version > JournalSchemaVersion)
+        return tooNew(version);
+    // Creation and every step in one exclusive transaction: a program that starts at the same
+    // moment waits (the busy timeout) and then finds the schema done.
+    if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        *error = describeSqlError(q.lastError(), m_path);
         return false;
     }
-    const int version = q.value(0).toInt();
-    if (version > JournalSchemaVersion) {
-        *error = QStringLiteral("打印记录由较新版本的程序写成（版本 %1）").arg(version);
+    const auto fail = [&](const QSqlError &why) {
+        *error = describeSqlError(why, m_path);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return false;
+    };
+    if (!readVersion(&version))
+        return fail(q.lastError());
+    if (version > JournalSchemaVersion) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return tooNew(version);
     }
     const QStringList &steps = migrationSteps();
     for (int v = version; v < JournalSchemaVersion; ++v) {
-        if (!db.transaction()) {
-            *error = describeSqlError(db.lastError());
-            return false;
-        }
-        bool ok = true;
         for (const QString &statement : steps[v].split(u';', Qt::SkipEmptyParts)) {
-            if (!q.exec(statement)) {
-                ok = false;
-                break;
-            }
-        }
-        if (ok)
-            ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(v + 1));
-        if (!ok || !db.commit()) {
-            *error = describeSqlError(q.lastError().isValid() ? q.lastError() : db.lastError());
-            db.rollback();
-            return false;
+            if (!q.exec(statement))
+                return fail(q.lastError());
         }
     }
+    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(JournalSchemaVersion)) ||
+        !q.exec(QStringLiteral("COMMIT")))
+        return fail(q.lastError());
     return true;
 }
 
@@ -513,12 +558,88 @@ bool ChequeJournal::setJournalMode(QString *error)
     return true;
 }
 
+bool ChequeJournal::openReadOnly(QString *error)
+{
+    close();
+    if (const QString refused = checkJournalNames(m_path); !refused.isEmpty()) {
+        *error = refused;
+        return false;
+    }
+    // Read through SQLite's own locking when it can; a reader who may not make the side files
+    // reads the file as it stands (what a program has not yet moved out of its log is not seen).
+    for (const bool immutable : {false, true}) {
+        close();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        if (immutable) {
+            db.setDatabaseName(QStringLiteral("file:") +
+                               QString::fromUtf8(QUrl::toPercentEncoding(m_path, "/")) +
+                               QStringLiteral("?immutable=1"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        } else {
+            db.setDatabaseName(m_path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000"));
+        }
+        if (!db.open()) {
+            *error = describeSqlError(db.lastError());
+            continue;
+        }
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+            *error = describeSqlError(q.lastError());
+            continue;
+        }
+        const int version = q.value(0).toInt();
+        q.finish();
+        // An older journal: its missing columns as a view of the same name, with the values a
+        // new column gives an old row.
+        if (version < JournalSchemaVersion) {
+            QStringList added;
+            for (const JournalColumnInfo &column : JournalColumns()) {
+                if (column.since <= version)
+                    continue;
+                const QString type = QString::fromLatin1(column.sqlType);
+                const qsizetype at = type.indexOf(QStringLiteral("DEFAULT "));
+                added << (at >= 0 ? type.mid(at + 8) : QStringLiteral("''")) + QStringLiteral(" AS ") +
+                             QString::fromLatin1(column.sqlName);
+            }
+            if (!q.exec(QStringLiteral("CREATE TEMP VIEW cheques AS SELECT *, %1 FROM main.cheques")
+                            .arg(added.join(QStringLiteral(", "))))) {
+                *error = describeSqlError(q.lastError());
+                continue;
+            }
+        }
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM cheques")) || !q.next()) {
+            *error = describeSqlError(q.lastError());
+            continue;
+        }
+        // Side files this reader made (the log's index) become the group's, as a writer's do.
+        shareOwnFiles();
+        m_readOnly = true;
+        m_newer = version > JournalSchemaVersion;
+        m_open = true;
+        return true;
+    }
+    close();
+    return false;
+}
+
 bool ChequeJournal::open(QString *error)
 {
     if (m_open)
         return true;
     QString why;
     bool ok = false;
+    m_tooNew = false;
+    // A journal this user may not write, or one a newer program wrote: for reading only.
+    const bool writable =
+        KindOfName(m_path) != NameKind::Regular || ::access(QFile::encodeName(m_path).constData(), W_OK) == 0;
+    if (!writable) {
+        if (openReadOnly(&why))
+            return true;
+        if (error)
+            *error = why;
+        return false;
+    }
     for (int attempt = 0; attempt < 3; ++attempt) {
         close();
         ok = openDatabase(&why);
@@ -533,6 +654,11 @@ bool ChequeJournal::open(QString *error)
             break;
         ok = false;
         why = QStringLiteral("打印记录 %1 在打开时被另一个程序替换").arg(QDir::toNativeSeparators(m_path));
+    }
+    if (!ok && m_tooNew) {
+        QString readWhy;
+        if (openReadOnly(&readWhy))
+            return true;
     }
     if (!ok) {
         close();
@@ -554,6 +680,12 @@ bool ChequeJournal::exists() const
 
 bool ChequeJournal::canRecord(QString *why)
 {
+    if (m_readOnly) {
+        if (why)
+            *why = m_newer ? QStringLiteral("打印记录由较新版本的程序写成，本程序只能查看，不能写入")
+                           : QStringLiteral("打印记录是只读的（没有写入权限），只能查看，不能保存记录");
+        return false;
+    }
     QString reason;
     if (!open(&reason)) {
         if (why)
@@ -566,7 +698,7 @@ bool ChequeJournal::canRecord(QString *why)
     // and fails at the first write).
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         if (why)
-            *why = describeSqlError(q.lastError());
+            *why = describeSqlError(q.lastError(), m_path);
         return false;
     }
     const bool written = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(JournalSchemaVersion));
@@ -574,7 +706,7 @@ bool ChequeJournal::canRecord(QString *why)
     q.exec(QStringLiteral("ROLLBACK"));
     if (!written) {
         if (why)
-            *why = describeSqlError(failure);
+            *why = describeSqlError(failure, m_path);
         return false;
     }
     return true;
@@ -594,19 +726,19 @@ bool ChequeJournal::append(JournalRecord &record, QString *error)
         record.uuid = NewRecordUuid();
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
-        return fail(describeSqlError(db.lastError()));
+        return fail(describeSqlError(db.lastError(), m_path));
     QSqlQuery q(db);
     const QStringList columns = JournalValueColumnNames();
     const QString sql = QStringLiteral("INSERT INTO cheques (%1) VALUES (%2)")
                             .arg(columns.join(u','), SqlPlaceholders(columns.size()));
     if (!exec(q, sql, JournalColumnValues(record))) {
-        why = describeSqlError(q.lastError());
+        why = describeSqlError(q.lastError(), m_path);
         db.rollback();
         return fail(why);
     }
     const qint64 id = q.lastInsertId().toLongLong();
     if (!db.commit()) {
-        why = describeSqlError(db.lastError());
+        why = describeSqlError(db.lastError(), m_path);
         db.rollback();
         return fail(why);
     }
@@ -626,9 +758,9 @@ bool ChequeJournal::voidRecord(qint64 id, const QString &reason, QString *error)
     if (!exec(q,
               QStringLiteral("UPDATE cheques SET voided = 1, void_reason = ?, voided_utc = ? "
                              "WHERE id = ? AND voided = 0"),
-              {reason, JournalUtcText(QDateTime::currentDateTimeUtc()), id})) {
+              {reason, JournalUtcText(m_clock.nowUtc()), id})) {
         if (error)
-            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError()));
+            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError(), m_path));
         return false;
     }
     if (q.numRowsAffected() != 1) {
@@ -650,7 +782,7 @@ bool ChequeJournal::setJobState(qint64 id, const QString &state, QString *error)
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!exec(q, QStringLiteral("UPDATE cheques SET job_state = ? WHERE id = ?"), {state, id})) {
         if (error)
-            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError()));
+            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError(), m_path));
         return false;
     }
     return true;
@@ -731,6 +863,152 @@ JournalTotals ChequeJournal::totals(const JournalFilter &filter) const
         totals.sumFen = q.value(1).toLongLong();
     }
     return totals;
+}
+
+std::function<bool()> ChequeJournal::damageCheck() const
+{
+    if (!m_damageCheckDeferred || !m_open || m_readOnly)
+        return {};
+    const QString path = m_path;
+    const QString connection = m_connection + QStringLiteral("-check");
+    return [path, connection] {
+        bool damaged = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+                    const QString code = q.lastError().nativeErrorCode();
+                    damaged = code == SqliteCorrupt || code == SqliteNotADatabase;
+                } else {
+                    damaged = !q.next() || q.value(0).toString() != QStringLiteral("ok");
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return damaged;
+    };
+}
+
+bool ChequeJournal::setAsideDamaged(QString *error)
+{
+    QString why;
+    if (!setAside(&why)) {
+        close();
+        if (error)
+            *error = why;
+        return false;
+    }
+    shareOwnFiles();
+    m_open = true;
+    return true;
+}
+
+qint64 ChequeJournal::rowCount(const JournalFilter &filter) const
+{
+    if (!m_open)
+        return 0;
+    QVariantList binds;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (exec(q, JournalRowCountSql(filter, SqlDialect::Sqlite, &binds), binds) && q.next())
+        return q.value(0).toLongLong();
+    return 0;
+}
+
+bool ChequeJournal::setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error)
+{
+    QString why;
+    if (!open(&why)) {
+        if (error)
+            *error = JournalSaveFailure(m_path, why);
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QVariantList binds;
+    const QString sql = JournalSetStateSql(id, state, jobId, words, &binds);
+    if (!exec(q, sql, binds)) {
+        if (error)
+            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError(), m_path));
+        return false;
+    }
+    return true;
+}
+
+QList<JournalRecord> ChequeJournal::unsettled() const
+{
+    QList<JournalRecord> result;
+    if (!m_open)
+        return result;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!exec(q, JournalUnsettledSql()))
+        return result;
+    while (q.next())
+        result.append(JournalRecordFromQuery(q));
+    return result;
+}
+
+QStringList ChequeJournal::usedChequeNumbers(const QString &account) const
+{
+    QStringList numbers;
+    if (!m_open)
+        return numbers;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    QVariantList binds;
+    if (!exec(q, JournalUsedChequeNumbersSql(account, &binds), binds))
+        return numbers;
+    while (q.next())
+        numbers << q.value(0).toString();
+    return numbers;
+}
+
+std::optional<ChequeBook> ChequeJournal::chequeBook(const QString &account, int chequeType) const
+{
+    if (!m_open)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QVariantList binds;
+    if (!exec(q, JournalChequeBookSql(account, chequeType, &binds), binds) || !q.next())
+        return std::nullopt;
+    return ChequeBook{account, chequeType, q.value(0).toString(), q.value(1).toString()};
+}
+
+bool ChequeJournal::setChequeBook(const ChequeBook &book, QString *error)
+{
+    QString why;
+    if (!open(&why)) {
+        if (error)
+            *error = JournalSaveFailure(m_path, why);
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QVariantList binds;
+    if (!exec(q, JournalSetChequeBookSql(book, &binds), binds)) {
+        if (error)
+            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError(), m_path));
+        return false;
+    }
+    return true;
+}
+
+qint64 ChequeJournal::changeStamp() const
+{
+    if (!m_open)
+        return 0;
+    // data_version changes when another connection committed; this program's own writes are
+    // seen in the total of changes; the newest id and the count of settled states tell both.
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    qint64 stamp = 0;
+    if (q.exec(QStringLiteral("PRAGMA data_version")) && q.next())
+        stamp = q.value(0).toLongLong() << 32;
+    q.finish();
+    if (q.exec(QStringLiteral("SELECT total_changes()")) && q.next())
+        stamp += q.value(0).toLongLong();
+    return stamp;
 }
 
 } // namespace vozaroz

@@ -1,8 +1,11 @@
 #pragma once
 
 // The journal of printed cheques (打印记录) kept in SQLite: one file in the program folder, one row
-// per cheque the spooler accepted. Every record is written in a transaction of its own, the file
-// runs in WAL mode, and its schema version is PRAGMA user_version. A file that is not a database or
+// per cheque, written before its job is sent and completed with how the job ended, and the table
+// cheque_books of the books in use. Every record is written in a transaction of its own, the file
+// runs in WAL mode, and its schema version is PRAGMA user_version; creating or upgrading the schema
+// is one exclusive transaction. A file this user may not write, or of a newer schema, opens for
+// reading only. A file that is not a database or
 // fails its integrity check at opening is renamed aside (never deleted, never while another
 // program holds it open) and a new journal starts with every row that could still be read. In a
 // folder on a network or FUSE file system the file uses SQLite's rollback journal instead of WAL,
@@ -11,6 +14,7 @@
 // new journal gets the mode of the folder's new files (group-writable in a group-shared folder).
 // The table's columns are those of JournalColumns() (journal/JournalColumns.h).
 
+#include "config/Clock.h"
 #include "journal/JournalSchema.h"
 #include "journal/JournalStore.h"
 
@@ -30,7 +34,8 @@ class ChequeJournal final : public JournalStore
     Q_DISABLE_COPY_MOVE(ChequeJournal)
 
 public:
-    explicit ChequeJournal(QString path);
+    // `clock` gives the time a record is voided and the name of a damaged file put aside.
+    explicit ChequeJournal(QString path, const Clock &clock = SystemClock());
     ~ChequeJournal() override;
 
     QString path() const { return m_path; }
@@ -43,6 +48,9 @@ public:
     // On failure returns false and *error says why in words for the user.
     bool open(QString *error = nullptr) override;
     bool isOpen() const override { return m_open; }
+    // A journal this user may not write, or one a newer program wrote, opens for reading only:
+    // every read works, every write fails, canRecord says why.
+    bool isReadOnly() const override { return m_readOnly; }
     // Where a damaged file was put at opening; "" when none was.
     QString setAsidePath() const override { return m_setAside; }
     // How many rows of the file put aside were copied into the new journal.
@@ -51,6 +59,12 @@ public:
     // Whether a record can be written now (the journal opens, and a write transaction can begin);
     // false with the reason in words for the user in *why.
     bool canRecord(QString *why) override;
+
+    // Whether the opening leaves the whole check of the file (PRAGMA integrity_check, seconds on a
+    // large journal) to damageCheck(): it then checks only the header and the schema.
+    void setDamageCheckDeferred(bool deferred) { m_damageCheckDeferred = deferred; }
+    std::function<bool()> damageCheck() const override;
+    bool setAsideDamaged(QString *error) override;
 
     // Writes one record in its own transaction and sets its id. Opens the journal if needed.
     // On failure the journal holds nothing of it and *error is JournalSaveFailure's text.
@@ -65,9 +79,17 @@ public:
                                              const std::array<QString, 3> &issueDate,
                                              const QDateTime &since) const override;
     JournalTotals totals(const JournalFilter &filter = {}) const override;
+    qint64 rowCount(const JournalFilter &filter) const override;
+    bool setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error) override;
+    QList<JournalRecord> unsettled() const override;
+    QStringList usedChequeNumbers(const QString &account) const override;
+    std::optional<ChequeBook> chequeBook(const QString &account, int chequeType) const override;
+    bool setChequeBook(const ChequeBook &book, QString *error) override;
+    qint64 changeStamp() const override;
 
 private:
     bool openDatabase(QString *error);
+    bool openReadOnly(QString *error);
     bool isDamaged() const;
     void shareOwnFiles() const;
     bool setAside(QString *error);
@@ -81,11 +103,16 @@ private:
     void close();
 
     QString m_path;
+    const Clock &m_clock;
     QString m_connection;
     QString m_setAside;
     qint64 m_rowsKept = 0;
     std::pair<dev_t, ino_t> m_identity{0, 0}; // the file under the name when it was opened
     bool m_open = false;
+    bool m_readOnly = false;
+    bool m_newer = false;  // read-only because a newer program wrote it
+    bool m_tooNew = false; // the last opening found a newer schema
+    bool m_damageCheckDeferred = false;
 };
 
 } // namespace vozaroz

@@ -37,6 +37,28 @@ QStringList extraStatements(int version, SqlDialect dialect)
                 "WHERE voided = 0");
         return statements;
     }
+    case 4: {
+        // Older records were written once their job was accepted; one whose job was seen to fail
+        // says so in its job state. A cheque number is unique for an account among the leaves
+        // used (not those of a print that failed or was cancelled).
+        QStringList statements{
+            QStringLiteral("UPDATE cheques SET state = 'failed' WHERE job_state LIKE '打印失败%'"),
+            QStringLiteral("CREATE UNIQUE INDEX cheques_number ON cheques(payer_account, cheque_no) "
+                           "WHERE cheque_no <> '' AND state NOT IN ('failed', 'cancelled')"),
+            QStringLiteral("CREATE INDEX cheques_state ON cheques(state, id)"),
+            QStringLiteral("CREATE TABLE cheque_books (account %1, cheque_type %2, first_no %1, last_no %1, "
+                           "PRIMARY KEY (account, cheque_type))")
+                .arg(JournalSqlType("TEXT NOT NULL", dialect), JournalSqlType("INTEGER NOT NULL", dialect))};
+        // The totals read this index alone, never the rows: only printed cheques count now.
+        if (server)
+            statements << QStringLiteral("DROP INDEX cheques_totals")
+                       << QStringLiteral("CREATE INDEX cheques_totals ON cheques(printed_local) "
+                                         "INCLUDE (amount_fen) WHERE voided = 0 AND state = 'printed'");
+        else
+            statements << QStringLiteral(
+                "CREATE INDEX cheques_totals ON cheques(state, voided, printed_local, amount_fen)");
+        return statements;
+    }
     default:
         return {};
     }

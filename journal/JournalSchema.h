@@ -13,7 +13,9 @@
 namespace vozaroz {
 
 // The schema version this program writes.
-inline constexpr int JournalSchemaVersion = 3;
+// 1: the table; 2: the spooler's job state; 3: the record's uuid; 4: the cheque register (state,
+// cheque number unique per payer account, reprint link, user, computer, capital form, cheque books).
+inline constexpr int JournalSchemaVersion = 4;
 
 enum class SqlDialect
 {

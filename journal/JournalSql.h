@@ -35,6 +35,18 @@ QString JournalTotalsSql(const JournalFilter &filter, SqlDialect dialect, QVaria
 QString JournalRecentPrintSql(int bankIndex, const QString &payee, qint64 amountFen, const QDateTime &since,
                               QVariantList *binds);
 
+// The statements of the cheque register: how many records the filter takes; a record's state
+// (with its job id when `jobId` > 0 and the spooler's words when `words` is not null); the records
+// whose job was not seen to end, oldest first; the cheque numbers an account's records hold, but
+// those of a print that failed or was cancelled; an account's cheque book and setting it.
+QString JournalRowCountSql(const JournalFilter &filter, SqlDialect dialect, QVariantList *binds);
+QString JournalSetStateSql(qint64 id, RecordState state, int jobId, const QString &words,
+                           QVariantList *binds);
+QString JournalUnsettledSql();
+QString JournalUsedChequeNumbersSql(const QString &account, QVariantList *binds);
+QString JournalChequeBookSql(const QString &account, int chequeType, QVariantList *binds);
+QString JournalSetChequeBookSql(const ChequeBook &book, QVariantList *binds);
+
 // Whether two issue dates as typed are one date: year, month and day compared as numbers, so that
 // 2024-03-05 is 2024-3-5.
 bool SameIssueDate(const std::array<QString, 3> &a, const std::array<QString, 3> &b);

@@ -1,18 +1,27 @@
 #include "journal/JournalStore.h"
 
+#include "cheque/ChequeAmount.h"
+#include "cheque/ChequeSnapshot.h"
 #include "config/LayoutStore.h"
 #include "config/SafeFile.h"
-#include "cheque/ChequeAmount.h"
 #include "journal/ChequeJournal.h"
 #include "journal/JournalColumns.h"
-#include "cheque/ChequeSnapshot.h"
 #include "journal/JournalSchema.h"
 #include "journal/JournalServer.h"
 #include "journal/PgJournal.h"
 #include "journal/SharedFolderJournal.h"
+#include "printing/PrintEngine.h"
+#include "printing/PrinterService.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace vozaroz {
 
@@ -22,6 +31,16 @@ constexpr const char *LocalFormat = "yyyy-MM-dd HH:mm:ss";
 
 QDateTime fromUtcText(const QString &text)
 {
+    // The stored form "2026-12-31T09:00:00Z" read by hand: the general parser costs more than the
+    // rest of a row when thousands are read for an export.
+    if (text.size() == 20 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' && text[13] == u':' &&
+        text[16] == u':' && text[19] == u'Z') {
+        const auto number = [&text](int at, int length) { return QStringView(text).mid(at, length).toInt(); };
+        const QDate day(number(0, 4), number(5, 2), number(8, 2));
+        const QTime time(number(11, 2), number(14, 2), number(17, 2));
+        if (day.isValid() && time.isValid())
+            return QDateTime(day, time, Qt::UTC);
+    }
     QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
     return moment.isValid() ? moment.toUTC() : QDateTime();
 }
@@ -132,6 +151,33 @@ const QList<JournalColumnInfo> &columns()
          JOURNAL_SHOW(jobState), std::nullopt, nullptr, nullptr},
         {"uuid", "TEXT NOT NULL DEFAULT ''", 3, JOURNAL_TEXT(uuid), nullptr, nullptr, std::nullopt, nullptr,
          nullptr},
+        // A record of an older journal was written after its job was accepted: printed.
+        {"state", "TEXT NOT NULL DEFAULT 'printed'", 4,
+         [](R r) -> QVariant { return RecordStateCode(r.state); },
+         [](JournalRecord &r, const QVariant &v) { r.state = RecordStateFromCode(v.toString()); }, "状态",
+         [](R r) { return RecordStateText(r.state); }, C::State, "状态",
+         [](R r) { return RecordStateText(r.state); }},
+        {"cheque_no", "TEXT NOT NULL DEFAULT ''", 4, JOURNAL_TEXT(chequeNumber), "支票号码",
+         JOURNAL_SHOW(chequeNumber), C::ChequeNumber, "支票号码", JOURNAL_SHOW(chequeNumber)},
+        {"reprint_of", "INTEGER NOT NULL DEFAULT 0", 4, [](R r) -> QVariant { return r.reprintOf; },
+         [](JournalRecord &r, const QVariant &v) { r.reprintOf = v.toLongLong(); }, "重打自",
+         [](R r) { return r.reprintOf > 0 ? QString::number(r.reprintOf) : QString(); }, C::ReprintOf,
+         "重打自", [](R r) { return r.reprintOf > 0 ? QString::number(r.reprintOf) : QString(); }},
+        {"payer_bank", "TEXT NOT NULL DEFAULT ''", 4, JOURNAL_TEXT(payerBank), "付款行名称",
+         JOURNAL_SHOW(payerBank), std::nullopt, nullptr, nullptr},
+        {"payer_account", "TEXT NOT NULL DEFAULT ''", 4, JOURNAL_TEXT(payerAccount), "出票人账号",
+         JOURNAL_SHOW(payerAccount), std::nullopt, nullptr, nullptr},
+        {"user_name", "TEXT NOT NULL DEFAULT ''", 4, JOURNAL_TEXT(userName), "用户", JOURNAL_SHOW(userName),
+         std::nullopt, nullptr, nullptr},
+        {"host_name", "TEXT NOT NULL DEFAULT ''", 4, JOURNAL_TEXT(hostName), "计算机", JOURNAL_SHOW(hostName),
+         std::nullopt, nullptr, nullptr},
+        {"capital_form", "TEXT NOT NULL DEFAULT ''", 4, JOURNAL_TEXT(capitalForm), "大写形式",
+         [](R r) {
+             return r.capitalForm == QLatin1String("standard") ? QStringLiteral("规范大写")
+                    : r.capitalForm.isEmpty()                  ? QString()
+                                                               : QStringLiteral("习惯大写");
+         },
+         std::nullopt, nullptr, nullptr},
     };
     return list;
 }
@@ -195,10 +241,16 @@ void JournalRecord::setPrintedAt(const QDateTime &moment)
 
 JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int chequeType,
                                 const QString &additionalInfo, const QString &printerName, int jobId,
-                                const QString &programVersion)
+                                const QString &programVersion, const QDateTime &now)
 {
     JournalRecord r;
-    r.setPrintedAt(QDateTime::currentDateTime());
+    r.setPrintedAt(now);
+    r.state = RecordState::Sending;
+    r.payerBank = cheque.payerBank;
+    r.payerAccount = cheque.drawerAccount;
+    r.userName = CurrentUserName();
+    r.hostName = CurrentHostName();
+    r.capitalForm = CapitalFormCode(cheque.capitalForm);
     r.bankIndex = bankIndex;
     r.bankName = BankNames().value(bankIndex);
     r.chequeType = chequeType;
@@ -218,6 +270,159 @@ JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int
     r.programVersion = programVersion;
     r.uuid = NewRecordUuid();
     return r;
+}
+
+namespace {
+
+struct StateName
+{
+    RecordState state;
+    const char *code;
+    const char *text;
+};
+
+constexpr StateName StateNames[] = {
+    {RecordState::Sending, "sending", "正在发送"},       {RecordState::Printed, "printed", "已打印"},
+    {RecordState::Failed, "failed", "打印失败"},         {RecordState::Cancelled, "cancelled", "已取消"},
+    {RecordState::Unconfirmed, "unconfirmed", "未确认"}, {RecordState::Spoiled, "spoiled", "废票"},
+};
+
+} // namespace
+
+QString RecordStateText(RecordState state)
+{
+    for (const StateName &name : StateNames) {
+        if (name.state == state)
+            return QString::fromUtf8(name.text);
+    }
+    return {};
+}
+
+QString RecordStateCode(RecordState state)
+{
+    for (const StateName &name : StateNames) {
+        if (name.state == state)
+            return QString::fromLatin1(name.code);
+    }
+    return {};
+}
+
+RecordState RecordStateFromCode(const QString &code)
+{
+    for (const StateName &name : StateNames) {
+        if (code == QLatin1String(name.code))
+            return name.state;
+    }
+    return RecordState::Printed;
+}
+
+std::optional<RecordState> FinalRecordState(const SpoolerJobState &job)
+{
+    switch (job.kind) {
+    case SpoolerJobState::Completed:
+        return RecordState::Printed;
+    case SpoolerJobState::Failed:
+        return RecordState::Failed;
+    case SpoolerJobState::Cancelled:
+        return RecordState::Cancelled;
+    case SpoolerJobState::Waiting:
+    case SpoolerJobState::Held:
+    case SpoolerJobState::Processing:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString CapitalFormCode(CapitalForm form)
+{
+    return form == CapitalForm::Standard ? QStringLiteral("standard") : QStringLiteral("customary");
+}
+
+CapitalForm CapitalFormFromCode(const QString &code)
+{
+    return code == QLatin1String("standard") ? CapitalForm::Standard : CapitalForm::Customary;
+}
+
+QString CurrentUserName()
+{
+    if (const struct passwd *entry = ::getpwuid(::geteuid()); entry && entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+QString CurrentHostName()
+{
+    return QSysInfo::machineHostName();
+}
+
+bool IsChequeNumber(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,20}$"));
+    return digits.match(text).hasMatch();
+}
+
+namespace {
+
+// The numbers of a book as integers, with the book's width; false when they are not numbers.
+bool bookRange(const ChequeBook &book, qulonglong *first, qulonglong *last)
+{
+    if (!IsChequeNumber(book.first) || !IsChequeNumber(book.last) || book.first.size() > 18 ||
+        book.last.size() > 18)
+        return false;
+    *first = book.first.toULongLong();
+    *last = book.last.toULongLong();
+    return *first <= *last;
+}
+
+QString numberText(qulonglong number, const ChequeBook &book)
+{
+    return QStringLiteral("%1").arg(number, static_cast<int>(book.first.size()), 10, QChar(u'0'));
+}
+
+// The used numbers that fall within the book, as integers.
+QList<qulonglong> usedInBook(const QStringList &used, qulonglong first, qulonglong last)
+{
+    QList<qulonglong> numbers;
+    for (const QString &text : used) {
+        if (!IsChequeNumber(text) || text.size() > 18)
+            continue;
+        const qulonglong n = text.toULongLong();
+        if (n >= first && n <= last)
+            numbers << n;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+} // namespace
+
+QString NextChequeNumber(const ChequeBook &book, const QStringList &used)
+{
+    qulonglong first = 0;
+    qulonglong last = 0;
+    if (!bookRange(book, &first, &last))
+        return {};
+    const QList<qulonglong> numbers = usedInBook(used, first, last);
+    if (numbers.isEmpty())
+        return numberText(first, book);
+    return numbers.last() < last ? numberText(numbers.last() + 1, book) : QString();
+}
+
+QStringList ChequeNumberGaps(const ChequeBook &book, const QStringList &used)
+{
+    qulonglong first = 0;
+    qulonglong last = 0;
+    QStringList gaps;
+    if (!bookRange(book, &first, &last))
+        return gaps;
+    const QList<qulonglong> numbers = usedInBook(used, first, last);
+    qulonglong expected = first;
+    for (const qulonglong n : numbers) {
+        for (; expected < n && gaps.size() < 1000; ++expected)
+            gaps << numberText(expected, book);
+        expected = n + 1;
+    }
+    return gaps;
 }
 
 QString IssueDateText(const JournalRecord &record)
@@ -240,24 +445,39 @@ QStringList JournalCsvHeader()
     return header;
 }
 
+namespace {
+
+QString csvLine(const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &field : fields)
+        quoted << csvField(field);
+    return quoted.join(u',') + QStringLiteral("\r\n");
+}
+
+} // namespace
+
+QByteArray JournalCsvStart()
+{
+    return QByteArray("\xEF\xBB\xBF") + csvLine(JournalCsvHeader()).toUtf8();
+}
+
+QByteArray JournalCsvRow(const JournalRecord &record)
+{
+    QStringList fields;
+    for (const JournalColumnInfo &column : JournalColumns()) {
+        if (column.csvHeader)
+            fields << column.csvText(record);
+    }
+    return csvLine(fields).toUtf8();
+}
+
 QByteArray JournalCsv(const QList<JournalRecord> &records)
 {
-    auto line = [](const QStringList &fields) {
-        QStringList quoted;
-        for (const QString &field : fields)
-            quoted << csvField(field);
-        return quoted.join(u',') + QStringLiteral("\r\n");
-    };
-    QString text = line(JournalCsvHeader());
-    for (const JournalRecord &r : records) {
-        QStringList fields;
-        for (const JournalColumnInfo &column : JournalColumns()) {
-            if (column.csvHeader)
-                fields << column.csvText(r);
-        }
-        text += line(fields);
-    }
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QByteArray text = JournalCsvStart();
+    for (const JournalRecord &r : records)
+        text += JournalCsvRow(r);
+    return text;
 }
 
 QString JournalSaveFailure(const QString &location, const QString &reason)
@@ -282,25 +502,100 @@ qint64 JournalStore::changeStamp() const
     return 0;
 }
 
-bool JournalStore::exportCsv(const JournalFilter &filter, const QString &fileName, QString *error) const
+bool JournalStore::exportCsv(const JournalFilter &filter, const QString &fileName, QString *error,
+                             const ExportProgress &progress) const
 {
+    constexpr int RowsAtATime = 2000;
+    const qint64 total = progress ? rowCount(filter) : 0;
     // A new file renamed onto the name: never written through a link, and a link, a FIFO, a device
-    // or a folder by that name is refused.
-    return ReplaceFileContent(fileName, JournalCsv(records(filter)), {}, error) == Replaced::Done;
+    // or a folder by that name is refused. The header goes first, the rows page by page after it.
+    QString failure;
+    const auto writeRows = [&](int fd) {
+        qint64 done = 0;
+        for (qint64 before = 0;;) {
+            const QList<JournalRecord> rows = page(filter, before, RowsAtATime);
+            QByteArray chunk;
+            for (const JournalRecord &r : rows)
+                chunk += JournalCsvRow(r);
+            if (!WriteAll(fd, chunk)) {
+                failure = QString::fromLocal8Bit(std::strerror(errno));
+                return false;
+            }
+            done += rows.size();
+            if (progress && !progress(done, total))
+                return false;
+            if (rows.size() < RowsAtATime)
+                return ::fsync(fd) == 0 || (failure = QString::fromLocal8Bit(std::strerror(errno)), false);
+            before = rows.last().id;
+        }
+    };
+    const Replaced outcome = ReplaceFileContent(fileName, JournalCsvStart(), writeRows, error);
+    if (outcome == Replaced::NotPrepared && !failure.isEmpty() && error)
+        *error = QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(fileName), failure);
+    return outcome == Replaced::Done;
 }
 
-std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder)
+QList<JournalRecord> JournalStore::unsettled() const
 {
-    return MakeJournalStore(programFolder, ChosenJournalServer(programFolder));
+    QList<JournalRecord> open;
+    const QList<JournalRecord> all = records();
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        if (it->state == RecordState::Sending || it->state == RecordState::Unconfirmed)
+            open << *it;
+    }
+    return open;
 }
 
-std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const QString &server)
+QStringList JournalStore::usedChequeNumbers(const QString &account) const
+{
+    QStringList used;
+    for (const JournalRecord &r : records()) {
+        if (r.payerAccount == account && !r.chequeNumber.isEmpty() && r.state != RecordState::Failed &&
+            r.state != RecordState::Cancelled)
+            used << r.chequeNumber;
+    }
+    return used;
+}
+
+std::optional<ChequeBook> JournalStore::chequeBook(const QString &, int) const
+{
+    return std::nullopt;
+}
+
+bool JournalStore::setChequeBook(const ChequeBook &, QString *error)
+{
+    if (error)
+        *error = QStringLiteral("这种打印记录不能登记支票簿");
+    return false;
+}
+
+bool JournalStore::setAsideDamaged(QString *error)
+{
+    if (error)
+        *error = QStringLiteral("打印记录无法改名保留");
+    return false;
+}
+
+qint64 JournalStore::rowCount(const JournalFilter &filter) const
+{
+    return records(filter).size();
+}
+
+std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const Clock &clock)
+{
+    return MakeJournalStore(programFolder, ChosenJournalServer(programFolder), clock);
+}
+
+std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const QString &server,
+                                               const Clock &clock)
 {
     if (!server.isEmpty())
-        return std::make_unique<PgJournal>(server, programFolder);
+        return std::make_unique<PgJournal>(server, programFolder, clock);
     if (KindOfFolder(programFolder) != FolderKind::Local)
-        return std::make_unique<SharedFolderJournal>(JournalFilePath(programFolder));
-    return std::make_unique<ChequeJournal>(JournalFilePath(programFolder));
+        return std::make_unique<SharedFolderJournal>(JournalFilePath(programFolder), clock);
+    auto journal = std::make_unique<ChequeJournal>(JournalFilePath(programFolder), clock);
+    journal->setDamageCheckDeferred(true);
+    return journal;
 }
 
 } // namespace vozaroz

@@ -6,6 +6,7 @@
 // (ChequeJournal: one SQLite file in the program folder) is the implementation's own.
 
 #include "cheque/ChequeAmount.h"
+#include "config/Clock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,12 +14,35 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace vozaroz {
 
 struct ChequeSnapshot;
+struct SpoolerJobState;
+enum class CapitalForm;
+
+// What became of a record's cheque. A record is written before its job is sent (Sending) and
+// completed with how the job ended; only Printed counts in the totals.
+enum class RecordState
+{
+    Sending,     // 正在发送: written, the job not yet known to have ended
+    Printed,     // 已打印: the spooler finished the job
+    Failed,      // 打印失败: the spooler could not print it, or it never reached the spooler
+    Cancelled,   // 已取消: the job was cancelled in the spooler
+    Unconfirmed, // 未确认: the program ended before the spooler said how the job ended
+    Spoiled,     // 废票: a leaf recorded as spoiled without printing
+};
+
+// The state as the dialog, the CSV and the user see it ("已打印"); the stored code ("printed").
+QString RecordStateText(RecordState state);
+QString RecordStateCode(RecordState state);
+// The state of a stored code; Printed for an unknown one.
+RecordState RecordStateFromCode(const QString &code);
+// The state a spooler's finished job gives: Printed, Failed or Cancelled; nullopt while it goes on.
+std::optional<RecordState> FinalRecordState(const SpoolerJobState &job);
 
 struct JournalRecord
 {
@@ -47,17 +71,32 @@ struct JournalRecord
     QString voidReason;
     QDateTime voidedUtc; // invalid unless void
     QString uuid;        // the record's identity, made by the program (NewRecordUuid); set by append when ""
+    RecordState state = RecordState::Printed;
+    QString chequeNumber; // 支票号码 as typed, leading zeros kept; "" when none was given
+    qint64 reprintOf = 0; // the record this one reprints; 0 for an original
+    QString payerBank;    // 付款行名称 as printed
+    QString payerAccount; // 出票人账号 as printed
+    QString userName;     // the desktop user who printed it
+    QString hostName;     // the computer it was printed on
+    QString capitalForm;  // the capital form used: "customary" or "standard"
 
     // Sets printedLocal and printedUtc from one moment.
     void setPrintedAt(const QDateTime &moment);
     bool operator==(const JournalRecord &) const = default;
 };
 
-// Fills a record from the cheque as it was printed and what the window adds to it. The print time
-// is now.
+// Fills a record from the cheque as it was printed and what the window adds to it, printed at
+// `now`, by this desktop user on this computer, in the state Sending.
 JournalRecord MakeJournalRecord(const ChequeSnapshot &cheque, int bankIndex, int chequeType,
                                 const QString &additionalInfo, const QString &printerName, int jobId,
-                                const QString &programVersion);
+                                const QString &programVersion, const QDateTime &now);
+
+// The stored name of a capital form ("customary", "standard") and back (Customary for another).
+QString CapitalFormCode(CapitalForm form);
+CapitalForm CapitalFormFromCode(const QString &code);
+// The desktop user and the computer, as a record keeps them.
+QString CurrentUserName();
+QString CurrentHostName();
 
 // The issue date as the three date boxes held it, joined by "-" and not padded: "2026", "12", "5"
 // → "2026-12-5".
@@ -70,6 +109,8 @@ QString JournalUtcText(const QDateTime &moment);
 // Which records a query takes: printed on a day from `from` to `to` (local dates, both included,
 // an invalid date leaves that end open), the payee containing `payee`, the amount from `minFen`
 // to `maxFen` (both included).
+// Further: the issue date from `issueFrom` to `issueTo`, the bank's name, the payer account and
+// the cheque number containing theirs, and one state.
 struct JournalFilter
 {
     QDate from;
@@ -77,7 +118,31 @@ struct JournalFilter
     QString payee;
     std::optional<qint64> minFen;
     std::optional<qint64> maxFen;
+    QDate issueFrom;
+    QDate issueTo;
+    QString bankName;
+    QString account;
+    QString chequeNumber;
+    std::optional<RecordState> state;
 };
+
+// A cheque book in use for a payer account and cheque type: its first and last leaf's number.
+struct ChequeBook
+{
+    QString account;
+    int chequeType = 0;
+    QString first;
+    QString last;
+    bool operator==(const ChequeBook &) const = default;
+};
+
+// The number after the highest of `used` within the book (the first when none is used), with the
+// book's width of leading zeros; "" when the book is used up or its numbers are not numbers.
+QString NextChequeNumber(const ChequeBook &book, const QStringList &used);
+// The numbers of the book below the highest one used that no record holds, in order.
+QStringList ChequeNumberGaps(const ChequeBook &book, const QStringList &used);
+// Whether a text is a cheque number: 1 to 20 digits.
+bool IsChequeNumber(const QString &text);
 
 struct JournalTotals
 {
@@ -99,6 +164,9 @@ enum class JournalColumn
     Purpose,
     PrintedAt,
     Printer,
+    ChequeNumber,
+    State,
+    ReprintOf,
     Void,
     Count
 };
@@ -108,6 +176,10 @@ enum class JournalColumn
 // amount as a plain number with two decimals. A text that begins like a spreadsheet formula (with
 // "=", "+", "-", "@", a tab or a carriage return) gets a leading "'"; numbers stay as they are.
 QByteArray JournalCsv(const QList<JournalRecord> &records);
+// One row of JournalCsv (its line end included), and the CSV's beginning: the byte-order mark and
+// the header row.
+QByteArray JournalCsvRow(const JournalRecord &record);
+QByteArray JournalCsvStart();
 // The header row of JournalCsv, field by field.
 QStringList JournalCsvHeader();
 
@@ -138,6 +210,13 @@ public:
     virtual QString setAsidePath() const = 0;
     virtual qint64 rowsKept() const = 0;
 
+    // A check of the whole journal for damage that can run in another thread while the window
+    // goes on (true: damaged); empty when the opening checked it already.
+    virtual std::function<bool()> damageCheck() const { return {}; }
+    // Puts a journal the check found damaged aside as the opening would (setAsidePath() then says
+    // where); false with *error when it cannot.
+    virtual bool setAsideDamaged(QString *error);
+
     // Whether a record can be written now; false with the reason in *why.
     virtual bool canRecord(QString *why) = 0;
 
@@ -167,27 +246,52 @@ public:
     // `beforeId` (0: from the newest on): the dialog's table reads the journal page by page.
     virtual QList<JournalRecord> page(const JournalFilter &filter, qint64 beforeId, int limit) const = 0;
     virtual std::optional<JournalRecord> record(qint64 id) const = 0;
-    // The newest record that is not void of a cheque of bank `bankIndex` to `payee` over
-    // `amountFen` with the issue date `issueDate` (year, month and day compared as numbers, so
-    // 2024-03-05 is 2024-3-5), printed at or after `since`, by this program or any other writing
-    // the same journal; nullopt when there is none.
+    // The newest record that is not void, and whose print did not fail and was not cancelled, of a cheque of
+    // bank `bankIndex` to `payee` over `amountFen` with the issue date `issueDate` (year, month and day
+    // compared as numbers, so 2024-03-05 is 2024-3-5), printed at or after `since`, by this program or any
+    // other writing the same journal; nullopt when there is none.
     virtual std::optional<JournalRecord> recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
                                                      const std::array<QString, 3> &issueDate,
                                                      const QDateTime &since) const = 0;
-    // Count and sum of the non-void records the filter takes.
+    // How many records the filter takes (the base reads them all: an implementation counts).
+    virtual qint64 rowCount(const JournalFilter &filter) const;
+    // Count and sum of the records the filter takes that are printed (已打印) and not void.
     virtual JournalTotals totals(const JournalFilter &filter = {}) const = 0;
+
+    // Sets the record's state, and the job id when `jobId` > 0, with the spooler's words in
+    // jobState when `words` is not null.
+    virtual bool setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error) = 0;
+    // The records whose job has not been seen to end (正在发送 and 未确认), oldest first. The base
+    // implementations of this and usedChequeNumbers read every record.
+    virtual QList<JournalRecord> unsettled() const;
+    // The cheque numbers an account's records hold, except those of prints that failed or were
+    // cancelled (their leaves are still blank). A record with a number so held is refused by append.
+    virtual QStringList usedChequeNumbers(const QString &account) const;
+    // The book in use for an account and cheque type; nullopt when none was set.
+    // (The base keeps no books: none is set, and setting one fails.)
+    virtual std::optional<ChequeBook> chequeBook(const QString &account, int chequeType) const;
+    virtual bool setChequeBook(const ChequeBook &book, QString *error);
+    // Whether the journal was opened only for reading (a file the user may not write).
+    virtual bool isReadOnly() const { return false; }
 
     // Writes the filtered records as JournalCsv to a file (atomically, as a new file renamed onto
     // the name: a link or another kind of file under that name is refused).
-    virtual bool exportCsv(const JournalFilter &filter, const QString &fileName, QString *error) const;
+    // The rows are read and written a page at a time, so that memory does not grow with their
+    // number; `progress`, when given, is told the rows written and the rows in all after each page
+    // and stops the export (nothing is changed, *error stays "") by returning false.
+    using ExportProgress = std::function<bool(qint64 done, qint64 total)>;
+    virtual bool exportCsv(const JournalFilter &filter, const QString &fileName, QString *error,
+                           const ExportProgress &progress = {}) const;
 };
 
-// The journal of the program folder `programFolder`, not opened yet: on the server that the command
-// line or the settings file names (ChosenJournalServer, journal/JournalServer.h), else the SQLite
-// file in the folder.
-std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder);
+// The journal of the program folder `programFolder`, not opened yet, reading the time from `clock`:
+// on the server that the command line or the settings file names (ChosenJournalServer,
+// journal/JournalServer.h), else the SQLite file in the folder.
+std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder,
+                                               const Clock &clock = SystemClock());
 // The journal on the server at the URL `server` ("postgresql://…"), with its pending file in
 // `programFolder`; the SQLite file in the folder when `server` is "".
-std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const QString &server);
+std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const QString &server,
+                                               const Clock &clock = SystemClock());
 
 } // namespace vozaroz

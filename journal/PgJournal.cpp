@@ -66,8 +66,8 @@ JournalRecord recordFromPending(const QJsonObject &object)
 
 } // namespace
 
-PgJournal::PgJournal(const QString &url, QString programFolder)
-    : m_folder(std::move(programFolder)),
+PgJournal::PgJournal(const QString &url, QString programFolder, const Clock &clock)
+    : m_folder(std::move(programFolder)), m_clock(clock),
       m_connection(QStringLiteral("journal-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
       m_listener(std::make_unique<QObject>()), m_retry(std::make_unique<QTimer>())
 {
@@ -186,8 +186,16 @@ bool PgJournal::migrate(QString *error)
     if (!q.exec(QStringLiteral("SELECT max(version) FROM schema_version")) || !q.next())
         return fail(serverWords(q.lastError()));
     const int version = q.value(0).toInt();
-    if (version > JournalSchemaVersion)
-        return fail(QStringLiteral("打印记录由较新版本的程序写成（版本 %1）").arg(version));
+    m_readOnly = false;
+    if (version > JournalSchemaVersion) {
+        // Its columns are this version's and more: it is read, never written.
+        q.finish();
+        db.rollback();
+        m_readOnly = true;
+        m_readOnlyWhy =
+            QStringLiteral("打印记录由较新版本的程序写成（版本 %1），本程序只能查看，不能写入").arg(version);
+        return true;
+    }
     const QList<QStringList> steps = JournalSchemaSteps(SqlDialect::Postgres);
     for (int v = version; v < JournalSchemaVersion; ++v) {
         for (const QString &statement : steps[v]) {
@@ -199,6 +207,13 @@ bool PgJournal::migrate(QString *error)
         (!q.exec(QStringLiteral("DELETE FROM schema_version")) ||
          !q.exec(QStringLiteral("INSERT INTO schema_version VALUES (%1)").arg(JournalSchemaVersion))))
         return fail(serverWords(q.lastError()));
+    if (!q.exec(QStringLiteral("SELECT has_table_privilege('cheques', 'INSERT, UPDATE')")) || !q.next())
+        return fail(serverWords(q.lastError()));
+    if (!q.value(0).toBool()) {
+        m_readOnly = true;
+        m_readOnlyWhy = QStringLiteral("数据库用户 %1 没有写入打印记录的权限，只能查看，不能保存记录")
+                            .arg(m_address.user.isEmpty() ? QStringLiteral("（默认用户）") : m_address.user);
+    }
     q.finish();
     if (!db.commit())
         return fail(serverWords(db.lastError()));
@@ -262,6 +277,11 @@ bool PgJournal::canRecord(QString *why)
     }
     QSqlDatabase::database(probe, false).close();
     QSqlDatabase::removeDatabase(probe);
+    if (answered && open(&reason) && m_readOnly) {
+        if (why)
+            *why = m_readOnlyWhy;
+        return false;
+    }
     if (answered && open(&reason)) {
         std::optional<QSqlQuery> q =
             run(QStringLiteral("SELECT has_table_privilege('cheques', 'INSERT, UPDATE')"), {}, &reason);
@@ -284,6 +304,11 @@ bool PgJournal::canRecord(QString *why)
 
 bool PgJournal::insert(JournalRecord &record, QString *error)
 {
+    if (m_readOnly) {
+        if (error)
+            *error = m_readOnlyWhy;
+        return false;
+    }
     if (record.uuid.isEmpty())
         record.uuid = NewRecordUuid();
     const QStringList columns = JournalValueColumnNames();
@@ -292,8 +317,12 @@ bool PgJournal::insert(JournalRecord &record, QString *error)
                            "ON CONFLICT (uuid) WHERE uuid <> '' DO NOTHING RETURNING id")
                 .arg(columns.join(u','), SqlPlaceholders(columns.size())),
             JournalColumnValues(record), error);
-    if (!q)
+    if (!q) {
+        // The one other unique index a record can break: the account's cheque numbers.
+        if (error && error->contains(QLatin1String("cheques_number")))
+            *error = QStringLiteral("这个出票人账号的支票号码已经登记过");
         return false;
+    }
     if (!q->next()) {
         // Written before (a pending record sent twice): the id is that of the record there.
         q = run(QStringLiteral("SELECT id FROM cheques WHERE uuid = ?"), {record.uuid}, error);
@@ -398,10 +427,12 @@ bool PgJournal::voidRecord(qint64 id, const QString &reason, QString *error)
 {
     QString why;
     std::optional<QSqlQuery> q;
-    if (open(&why))
+    if (open(&why) && m_readOnly)
+        why = m_readOnlyWhy;
+    else if (m_open)
         q = run(QStringLiteral("UPDATE cheques SET voided = 1, void_reason = ?, voided_utc = ? "
                                "WHERE id = ? AND voided = 0"),
-                {reason, JournalUtcText(QDateTime::currentDateTimeUtc()), id}, &why);
+                {reason, JournalUtcText(m_clock.nowUtc()), id}, &why);
     if (!q) {
         if (error)
             *error = JournalSaveFailure(m_address.shown, why);
@@ -418,15 +449,7 @@ bool PgJournal::voidRecord(qint64 id, const QString &reason, QString *error)
 
 bool PgJournal::setJobState(qint64 id, const QString &state, QString *error)
 {
-    QString why;
-    if (!open(&why) ||
-        !run(QStringLiteral("UPDATE cheques SET job_state = ? WHERE id = ?"), {state, id}, &why)) {
-        if (error)
-            *error = JournalSaveFailure(m_address.shown, why);
-        return false;
-    }
-    ++m_stamp;
-    return true;
+    return write(QStringLiteral("UPDATE cheques SET job_state = ? WHERE id = ?"), {state, id}, error);
 }
 
 QList<JournalRecord> PgJournal::records(const JournalFilter &filter) const
@@ -494,6 +517,79 @@ JournalTotals PgJournal::totals(const JournalFilter &filter) const
         totals.sumFen = q->value(1).toLongLong();
     }
     return totals;
+}
+
+qint64 PgJournal::rowCount(const JournalFilter &filter) const
+{
+    if (!m_open)
+        return 0;
+    QVariantList binds;
+    std::optional<QSqlQuery> q =
+        run(JournalRowCountSql(filter, SqlDialect::Postgres, &binds), binds, nullptr);
+    return q && q->next() ? q->value(0).toLongLong() : 0;
+}
+
+bool PgJournal::write(const QString &sql, const QVariantList &binds, QString *error)
+{
+    QString why;
+    const bool opened = open(&why);
+    if (opened && m_readOnly)
+        why = m_readOnlyWhy;
+    if (!opened || m_readOnly || !run(sql, binds, &why)) {
+        if (error)
+            *error = JournalSaveFailure(m_address.shown, why);
+        return false;
+    }
+    ++m_stamp;
+    return true;
+}
+
+bool PgJournal::setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error)
+{
+    QVariantList binds;
+    const QString sql = JournalSetStateSql(id, state, jobId, words, &binds);
+    return write(sql, binds, error);
+}
+
+QList<JournalRecord> PgJournal::unsettled() const
+{
+    QList<JournalRecord> result;
+    if (!m_open)
+        return result;
+    std::optional<QSqlQuery> q = run(JournalUnsettledSql(), {}, nullptr);
+    while (q && q->next())
+        result.append(JournalRecordFromQuery(*q));
+    return result;
+}
+
+QStringList PgJournal::usedChequeNumbers(const QString &account) const
+{
+    QStringList numbers;
+    if (!m_open)
+        return numbers;
+    QVariantList binds;
+    std::optional<QSqlQuery> q = run(JournalUsedChequeNumbersSql(account, &binds), binds, nullptr);
+    while (q && q->next())
+        numbers << q->value(0).toString();
+    return numbers;
+}
+
+std::optional<ChequeBook> PgJournal::chequeBook(const QString &account, int chequeType) const
+{
+    if (!m_open)
+        return std::nullopt;
+    QVariantList binds;
+    std::optional<QSqlQuery> q = run(JournalChequeBookSql(account, chequeType, &binds), binds, nullptr);
+    if (!q || !q->next())
+        return std::nullopt;
+    return ChequeBook{account, chequeType, q->value(0).toString(), q->value(1).toString()};
+}
+
+bool PgJournal::setChequeBook(const ChequeBook &book, QString *error)
+{
+    QVariantList binds;
+    const QString sql = JournalSetChequeBookSql(book, &binds);
+    return write(sql, binds, error);
 }
 
 } // namespace vozaroz

@@ -35,7 +35,8 @@ class PgJournal final : public JournalStore
 public:
     // A journal on the server named by `url` (ParseJournalServer); the pending file lives in
     // `programFolder`. A URL that cannot be used makes a journal that refuses to open, saying why.
-    PgJournal(const QString &url, QString programFolder);
+    // `clock` gives the time a record is voided.
+    PgJournal(const QString &url, QString programFolder, const Clock &clock = SystemClock());
     ~PgJournal() override;
 
     QString location() const override { return m_address.shown; }
@@ -43,6 +44,9 @@ public:
     bool exists() const override { return true; }
     bool open(QString *error = nullptr) override;
     bool isOpen() const override { return m_open; }
+    // A journal whose tables this database user may not write, or one a newer program migrated,
+    // opens for reading only: every read works, every write fails, canRecord says why.
+    bool isReadOnly() const override { return m_readOnly; }
     QString setAsidePath() const override { return {}; }
     qint64 rowsKept() const override { return 0; }
 
@@ -66,6 +70,13 @@ public:
                                              const std::array<QString, 3> &issueDate,
                                              const QDateTime &since) const override;
     JournalTotals totals(const JournalFilter &filter = {}) const override;
+    qint64 rowCount(const JournalFilter &filter) const override;
+
+    bool setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error) override;
+    QList<JournalRecord> unsettled() const override;
+    QStringList usedChequeNumbers(const QString &account) const override;
+    std::optional<ChequeBook> chequeBook(const QString &account, int chequeType) const override;
+    bool setChequeBook(const ChequeBook &book, QString *error) override;
 
     // Writes the pending records the server takes now and drops them from the pending file; the
     // number written.
@@ -80,13 +91,18 @@ private:
     // once and the statement run again. False with the server's words in *error.
     std::optional<QSqlQuery> run(const QString &sql, const QVariantList &binds, QString *error) const;
     bool insert(JournalRecord &record, QString *error);
+    // Runs a statement that changes the journal; false with JournalSaveFailure's text in *error.
+    bool write(const QString &sql, const QVariantList &binds, QString *error);
     void close() const;
 
     JournalServerAddress m_address;
     QString m_unusable; // why the URL cannot be used; "" when it can
     QString m_folder;
+    const Clock &m_clock;
     QString m_connection;
     mutable bool m_open = false;
+    bool m_readOnly = false;
+    QString m_readOnlyWhy; // why it is read-only, in words for the user
     mutable qint64 m_stamp = 0;
     std::unique_ptr<QObject> m_listener; // receives the server's notices
     std::unique_ptr<QTimer> m_retry;     // sends the pending records while there are any

@@ -158,8 +158,8 @@ private:
     bool m_held = false;
 };
 
-SharedFolderJournal::SharedFolderJournal(QString path)
-    : m_path(std::move(path)), m_journal(std::make_unique<ChequeJournal>(m_path))
+SharedFolderJournal::SharedFolderJournal(QString path, const Clock &clock)
+    : m_path(std::move(path)), m_clock(clock), m_journal(std::make_unique<ChequeJournal>(m_path, m_clock))
 {
 }
 
@@ -176,7 +176,7 @@ bool SharedFolderJournal::reopen(WriteLock &lock, QString *error) const
         return false;
     // A new connection reads the file as the folder's server has it now, not as this computer
     // cached it.
-    m_journal = std::make_unique<ChequeJournal>(m_path);
+    m_journal = std::make_unique<ChequeJournal>(m_path, m_clock);
     return m_journal->open(error);
 }
 
@@ -299,6 +299,62 @@ JournalTotals SharedFolderJournal::totals(const JournalFilter &filter) const
     if (!isOpen())
         return {}; // a read of a journal that is not open finds nothing
     return locked(JournalTotals(), nullptr, [&](JournalStore &journal) { return journal.totals(filter); });
+}
+
+qint64 SharedFolderJournal::rowCount(const JournalFilter &filter) const
+{
+    if (!isOpen())
+        return 0; // a read of a journal that is not open finds nothing
+    return locked(qint64(0), nullptr, [&](JournalStore &journal) { return journal.rowCount(filter); });
+}
+
+bool SharedFolderJournal::setState(qint64 id, RecordState state, int jobId, const QString &words,
+                                   QString *error)
+{
+    QString why;
+    const bool done = locked(
+        false, &why, [&](JournalStore &journal) { return journal.setState(id, state, jobId, words, error); });
+    if (!done && !why.isEmpty() && error)
+        *error = JournalSaveFailure(m_path, why);
+    return done;
+}
+
+QList<JournalRecord> SharedFolderJournal::unsettled() const
+{
+    if (!isOpen())
+        return {}; // a read of a journal that is not open finds nothing
+    return locked(QList<JournalRecord>(), nullptr, [](JournalStore &journal) { return journal.unsettled(); });
+}
+
+QStringList SharedFolderJournal::usedChequeNumbers(const QString &account) const
+{
+    if (!isOpen())
+        return {}; // a read of a journal that is not open finds nothing
+    return locked(QStringList(), nullptr,
+                  [&](JournalStore &journal) { return journal.usedChequeNumbers(account); });
+}
+
+std::optional<ChequeBook> SharedFolderJournal::chequeBook(const QString &account, int chequeType) const
+{
+    if (!isOpen())
+        return std::nullopt; // a read of a journal that is not open finds nothing
+    return locked(std::optional<ChequeBook>(), nullptr,
+                  [&](JournalStore &journal) { return journal.chequeBook(account, chequeType); });
+}
+
+bool SharedFolderJournal::setChequeBook(const ChequeBook &book, QString *error)
+{
+    QString why;
+    const bool done =
+        locked(false, &why, [&](JournalStore &journal) { return journal.setChequeBook(book, error); });
+    if (!done && !why.isEmpty() && error)
+        *error = JournalSaveFailure(m_path, why);
+    return done;
+}
+
+bool SharedFolderJournal::isReadOnly() const
+{
+    return m_journal->isReadOnly();
 }
 
 qint64 SharedFolderJournal::changeStamp() const

@@ -37,7 +37,8 @@ class SharedFolderJournal final : public JournalStore
     Q_DISABLE_COPY_MOVE(SharedFolderJournal)
 
 public:
-    explicit SharedFolderJournal(QString path);
+    // `clock` gives the time a record is voided and the name of a damaged file put aside.
+    explicit SharedFolderJournal(QString path, const Clock &clock);
     ~SharedFolderJournal() override;
 
     QString location() const override;
@@ -57,6 +58,13 @@ public:
                                              const std::array<QString, 3> &issueDate,
                                              const QDateTime &since) const override;
     JournalTotals totals(const JournalFilter &filter = {}) const override;
+    qint64 rowCount(const JournalFilter &filter) const override;
+    bool setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error) override;
+    QList<JournalRecord> unsettled() const override;
+    QStringList usedChequeNumbers(const QString &account) const override;
+    std::optional<ChequeBook> chequeBook(const QString &account, int chequeType) const override;
+    bool setChequeBook(const ChequeBook &book, QString *error) override;
+    bool isReadOnly() const override;
     // The file's time of change and size as the folder tells them: every write of any computer
     // changes them.
     qint64 changeStamp() const override;
@@ -74,6 +82,7 @@ private:
     template <class Result, class Call> Result locked(Result none, QString *error, Call call) const;
 
     QString m_path;
+    const Clock &m_clock;
     mutable std::unique_ptr<JournalStore> m_journal;
 };
 

@@ -9,16 +9,25 @@ JobReport ReportJobState(const QString &printer, int job, const SpoolerJobState 
     const QString reason = state.reason.isEmpty() ? QString() : QStringLiteral("：") + state.reason;
     switch (state.kind) {
     case SpoolerJobState::Completed:
-        return {QStringLiteral("已打印（作业 %1，打印机 %2）").arg(job).arg(printer), {}, true};
+        return {QStringLiteral("已打印（作业 %1，打印机 %2）").arg(job).arg(printer), {}, true, state};
     case SpoolerJobState::Failed:
-        return {QStringLiteral("打印失败（作业 %1）").arg(job),
-                QStringLiteral("打印失败：打印机 %1 没有打印完作业 %2%3\n请检查打印机和纸张，再决定是否重新打印这张支票。")
-                    .arg(printer)
+        return {
+            QStringLiteral("打印失败（作业 %1）").arg(job),
+            QStringLiteral(
+                "打印失败：打印机 %1 没有打印完作业 %2%3\n请检查打印机和纸张，再决定是否重新打印这张支票。")
+                .arg(printer)
+                .arg(job)
+                .arg(reason),
+            true, state};
+    case SpoolerJobState::Cancelled:
+        return {QStringLiteral("已取消（作业 %1）").arg(job),
+                QStringLiteral("作业 %1 已在打印系统中取消，打印机 %2 没有打印这张支票%3")
                     .arg(job)
+                    .arg(printer)
                     .arg(reason),
-                true};
+                true, state};
     case SpoolerJobState::Held:
-        return {QStringLiteral("作业 %1 被挂起，没有打印%2").arg(job).arg(reason), {}, false};
+        return {QStringLiteral("作业 %1 被挂起，没有打印%2").arg(job).arg(reason), {}, false, std::nullopt};
     case SpoolerJobState::Processing:
     case SpoolerJobState::Waiting:
         break;
@@ -34,12 +43,13 @@ JobReport ReportJobState(const QString &printer, int job, const SpoolerJobState 
                   .arg(job)
             : QString();
     if (state.kind == SpoolerJobState::Processing)
-        return {QStringLiteral("作业 %1 正在打印%2").arg(job).arg(reason), unreachable, false};
-    return {QStringLiteral("作业 %1 正在等待打印%2").arg(job).arg(reason), unreachable, false};
+        return {QStringLiteral("作业 %1 正在打印%2").arg(job).arg(reason), unreachable, false, std::nullopt};
+    return {QStringLiteral("作业 %1 正在等待打印%2").arg(job).arg(reason), unreachable, false, std::nullopt};
 }
 
 JobWatch::JobWatch(PrinterService &printers, QString printer, int job, Listener listener, QObject *parent)
-    : QObject(parent), m_printers(printers), m_printer(std::move(printer)), m_job(job), m_listener(std::move(listener))
+    : QObject(parent), m_printers(printers), m_printer(std::move(printer)), m_job(job),
+      m_listener(std::move(listener))
 {
     m_age.start();
     m_timer.setInterval(PollMilliseconds);
@@ -68,14 +78,18 @@ void JobWatch::poll()
     if (m_done || m_question)
         return;
     if (m_age.hasExpired(WatchMilliseconds)) {
-        report({QStringLiteral("作业 %1 两分钟内没有打印完，请查看打印机 %2").arg(m_job).arg(m_printer), {}, true});
+        report({QStringLiteral("作业 %1 两分钟内没有打印完，请查看打印机 %2").arg(m_job).arg(m_printer),
+                {},
+                true,
+                std::nullopt});
         return;
     }
     PrinterService &printers = m_printers;
     const QString printer = m_printer;
     const int job = m_job;
     auto answer = std::make_shared<std::optional<SpoolerJobState>>();
-    m_question = QThread::create([&printers, printer, job, answer] { *answer = printers.jobState(printer, job); });
+    m_question =
+        QThread::create([&printers, printer, job, answer] { *answer = printers.jobState(printer, job); });
     connect(m_question, &QThread::finished, this, [this, answer] {
         m_answer = *answer;
         answered();

@@ -21,6 +21,9 @@ struct JobReport
     QString status;
     QString failure;
     bool finished = false;
+    // How the job ended when the spooler said so (completed, failed or cancelled); nullopt while
+    // it goes on and when the watch gave up on it.
+    std::optional<SpoolerJobState> ending;
 };
 
 // The report for a state of job `job` on `printer`; a state that did not change since the last
@@ -36,7 +39,8 @@ class JobWatch final : public QObject
 public:
     using Listener = std::function<void(const JobReport &)>;
 
-    JobWatch(PrinterService &printers, QString printer, int job, Listener listener, QObject *parent = nullptr);
+    JobWatch(PrinterService &printers, QString printer, int job, Listener listener,
+             QObject *parent = nullptr);
     ~JobWatch() override;
 
     static constexpr int PollMilliseconds = 500;

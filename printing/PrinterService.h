@@ -17,14 +17,23 @@ namespace vozaroz {
 // state of its printer in Chinese with the spooler's own words after it (PrinterStateText).
 struct SpoolerJobState
 {
-    enum Kind { Waiting, Held, Processing, Completed, Failed };
+    enum Kind
+    {
+        Waiting,
+        Held,
+        Processing,
+        Completed,
+        Failed,
+        Cancelled
+    };
     Kind kind = Waiting;
     QString reason;
     bool printerUnreachable = false; // the spooler cannot reach the printer: the job waits on
 };
 
 // Whether the installed printers and the default one are known yet.
-enum class PrinterListing {
+enum class PrinterListing
+{
     Listed,   // the spooler answered (perhaps with no printers)
     Pending,  // asked; the answer has not come yet
     NoAnswer, // the spooler did not answer in time: the run goes on without printers

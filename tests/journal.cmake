@@ -12,4 +12,6 @@ target_compile_definitions(tst_journal_crash PRIVATE JOURNALSTORM="$<TARGET_FILE
 add_test(NAME tst_journal_crash COMMAND tst_journal_crash)
 set_tests_properties(tst_journal_crash PROPERTIES TIMEOUT 300 ENVIRONMENT "QTEST_DISABLE_STACKTRACE=1")
 vozaroz_test(tst_journal_dialog GUI SOURCES support/JournalFixtures.cpp)
+target_compile_definitions(tst_journal_dialog PRIVATE JOURNALWRITER="$<TARGET_FILE:journalwriter>")
+add_dependencies(tst_journal_dialog journalwriter)
 vozaroz_test(tst_journal_print GUI SOURCES support/JournalFixtures.cpp)

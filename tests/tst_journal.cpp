@@ -49,8 +49,9 @@ public:
             m_ok = true;
             return;
         }
-        m_mounted = run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                  QStringLiteral("size=1m"), QStringLiteral("tmpfs"), m_dir.path()});
+        m_mounted =
+            run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=1m"), QStringLiteral("tmpfs"), m_dir.path()});
         m_ok = m_mounted;
     }
     ~ReadOnlyFolder()
@@ -65,10 +66,12 @@ public:
     {
         if (m_mounted)
             return run(QStringLiteral("mount"),
-                       {QStringLiteral("-o"), writable ? QStringLiteral("remount,rw") : QStringLiteral("remount,ro"),
+                       {QStringLiteral("-o"),
+                        writable ? QStringLiteral("remount,rw") : QStringLiteral("remount,ro"),
                         m_dir.path()});
-        return QFile::setPermissions(m_dir.path(), writable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                            : QFile::ReadOwner | QFile::ExeOwner);
+        return QFile::setPermissions(m_dir.path(),
+                                     writable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                              : QFile::ReadOwner | QFile::ExeOwner);
     }
 
 private:
@@ -141,6 +144,43 @@ QStringList tableShape(const QString &path)
     return shape;
 }
 
+// Makes a journal of this version into one as the program of schema `version` left it: the
+// columns, indexes and tables of later versions gone, its user_version that one.
+bool stripToVersion(const QString &path, int version)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        QStringList statements;
+        if (version < 4)
+            statements << QStringLiteral("DROP INDEX cheques_number")
+                       << QStringLiteral("DROP INDEX cheques_state")
+                       << QStringLiteral("DROP INDEX cheques_totals")
+                       << QStringLiteral("DROP TABLE cheque_books");
+        if (version < 3)
+            statements << QStringLiteral("DROP INDEX cheques_uuid");
+        for (const JournalColumnInfo &column : JournalColumns()) {
+            if (column.since > version)
+                statements << QStringLiteral("ALTER TABLE cheques DROP COLUMN ") +
+                                  QString::fromLatin1(column.sqlName);
+        }
+        statements << QStringLiteral("PRAGMA user_version = %1").arg(version);
+        for (const QString &sql : std::as_const(statements)) {
+            if (ok && !q.exec(sql)) {
+                qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+                ok = false;
+            }
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    return ok;
+}
+
 QList<qint64> ids(const QList<JournalRecord> &records)
 {
     QList<qint64> result;
@@ -181,13 +221,32 @@ private Q_SLOTS:
     void journalNameNotAPlainFile();
     void setAsideNeverOntoATakenName();
     void damagedJournalHeldOpenIsLeftAlone();
+    void chequeBookNumbers_data();
+    void chequeBookNumbers();
+    void chequeNumberOncePerAccount();
+    void onlyPrintedCountsAndStatesFilter();
+    void threeProgramsOnOneFolder();
+    void earlierJournalsUpgrade_data();
+    void earlierJournalsUpgrade();
+    void readOnlyJournalIsViewed_data();
+    void readOnlyJournalIsViewed();
+    void exportGoesPageByPageAndStops();
 };
 
 void TestJournal::everyFieldRoundTrips()
 {
     QTemporaryDir dir;
     const QString path = JournalFilePath(dir.path());
-    JournalRecord written = SampleRecord(QStringLiteral("北京某某科技有限公司"), 123450, QStringLiteral("2026-12-05 09:30:15"));
+    JournalRecord written =
+        SampleRecord(QStringLiteral("北京某某科技有限公司"), 123450, QStringLiteral("2026-12-05 09:30:15"));
+    written.state = RecordState::Unconfirmed;
+    written.chequeNumber = QStringLiteral("00012345");
+    written.reprintOf = 7;
+    written.payerBank = QStringLiteral("招商银行上海分行, \"营业部\"");
+    written.payerAccount = QStringLiteral("0210 1234-5678");
+    written.userName = QStringLiteral("会计甲");
+    written.hostName = QStringLiteral("finance-pc");
+    written.capitalForm = QStringLiteral("standard");
     {
         ChequeJournal journal(path);
         QString error;
@@ -230,8 +289,8 @@ void TestJournal::recordFromThePrintedCheque()
     cheque.purpose = QStringLiteral("货款");
     cheque.offsetRight = QStringLiteral("1");
     cheque.offsetDown = QStringLiteral("-2");
-    const JournalRecord r = MakeJournalRecord(cheque, 15, 1, QStringLiteral("附言"), QStringLiteral("PDF"), 42,
-                                              QStringLiteral("2009.12.50"));
+    const JournalRecord r = MakeJournalRecord(cheque, 15, 1, QStringLiteral("附言"), QStringLiteral("PDF"),
+                                              42, QStringLiteral("2009.12.50"), QDateTime::currentDateTime());
     QCOMPARE(r.bankIndex, 15);
     QCOMPARE(r.bankName, BankNames().at(15));
     QCOMPARE(r.chequeTypeName, ChequeTypeNames().at(1));
@@ -259,10 +318,14 @@ void TestJournal::newerSchemaIsLeftAlone()
     QCOMPARE(test::PragmaOf(path, QStringLiteral("user_version = 7")), QString());
     const QByteArray before = test::ReadFileBytes(path);
 
+    // Opened to be read: its records show, nothing is written.
     ChequeJournal journal(path);
     QString error;
-    QVERIFY(!journal.open(&error));
-    QVERIFY2(error.contains(u'7'), qPrintable(error));
+    QVERIFY2(journal.open(&error), qPrintable(error));
+    QVERIFY(journal.isReadOnly());
+    QCOMPARE(journal.records().size(), 1);
+    QVERIFY(!journal.canRecord(&error));
+    QVERIFY2(error.contains(QStringLiteral("较新版本")), qPrintable(error));
     JournalRecord r = SampleRecord(QStringLiteral("乙"), 100, QStringLiteral("2026-12-05 09:00:00"));
     QVERIFY(!journal.append(r, &error));
     QVERIFY(journal.setAsidePath().isEmpty());
@@ -278,20 +341,8 @@ void TestJournal::jobStateIsNotedAndAnOldJournalTakesIt()
         ChequeJournal journal(path);
         QVERIFY(journal.append(r, nullptr));
     }
-    {
-        // The journal as the first version of the program left it: no job state and no uuid yet.
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("DROP INDEX cheques_uuid")));
-        QVERIFY(q.exec(QStringLiteral("ALTER TABLE cheques DROP COLUMN uuid")));
-        QVERIFY2(q.exec(QStringLiteral("ALTER TABLE cheques DROP COLUMN job_state")), qPrintable(q.lastError().text()));
-        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
-        q.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    // The journal as the first version of the program left it: no job state and no uuid yet.
+    QVERIFY(stripToVersion(path, 1));
 
     ChequeJournal journal(path);
     QString error;
@@ -299,7 +350,8 @@ void TestJournal::jobStateIsNotedAndAnOldJournalTakesIt()
     QCOMPARE(test::PragmaOf(path, QStringLiteral("user_version")), QString::number(JournalSchemaVersion));
     QCOMPARE(journal.record(r.id)->payee, QStringLiteral("甲"));
     QCOMPARE(journal.record(r.id)->jobState, QString());
-    QVERIFY2(journal.setJobState(r.id, QStringLiteral("已打印（作业 7，打印机 PDF）"), &error), qPrintable(error));
+    QVERIFY2(journal.setJobState(r.id, QStringLiteral("已打印（作业 7，打印机 PDF）"), &error),
+             qPrintable(error));
     QCOMPARE(journal.record(r.id)->jobState, QStringLiteral("已打印（作业 7，打印机 PDF）"));
 }
 
@@ -332,22 +384,38 @@ void TestJournal::columnListKeepsTheStoredForm()
               "CREATE INDEX cheques_printed_local ON cheques(printed_local)",
               "ALTER TABLE cheques ADD COLUMN job_state TEXT NOT NULL DEFAULT ''",
               "ALTER TABLE cheques ADD COLUMN uuid TEXT NOT NULL DEFAULT ''",
-              "CREATE UNIQUE INDEX cheques_uuid ON cheques(uuid) WHERE uuid <> ''"})
+              "CREATE UNIQUE INDEX cheques_uuid ON cheques(uuid) WHERE uuid <> ''",
+              "ALTER TABLE cheques ADD COLUMN state TEXT NOT NULL DEFAULT 'printed'",
+              "ALTER TABLE cheques ADD COLUMN cheque_no TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE cheques ADD COLUMN reprint_of INTEGER NOT NULL DEFAULT 0",
+              "ALTER TABLE cheques ADD COLUMN payer_bank TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE cheques ADD COLUMN payer_account TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE cheques ADD COLUMN user_name TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE cheques ADD COLUMN host_name TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE cheques ADD COLUMN capital_form TEXT NOT NULL DEFAULT ''",
+              "CREATE UNIQUE INDEX cheques_number ON cheques(payer_account, cheque_no) WHERE cheque_no <> '' "
+              "AND "
+              "state NOT IN ('failed', 'cancelled')",
+              "CREATE INDEX cheques_state ON cheques(state, id)",
+              "CREATE INDEX cheques_totals ON cheques(state, voided, printed_local, amount_fen)"})
             QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
         q.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("before"));
     QCOMPARE(tableShape(made), tableShape(before));
-    QCOMPARE(tableShape(made).size(), 29);
+    QCOMPARE(tableShape(made).size(), 40);
 
-    QCOMPARE(JournalCsvHeader(),
-             QStringList(
-                 {"编号",   "打印时间", "打印时间(UTC)", "银行", "支票类型", "出票日期",      "出票日期大写",
-                  "收款人", "金额",     "金额大写",      "用途", "附加信息", "打印机",        "作业号",
-                  "右移",   "下移",     "程序版本",      "作废", "作废原因", "作废时间(UTC)", "作业状态"}));
-    QCOMPARE(JournalDialogHeader(), QStringList({"编号", "银行", "类型", "出票日期", "收款人", "金额", "用途",
-                                                 "打印时间", "打印机", "作废"}));
+    QCOMPARE(
+        JournalCsvHeader(),
+        QStringList({"编号",         "打印时间",      "打印时间(UTC)", "银行",     "支票类型", "出票日期",
+                     "出票日期大写", "收款人",        "金额",          "金额大写", "用途",     "附加信息",
+                     "打印机",       "作业号",        "右移",          "下移",     "程序版本", "作废",
+                     "作废原因",     "作废时间(UTC)", "作业状态",      "状态",     "支票号码", "重打自",
+                     "付款行名称",   "出票人账号",    "用户",          "计算机",   "大写形式"}));
+    QCOMPARE(JournalDialogHeader(),
+             QStringList({"编号", "银行", "类型", "出票日期", "收款人", "金额", "用途", "打印时间", "打印机",
+                          "支票号码", "状态", "重打自", "作废"}));
 }
 
 void TestJournal::unwritableFolderIsReported_data()
@@ -425,7 +493,10 @@ void TestJournal::damagedFileIsSetAside()
         if (damage == QStringLiteral("truncated")) {
             QVERIFY(f.resize(f.size() / 2));
         } else {
-            QVERIFY(f.seek(f.size() / 2 / 4096 * 4096));
+            // A page of the table's rows in the middle of the file.
+            const qsizetype row = f.readAll().indexOf(QStringLiteral("收款人200").toUtf8());
+            QVERIFY(row > 0);
+            QVERIFY(f.seek(row / 4096 * 4096));
             f.write(QByteArray(4096, '\x5a'));
         }
     }
@@ -439,8 +510,9 @@ void TestJournal::damagedFileIsSetAside()
         aside = journal.setAsidePath();
         QVERIFY(!aside.isEmpty());
         QCOMPARE(QFileInfo(aside).dir(), QFileInfo(path).dir());
-        QVERIFY2(QFileInfo(aside).fileName().contains(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))),
-                 qPrintable(aside));
+        QVERIFY2(
+            QFileInfo(aside).fileName().contains(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))),
+            qPrintable(aside));
         QCOMPARE(test::ReadFileBytes(aside), damaged);
         // Every row that still reads is in the new journal, under its own id.
         const qint64 kept = journal.rowsKept();
@@ -519,27 +591,33 @@ void TestJournal::filtersAndTotals_data()
     const QDate none;
     QTest::newRow("everything") << none << none << QString() << qint64(-1) << qint64(-1)
                                 << QList<qint64>{5, 4, 3, 2, 1} << qint64(4) << qint64(135051);
-    QTest::newRow("one day, its first second") << QDate(2026, 12, 2) << QDate(2026, 12, 2) << QString() << qint64(-1)
-                                                << qint64(-1) << QList<qint64>{2} << qint64(1) << qint64(25050);
-    QTest::newRow("one day, its last second") << QDate(2026, 12, 1) << QDate(2026, 12, 1) << QString() << qint64(-1)
-                                               << qint64(-1) << QList<qint64>{1} << qint64(1) << qint64(10000);
+    QTest::newRow("one day, its first second")
+        << QDate(2026, 12, 2) << QDate(2026, 12, 2) << QString() << qint64(-1) << qint64(-1)
+        << QList<qint64>{2} << qint64(1) << qint64(25050);
+    QTest::newRow("one day, its last second")
+        << QDate(2026, 12, 1) << QDate(2026, 12, 1) << QString() << qint64(-1) << qint64(-1)
+        << QList<qint64>{1} << qint64(1) << qint64(10000);
     QTest::newRow("from a day on") << QDate(2026, 12, 3) << none << QString() << qint64(-1) << qint64(-1)
                                    << QList<qint64>{5, 4, 3} << qint64(2) << qint64(100001);
     QTest::newRow("up to a day") << none << QDate(2026, 12, 2) << QString() << qint64(-1) << qint64(-1)
                                  << QList<qint64>{2, 1} << qint64(2) << qint64(35050);
-    QTest::newRow("payee anywhere in the name") << none << none << QStringLiteral("甲") << qint64(-1) << qint64(-1)
-                                                << QList<qint64>{4, 3, 1} << qint64(2) << qint64(110000);
-    QTest::newRow("payee with a wildcard character") << none << none << QStringLiteral("%") << qint64(-1)
-                                                     << qint64(-1) << QList<qint64>{} << qint64(0) << qint64(0);
-    QTest::newRow("amount range, both ends included") << none << none << QString() << qint64(9999) << qint64(25050)
-                                                      << QList<qint64>{3, 2, 1} << qint64(2) << qint64(35050);
+    QTest::newRow("payee anywhere in the name")
+        << none << none << QStringLiteral("甲") << qint64(-1) << qint64(-1) << QList<qint64>{4, 3, 1}
+        << qint64(2) << qint64(110000);
+    QTest::newRow("payee with a wildcard character")
+        << none << none << QStringLiteral("%") << qint64(-1) << qint64(-1) << QList<qint64>{} << qint64(0)
+        << qint64(0);
+    QTest::newRow("amount range, both ends included")
+        << none << none << QString() << qint64(9999) << qint64(25050) << QList<qint64>{3, 2, 1} << qint64(2)
+        << qint64(35050);
     QTest::newRow("only a lower amount") << none << none << QString() << qint64(100000) << qint64(-1)
                                          << QList<qint64>{4} << qint64(1) << qint64(100000);
-    QTest::newRow("every filter at once") << QDate(2026, 12, 1) << QDate(2026, 12, 3) << QStringLiteral("公司")
-                                          << qint64(1) << qint64(20000) << QList<qint64>{3, 1} << qint64(1)
-                                          << qint64(10000);
-    QTest::newRow("only a void record") << QDate(2026, 12, 3) << QDate(2026, 12, 3) << QStringLiteral("甲公司")
-                                        << qint64(-1) << qint64(-1) << QList<qint64>{3} << qint64(0) << qint64(0);
+    QTest::newRow("every filter at once")
+        << QDate(2026, 12, 1) << QDate(2026, 12, 3) << QStringLiteral("公司") << qint64(1) << qint64(20000)
+        << QList<qint64>{3, 1} << qint64(1) << qint64(10000);
+    QTest::newRow("only a void record")
+        << QDate(2026, 12, 3) << QDate(2026, 12, 3) << QStringLiteral("甲公司") << qint64(-1) << qint64(-1)
+        << QList<qint64>{3} << qint64(0) << qint64(0);
 }
 
 void TestJournal::filtersAndTotals()
@@ -557,7 +635,10 @@ void TestJournal::filtersAndTotals()
     ChequeJournal journal(JournalFilePath(dir.path()));
     QVERIFY(test::AppendFiveCheques(journal));
 
-    JournalFilter filter{from, to, payee, std::nullopt, std::nullopt};
+    JournalFilter filter;
+    filter.from = from;
+    filter.to = to;
+    filter.payee = payee;
     if (minFen >= 0)
         filter.minFen = minFen;
     if (maxFen >= 0)
@@ -582,17 +663,20 @@ void TestJournal::recentPrintOfTheSameCheque_data()
     const QStringList date = {QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("5")};
     QTest::newRow("the same cheque") << 8 << payee << qint64(50000) << date << 1 << false << true;
     QTest::newRow("the date with leading zeros")
-        << 8 << payee << qint64(50000) << QStringList{QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("05")}
-        << 1 << false << true;
+        << 8 << payee << qint64(50000)
+        << QStringList{QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("05")} << 1 << false
+        << true;
     QTest::newRow("23 hours ago") << 8 << payee << qint64(50000) << date << 23 << false << true;
     QTest::newRow("25 hours ago") << 8 << payee << qint64(50000) << date << 25 << false << false;
     QTest::newRow("void") << 8 << payee << qint64(50000) << date << 1 << true << false;
     QTest::newRow("another bank") << 3 << payee << qint64(50000) << date << 1 << false << false;
-    QTest::newRow("another payee") << 8 << QStringLiteral("乙公司") << qint64(50000) << date << 1 << false << false;
+    QTest::newRow("another payee") << 8 << QStringLiteral("乙公司") << qint64(50000) << date << 1 << false
+                                   << false;
     QTest::newRow("another amount") << 8 << payee << qint64(50001) << date << 1 << false << false;
-    QTest::newRow("another day")
-        << 8 << payee << qint64(50000) << QStringList{QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("6")}
-        << 1 << false << false;
+    QTest::newRow("another day") << 8 << payee << qint64(50000)
+                                 << QStringList{QStringLiteral("2026"), QStringLiteral("12"),
+                                                QStringLiteral("6")}
+                                 << 1 << false << false;
 }
 
 void TestJournal::recentPrintOfTheSameCheque()
@@ -702,7 +786,7 @@ void TestJournal::exportReadsBackFieldByField()
     QCOMPARE(rows[2][amountColumn], QStringLiteral("0.05"));
 
     // Only the filtered rows.
-    QVERIFY(journal.exportCsv({{}, {}, QStringLiteral("乙"), {}, {}}, file, &error));
+    QVERIFY(journal.exportCsv(test::PayeeFilter(QStringLiteral("乙")), file, &error));
     QCOMPARE(test::ParseCsv(QString::fromUtf8(test::ReadFileBytes(file).mid(3))).size(), 2);
 }
 
@@ -906,6 +990,297 @@ void TestJournal::damagedJournalHeldOpenIsLeftAlone()
         expected << id;
     QCOMPARE(ids(journal.records()), expected);
     QCOMPARE(test::PragmaOf(path, QStringLiteral("integrity_check")), QStringLiteral("ok"));
+}
+
+void TestJournal::chequeBookNumbers_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("used");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QStringList>("gaps");
+    QTest::newRow("new book") << "00001230"
+                              << "00001239" << QStringList{} << "00001230" << QStringList{};
+    QTest::newRow("in order") << "00001230"
+                              << "00001239" << QStringList{"00001230", "00001231"} << "00001232"
+                              << QStringList{};
+    QTest::newRow("gap before the highest") << "00001230"
+                                            << "00001239" << QStringList{"00001233", "00001230"} << "00001234"
+                                            << QStringList{"00001231", "00001232"};
+    QTest::newRow("numbers of other books ignored")
+        << "00001230"
+        << "00001239" << QStringList{"00000001", "00009999", "00001230"} << "00001231" << QStringList{};
+    QTest::newRow("used up") << "0098"
+                             << "0099" << QStringList{"0098", "0099"} << "" << QStringList{};
+    QTest::newRow("leading zeros kept over a carry")
+        << "0099"
+        << "0200" << QStringList{"0099"} << "0100" << QStringList{};
+    QTest::newRow("not numbers") << "A1"
+                                 << "A9" << QStringList{} << "" << QStringList{};
+    QTest::newRow("last before first") << "20"
+                                       << "10" << QStringList{} << "" << QStringList{};
+}
+
+void TestJournal::chequeBookNumbers()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QStringList, used);
+    QFETCH(QString, next);
+    QFETCH(QStringList, gaps);
+    const ChequeBook book{QStringLiteral("0210"), 1, first, last};
+    QCOMPARE(NextChequeNumber(book, used), next);
+    QCOMPARE(ChequeNumberGaps(book, used), gaps);
+}
+
+void TestJournal::chequeNumberOncePerAccount()
+{
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    const auto cheque = [](const QString &account, const QString &number, RecordState state) {
+        JournalRecord r = SampleRecord(QStringLiteral("甲"), 100, QStringLiteral("2026-12-05 09:00:00"));
+        r.payerAccount = account;
+        r.chequeNumber = number;
+        r.state = state;
+        return r;
+    };
+    JournalRecord r = cheque(QStringLiteral("A"), QStringLiteral("00000001"), RecordState::Printed);
+    QString error;
+    QVERIFY2(journal.append(r, &error), qPrintable(error));
+    // The same leaf of the same account again: refused, and nothing written.
+    r = cheque(QStringLiteral("A"), QStringLiteral("00000001"), RecordState::Sending);
+    QVERIFY(!journal.append(r, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("打印记录未能保存")), qPrintable(error));
+    QCOMPARE(journal.records().size(), 1);
+    // Another account's leaf of that number; records without a number.
+    for (const auto &[account, number] :
+         {std::pair{QStringLiteral("B"), QStringLiteral("00000001")},
+          std::pair{QStringLiteral("A"), QString()}, std::pair{QStringLiteral("A"), QString()}}) {
+        r = cheque(account, number, RecordState::Printed);
+        QVERIFY2(journal.append(r, &error), qPrintable(error));
+    }
+    // A leaf whose print failed stays blank: its number may be printed again, and is not used.
+    r = cheque(QStringLiteral("A"), QStringLiteral("00000002"), RecordState::Sending);
+    QVERIFY(journal.append(r, &error));
+    QVERIFY(journal.setState(r.id, RecordState::Failed, 0, QStringLiteral("打印失败（作业 9）"), &error));
+    QCOMPARE(journal.usedChequeNumbers(QStringLiteral("A")), QStringList{QStringLiteral("00000001")});
+    r = cheque(QStringLiteral("A"), QStringLiteral("00000002"), RecordState::Sending);
+    QVERIFY2(journal.append(r, &error), qPrintable(error));
+    QCOMPARE(journal.usedChequeNumbers(QStringLiteral("A")).size(), 2);
+
+    // The book in use, per account and cheque type.
+    QCOMPARE(journal.chequeBook(QStringLiteral("A"), 1), std::nullopt);
+    const ChequeBook book{QStringLiteral("A"), 1, QStringLiteral("00000001"), QStringLiteral("00000050")};
+    QVERIFY(journal.setChequeBook(book, &error));
+    QCOMPARE(journal.chequeBook(QStringLiteral("A"), 1), book);
+    QCOMPARE(journal.chequeBook(QStringLiteral("A"), 0), std::nullopt);
+    QCOMPARE(NextChequeNumber(*journal.chequeBook(QStringLiteral("A"), 1),
+                              journal.usedChequeNumbers(QStringLiteral("A"))),
+             QStringLiteral("00000003"));
+}
+
+void TestJournal::onlyPrintedCountsAndStatesFilter()
+{
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    const RecordState states[] = {RecordState::Sending,   RecordState::Printed, RecordState::Failed,
+                                  RecordState::Cancelled, RecordState::Printed, RecordState::Unconfirmed,
+                                  RecordState::Spoiled};
+    qint64 fen = 100;
+    for (const RecordState state : states) {
+        JournalRecord r = SampleRecord(QStringLiteral("甲"), fen, QStringLiteral("2026-12-05 09:00:00"));
+        r.state = state;
+        fen *= 10;
+        QVERIFY(journal.append(r, nullptr));
+    }
+    QCOMPARE(journal.totals(), (JournalTotals{2, 100 * 10 + 100 * 10000}));
+    QVERIFY(journal.voidRecord(2, QStringLiteral("打错"), nullptr));
+    QCOMPARE(journal.totals(), (JournalTotals{1, 100 * 10000}));
+    JournalFilter filter;
+    filter.state = RecordState::Printed;
+    QCOMPARE(ids(journal.records(filter)), (QList<qint64>{5, 2}));
+    filter.state = RecordState::Cancelled;
+    QCOMPARE(ids(journal.records(filter)), QList<qint64>{4});
+    QCOMPARE(journal.totals(filter), JournalTotals{});
+    QCOMPARE(ids(journal.unsettled()), (QList<qint64>{1, 6}));
+    // The spooler's answer completes a record: its state, its job id, its words.
+    QVERIFY(journal.setState(1, RecordState::Printed, 4712, QStringLiteral("已打印（作业 4712，打印机 PDF）"),
+                             nullptr));
+    QCOMPARE(journal.record(1)->jobId, 4712);
+    QCOMPARE(journal.record(1)->state, RecordState::Printed);
+    QCOMPARE(ids(journal.unsettled()), QList<qint64>{6});
+    QCOMPARE(journal.totals().count, 2);
+    // Texts as the dialog and the CSV show them.
+    QCOMPARE(RecordStateText(journal.record(7)->state), QStringLiteral("废票"));
+    QCOMPARE(JournalDialogText(*journal.record(3), JournalColumn::State), QStringLiteral("打印失败"));
+}
+
+// Three programs start at once on a folder without a journal and print one cheque after another:
+// every one opens the journal (one creates it, the others wait for it), every print is recorded
+// once, and the cheque numbers of the one account are unique and leave no gap.
+void TestJournal::threeProgramsOnOneFolder()
+{
+    constexpr int Programs = 3;
+    constexpr int Prints = 40;
+    QTemporaryDir dir;
+    QList<QProcess *> programs;
+    for (int i = 0; i < Programs; ++i) {
+        auto *program = new QProcess(this);
+        program->start(QStringLiteral(JOURNALWRITER),
+                       {QStringLiteral("print"), dir.path(), QString::number(Prints)});
+        programs << program;
+    }
+    for (QProcess *program : programs) {
+        QVERIFY(program->waitForFinished(120000));
+        QVERIFY2(program->exitCode() == 0, program->readAllStandardError().constData());
+        delete program;
+    }
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    QVERIFY(journal.open());
+    const QList<JournalRecord> records = journal.records();
+    QCOMPARE(records.size(), Programs * Prints);
+    QSet<QString> payees;
+    QSet<QString> numbers;
+    for (const JournalRecord &r : records) {
+        payees.insert(r.payee);
+        numbers.insert(r.chequeNumber);
+        QCOMPARE(r.state, RecordState::Printed);
+    }
+    QCOMPARE(payees.size(), Programs * Prints);
+    QCOMPARE(numbers.size(), Programs * Prints);
+    QCOMPARE(NextChequeNumber(*journal.chequeBook(QStringLiteral("0210-3"), 1), numbers.values()),
+             QStringLiteral("%1").arg(Programs * Prints + 1, 8, 10, QChar(u'0')));
+    QCOMPARE(journal.totals(), (JournalTotals{Programs * Prints, Programs * Prints * 100}));
+}
+
+void TestJournal::readOnlyJournalIsViewed_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("this version's journal") << JournalSchemaVersion;
+    QTest::newRow("a journal with uuids") << 3;
+    QTest::newRow("an older journal") << 2;
+}
+
+void TestJournal::earlierJournalsUpgrade_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("job states, no uuid") << 2;
+    QTest::newRow("uuids, no register") << 3;
+}
+
+// A journal an earlier program wrote takes this version's steps: its records stay, count as
+// printed, and the register's rules hold from then on.
+void TestJournal::earlierJournalsUpgrade()
+{
+    QFETCH(int, version);
+    QTemporaryDir dir;
+    const QString path = JournalFilePath(dir.path());
+    {
+        ChequeJournal journal(path);
+        QVERIFY(test::AppendFiveCheques(journal));
+        JournalRecord failed = SampleRecord(QStringLiteral("丁"), 500, QStringLiteral("2026-12-06 09:00:00"));
+        failed.jobState = QStringLiteral("打印失败（作业 9）");
+        QVERIFY(journal.append(failed, nullptr));
+    }
+    QVERIFY(stripToVersion(path, version));
+    ChequeJournal journal(path);
+    QString error;
+    QVERIFY2(journal.open(&error), qPrintable(error));
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("user_version")), QString::number(JournalSchemaVersion));
+    const QList<JournalRecord> records = journal.records();
+    QCOMPARE(records.size(), 6);
+    QCOMPARE(records.front().state, RecordState::Failed); // its job state said so
+    QCOMPARE(records.back().state, RecordState::Printed);
+    QCOMPARE(journal.totals().count, 4); // the void one and the failed one do not count
+    JournalRecord first = SampleRecord(QStringLiteral("戊"), 600, QStringLiteral("2026-12-07 09:00:00"));
+    first.payerAccount = QStringLiteral("6222001");
+    first.chequeNumber = QStringLiteral("0001");
+    QVERIFY2(journal.append(first, &error), qPrintable(error));
+    QVERIFY(!first.uuid.isEmpty());
+    JournalRecord second = first;
+    second.id = 0;
+    second.uuid.clear();
+    QVERIFY(!journal.append(second, &error));
+    QVERIFY2(error.contains(QStringLiteral("支票号码已经登记过")), qPrintable(error));
+}
+
+// An auditor who may only read the folder: the journal opens for reading, its records, filters,
+// totals and export work, and no record can be written.
+void TestJournal::readOnlyJournalIsViewed()
+{
+    QFETCH(int, version);
+    if (::geteuid() != 0)
+        QSKIP("needs root to read as another user");
+    QTemporaryDir dir;
+    const QString path = JournalFilePath(dir.path());
+    {
+        ChequeJournal journal(path);
+        QVERIFY(test::AppendFiveCheques(journal));
+    }
+    if (version < JournalSchemaVersion)
+        QVERIFY(stripToVersion(path, version));
+    QCOMPARE(test::PragmaOf(path, QStringLiteral("wal_checkpoint(TRUNCATE)")), QStringLiteral("0"));
+    const QByteArray before = test::ReadFileBytes(path);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(out, QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+        QVERIFY(QFile::setPermissions(dir.filePath(name),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+
+    QProcess reader;
+    reader.start(QStringLiteral("runuser"),
+                 {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                  QStringLiteral(JOURNALWRITER), QStringLiteral("view"), dir.path(),
+                  QDir(out).filePath(QStringLiteral("export.csv"))});
+    QVERIFY(reader.waitForFinished(30000));
+    const QString said = QString::fromUtf8(reader.readAllStandardOutput() + reader.readAllStandardError());
+    QVERIFY2(reader.exitCode() == 0, qPrintable(said));
+    // Five records, one void: four printed, 100.00 + 250.50 + 1000.00 + 0.01; 乙 twice.
+    QVERIFY2(said.contains(QStringLiteral("readonly=1 records=5 count=4 sum=135051 payee=2 canRecord=0")),
+             qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("只读")), qPrintable(said));
+    const QList<QStringList> rows = test::ParseCsv(
+        QString::fromUtf8(test::ReadFileBytes(QDir(out).filePath(QStringLiteral("export.csv")))));
+    QCOMPARE(rows.size(), 6);
+    QCOMPARE(test::ReadFileBytes(path), before);
+}
+
+// The export writes page by page and tells its progress; stopped, it leaves the file as it was.
+void TestJournal::exportGoesPageByPageAndStops()
+{
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    QVERIFY(journal.open());
+    for (int i = 1; i <= 4500; ++i) {
+        JournalRecord r =
+            SampleRecord(QStringLiteral("收款人%1").arg(i), i, QStringLiteral("2026-12-05 09:00:00"));
+        QVERIFY(journal.append(r, nullptr));
+    }
+    const QString file = dir.filePath(QStringLiteral("all.csv"));
+    QList<std::pair<qint64, qint64>> told;
+    QString error;
+    QVERIFY2(journal.exportCsv({}, file, &error,
+                               [&told](qint64 done, qint64 total) {
+                                   told.append({done, total});
+                                   return true;
+                               }),
+             qPrintable(error));
+    QCOMPARE(told, (QList<std::pair<qint64, qint64>>{{2000, 4500}, {4000, 4500}, {4500, 4500}}));
+    const QList<QStringList> rows = test::ParseCsv(QString::fromUtf8(test::ReadFileBytes(file)));
+    QCOMPARE(rows.size(), 4501);
+    QCOMPARE(rows[1][0], QStringLiteral("4500"));
+    QCOMPARE(rows[4500][0], QStringLiteral("1"));
+    QCOMPARE(test::ReadFileBytes(file).left(3), QByteArray("\xEF\xBB\xBF"));
+
+    // Stopped after the first page: the earlier file stays, no new one is left beside it.
+    const QByteArray before = test::ReadFileBytes(file);
+    QVERIFY(!journal.exportCsv({}, file, &error, [](qint64, qint64) { return false; }));
+    QCOMPARE(test::ReadFileBytes(file), before);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

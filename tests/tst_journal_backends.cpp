@@ -11,6 +11,8 @@
 
 using namespace vozaroz;
 
+Q_DECLARE_METATYPE(vozaroz::JournalFilter)
+
 class TestJournalBackends : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,10 @@ private slots:
     void voidAndJobState();
     void aRecordIsKeptOnceByItsUuid();
     void exportHasEveryRecord();
+    void registerFilters_data();
+    void registerFilters();
+    void chequeNumberIsUniquePerAccount();
+    void statesAndChequeBooks();
 };
 
 std::unique_ptr<JournalStore> TestJournalBackends::newJournal()
@@ -113,7 +119,10 @@ void TestJournalBackends::filtersAndTotals()
     QFETCH(qint64, sumFen);
     NEW_JOURNAL(journal);
     QVERIFY(test::AppendFiveCheques(*journal));
-    JournalFilter filter{from, to, payee, std::nullopt, std::nullopt};
+    JournalFilter filter;
+    filter.from = from;
+    filter.to = to;
+    filter.payee = payee;
     if (minFen >= 0)
         filter.minFen = minFen;
     if (maxFen >= 0)
@@ -214,6 +223,135 @@ void TestJournalBackends::exportHasEveryRecord()
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll(), JournalCsv(journal->records()));
     QCOMPARE(test::ParseCsv(QString::fromUtf8(JournalCsv(journal->records()).mid(3))).size(), 6);
+}
+
+namespace {
+
+// Four cheques of the register: two accounts, four states, three issue dates.
+bool AppendRegister(JournalStore &journal)
+{
+    const struct
+    {
+        const char *account;
+        const char *number;
+        RecordState state;
+        const char *issue[3];
+        qint64 fen;
+    } rows[] = {{"6222001", "00012301", RecordState::Printed, {"2026", "1", "5"}, 10000},
+                {"6222001", "00012302", RecordState::Failed, {"2026", "01", "31"}, 20000},
+                {"6222002", "00012301", RecordState::Printed, {"2026", "2", "1"}, 30000},
+                {"6222002", "", RecordState::Sending, {"2025", "12", "31"}, 40000}};
+    for (const auto &row : rows) {
+        JournalRecord r =
+            test::SampleRecord(QStringLiteral("甲公司"), row.fen, QStringLiteral("2026-12-05 10:00:00"));
+        r.payerAccount = QString::fromLatin1(row.account);
+        r.chequeNumber = QString::fromLatin1(row.number);
+        r.state = row.state;
+        r.issueDate = {QString::fromLatin1(row.issue[0]), QString::fromLatin1(row.issue[1]),
+                       QString::fromLatin1(row.issue[2])};
+        if (!journal.append(r, nullptr))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TestJournalBackends::registerFilters_data()
+{
+    QTest::addColumn<JournalFilter>("filter");
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::addColumn<qint64>("printedFen");
+    JournalFilter all;
+    QTest::newRow("all; only 已打印 counts") << all << QList<qint64>{4, 3, 2, 1} << qint64(40000);
+    JournalFilter failed;
+    failed.state = RecordState::Failed;
+    QTest::newRow("打印失败") << failed << QList<qint64>{2} << qint64(0);
+    JournalFilter number;
+    number.chequeNumber = QStringLiteral("123");
+    QTest::newRow("cheque number contains") << number << QList<qint64>{3, 2, 1} << qint64(40000);
+    JournalFilter account;
+    account.account = QStringLiteral("002");
+    QTest::newRow("account contains") << account << QList<qint64>{4, 3} << qint64(30000);
+    JournalFilter january;
+    january.issueFrom = QDate(2026, 1, 1);
+    january.issueTo = QDate(2026, 1, 31);
+    QTest::newRow("issue date, unpadded and padded") << january << QList<qint64>{2, 1} << qint64(10000);
+    JournalFilter since;
+    since.issueFrom = QDate(2026, 1, 6);
+    QTest::newRow("issue date from") << since << QList<qint64>{3, 2} << qint64(30000);
+}
+
+void TestJournalBackends::registerFilters()
+{
+    QFETCH(JournalFilter, filter);
+    QFETCH(QList<qint64>, ids);
+    QFETCH(qint64, printedFen);
+    NEW_JOURNAL(journal);
+    QVERIFY(AppendRegister(*journal));
+    QList<qint64> found;
+    for (const JournalRecord &r : journal->records(filter))
+        found << r.id;
+    QCOMPARE(found, ids);
+    QCOMPARE(journal->rowCount(filter), qint64(ids.size()));
+    QCOMPARE(journal->totals(filter).sumFen, printedFen);
+}
+
+void TestJournalBackends::chequeNumberIsUniquePerAccount()
+{
+    NEW_JOURNAL(journal);
+    QVERIFY(AppendRegister(*journal));
+    QCOMPARE(journal->usedChequeNumbers(QStringLiteral("6222001")), QStringList{QStringLiteral("00012301")});
+    JournalRecord again =
+        test::SampleRecord(QStringLiteral("乙"), 100, QStringLiteral("2026-12-06 10:00:00"));
+    again.payerAccount = QStringLiteral("6222001");
+    again.chequeNumber = QStringLiteral("00012301");
+    QString error;
+    QVERIFY(!journal->append(again, &error));
+    QVERIFY2(error.contains(QStringLiteral("支票号码已经登记过")), qPrintable(error));
+    QCOMPARE(journal->records().size(), 4);
+    // The leaf of a print that failed is still blank: its number can be used again.
+    again.uuid.clear();
+    again.chequeNumber = QStringLiteral("00012302");
+    QVERIFY2(journal->append(again, &error), qPrintable(error));
+    // Once the first print of a number is cancelled, another may take it.
+    QVERIFY(journal->setState(1, RecordState::Cancelled, 0, QString(), &error));
+    JournalRecord third = again;
+    third.id = 0;
+    third.uuid.clear();
+    third.chequeNumber = QStringLiteral("00012301");
+    QVERIFY2(journal->append(third, &error), qPrintable(error));
+}
+
+void TestJournalBackends::statesAndChequeBooks()
+{
+    NEW_JOURNAL(journal);
+    QVERIFY(AppendRegister(*journal));
+    QString error;
+    QVERIFY2(journal->setState(4, RecordState::Unconfirmed, 77, QStringLiteral("打印系统不再知道这个作业"),
+                               &error),
+             qPrintable(error));
+    const JournalRecord four = *journal->record(4);
+    QCOMPARE(four.state, RecordState::Unconfirmed);
+    QCOMPARE(four.jobId, 77);
+    QCOMPARE(four.jobState, QStringLiteral("打印系统不再知道这个作业"));
+    QVERIFY(journal->setState(2, RecordState::Sending, 0, QString(), &error));
+    QCOMPARE(journal->record(2)->jobId, 4711); // kept: no job id given
+    QList<qint64> unsettled;
+    for (const JournalRecord &r : journal->unsettled())
+        unsettled << r.id;
+    QCOMPARE(unsettled, (QList<qint64>{2, 4}));
+
+    QVERIFY(!journal->chequeBook(QStringLiteral("6222001"), 1));
+    const ChequeBook book{QStringLiteral("6222001"), 1, QStringLiteral("00012301"),
+                          QStringLiteral("00012325")};
+    QVERIFY2(journal->setChequeBook(book, &error), qPrintable(error));
+    QCOMPARE(journal->chequeBook(QStringLiteral("6222001"), 1), book);
+    const ChequeBook next{QStringLiteral("6222001"), 1, QStringLiteral("00012326"),
+                          QStringLiteral("00012350")};
+    QVERIFY2(journal->setChequeBook(next, &error), qPrintable(error));
+    QCOMPARE(journal->chequeBook(QStringLiteral("6222001"), 1), next);
+    QVERIFY(!journal->chequeBook(QStringLiteral("6222001"), 2));
 }
 
 QTEST_GUILESS_MAIN(TestJournalBackends)

@@ -2,11 +2,18 @@
 // footer's count and sum, export through the file question, void with its reason, and "重打"
 // filling the window's boxes.
 
+#include "capital/CapitalAmount.h"
 #include "capital/CapitalDate.h"
 #include "journal/ChequeJournal.h"
+#include "journal/JournalColumns.h"
 #include "printing/PrintEngine.h"
 #include "support/Files.h"
+#include "support/FixedClock.h"
 #include "support/JournalFixtures.h"
+#include <QPointF>
+#include <QSizeF>
+
+#include "support/PdfWords.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WindowHarness.h"
 #include "window/FrminputForm.h"
@@ -14,11 +21,14 @@
 #include "window/JournalDialog.h"
 #include "window/PrintCommands.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQueryModel>
@@ -37,6 +47,7 @@ struct DialogFixture
     QTemporaryDir dir;
     ChequeJournal journal{JournalFilePath(dir.path())};
     ScriptedPrompter prompter;
+    FixedClock clock;
     QList<JournalRecord> reprinted;
     std::unique_ptr<JournalDialog> dialog;
 
@@ -44,11 +55,13 @@ struct DialogFixture
     {
         if (!AppendFiveCheques(journal))
             qFatal("journal not writable");
-        dialog = std::make_unique<JournalDialog>(
-            journal, prompter, [this](const JournalRecord &r) {
-                reprinted.append(r);
-                return true;
-            }, dir.path());
+        JournalDialogOptions options;
+        options.reprint = [this](const JournalRecord &r) {
+            reprinted.append(r);
+            return true;
+        };
+        options.exportFolder = dir.path();
+        dialog = std::make_unique<JournalDialog>(journal, prompter, clock, options);
         dialog->show();
     }
 
@@ -68,10 +81,7 @@ struct DialogFixture
         return ids;
     }
     // Selects the table row of record `id`.
-    void select(qint64 id) const
-    {
-        dialog->table()->selectRow(static_cast<int>(shownIds().indexOf(id)));
-    }
+    void select(qint64 id) const { dialog->table()->selectRow(static_cast<int>(shownIds().indexOf(id))); }
 };
 
 } // namespace
@@ -95,6 +105,11 @@ private Q_SLOTS:
     void reprintFillsTheWindow();
     void reprintOfAPairTheWindowLacksFillsNothing();
     void journalButtonOpensTheDialog();
+    void anotherProgramsPrintsArriveAndSelectionFollowsTheRecord();
+    void datePresets_data();
+    void datePresets();
+    void dateBoxesTabAndCalendar();
+    void registerAsPdf();
     void manyRowsArriveAPageAtATime();
 };
 
@@ -118,7 +133,7 @@ void TestJournalDialog::tableShowsNewestFirst()
     };
     QCOMPARE(colour(2).value<QBrush>().color(), QColor(Qt::gray));
     QVERIFY(!colour(1).isValid());
-    QCOMPARE(f.dialog->footer()->text(), QStringLiteral("共 4 张（不含作废），合计 ￥1350.51"));
+    QCOMPARE(f.dialog->footer()->text(), QStringLiteral("已打印 4 张（不含作废），合计 ￥1350.51"));
 }
 
 void TestJournalDialog::filterBoxes_data()
@@ -132,18 +147,21 @@ void TestJournalDialog::filterBoxes_data()
     QTest::addColumn<QString>("footer");
 
     const QDate open;
-    QTest::newRow("a day range") << QDate(2026, 12, 2) << QDate(2026, 12, 3) << QString() << QString() << QString()
-                                 << QList<qint64>{4, 3, 2} << QStringLiteral("共 2 张（不含作废），合计 ￥1250.50");
+    QTest::newRow("a day range") << QDate(2026, 12, 2) << QDate(2026, 12, 3) << QString() << QString()
+                                 << QString() << QList<qint64>{4, 3, 2}
+                                 << QStringLiteral("已打印 2 张（不含作废），合计 ￥1250.50");
     QTest::newRow("payee") << open << open << QStringLiteral("甲") << QString() << QString()
-                           << QList<qint64>{4, 3, 1} << QStringLiteral("共 2 张（不含作废），合计 ￥1100.00");
-    QTest::newRow("amounts as typed") << open << open << QString() << QStringLiteral("99.99")
-                                      << QStringLiteral("￥250.5") << QList<qint64>{3, 2, 1}
-                                      << QStringLiteral("共 2 张（不含作废），合计 ￥350.50");
+                           << QList<qint64>{4, 3, 1}
+                           << QStringLiteral("已打印 2 张（不含作废），合计 ￥1100.00");
+    QTest::newRow("amounts as typed")
+        << open << open << QString() << QStringLiteral("99.99") << QStringLiteral("￥250.5")
+        << QList<qint64>{3, 2, 1} << QStringLiteral("已打印 2 张（不含作废），合计 ￥350.50");
     QTest::newRow("amounts as the amount box reads them")
         << open << open << QString() << QStringLiteral("９９。９９") << QStringLiteral(" 250．5元 ")
-        << QList<qint64>{3, 2, 1} << QStringLiteral("共 2 张（不含作废），合计 ￥350.50");
+        << QList<qint64>{3, 2, 1} << QStringLiteral("已打印 2 张（不含作废），合计 ￥350.50");
     QTest::newRow("nothing found") << open << open << QStringLiteral("丁") << QString() << QString()
-                                   << QList<qint64>{} << QStringLiteral("共 0 张（不含作废），合计 ￥0.00");
+                                   << QList<qint64>{}
+                                   << QStringLiteral("已打印 0 张（不含作废），合计 ￥0.00");
 }
 
 void TestJournalDialog::filterBoxes()
@@ -222,7 +240,7 @@ void TestJournalDialog::exportWritesTheFilteredRows()
     const qsizetype amount = rows[0].indexOf(QStringLiteral("金额"));
     const qsizetype voided = rows[0].indexOf(QStringLiteral("作废原因"));
     const qsizetype purpose = rows[0].indexOf(QStringLiteral("用途"));
-    const QList<JournalRecord> expected = f.journal.records({{}, {}, QStringLiteral("甲"), {}, {}});
+    const QList<JournalRecord> expected = f.journal.records(PayeeFilter(QStringLiteral("甲")));
     for (int i = 0; i < expected.size(); ++i) {
         QCOMPARE(rows[i + 1][0], QString::number(expected[i].id));
         QCOMPARE(rows[i + 1][payee], expected[i].payee);
@@ -269,7 +287,7 @@ void TestJournalDialog::exportOntoAnExistingName()
     DialogFixture f;
     QTemporaryDir outside;
     const QString file = f.dir.filePath(
-        QStringLiteral("打印记录-%1.csv").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+        QStringLiteral("打印记录-%1.csv").arg(f.clock.today().toString(QStringLiteral("yyyyMMdd"))));
     const QString target = outside.filePath(QStringLiteral(".bash_login"));
     const QByteArray before("echo mine\n");
     QVERIFY(WriteFileBytes(existing == QStringLiteral("file") ? file : target, before));
@@ -318,8 +336,8 @@ void TestJournalDialog::voidAsksForAReason()
     QCOMPARE(f.journal.record(4)->isVoid, voided);
     QCOMPARE(f.journal.record(4)->voidReason, voided ? answer : QString());
     QCOMPARE(f.cell(1, JournalColumn::Void), voided ? QStringLiteral("作废：") + answer : QString());
-    QCOMPARE(f.dialog->footer()->text(), voided ? QStringLiteral("共 3 张（不含作废），合计 ￥350.51")
-                                                : QStringLiteral("共 4 张（不含作废），合计 ￥1350.51"));
+    QCOMPARE(f.dialog->footer()->text(), voided ? QStringLiteral("已打印 3 张（不含作废），合计 ￥350.51")
+                                                : QStringLiteral("已打印 4 张（不含作废），合计 ￥1350.51"));
     QCOMPARE(f.dialog->selectedRecord()->id, 4);
 
     // A void record is not asked about again.
@@ -332,14 +350,22 @@ void TestJournalDialog::voidAsksForAReason()
 void TestJournalDialog::reprintFillsTheWindow()
 {
     WindowHarness h;
+    h.printers.jobAnswer = SpoolerJobState{SpoolerJobState::Completed, {}};
     Frminput &w = h.startShown();
-    JournalRecord r = SampleRecord(QStringLiteral("上海某某贸易有限公司"), 123450, QStringLiteral("2026-11-30 16:00:00"));
+    JournalRecord r =
+        SampleRecord(QStringLiteral("上海某某贸易有限公司"), 1640902, QStringLiteral("2026-11-30 16:00:00"));
     r.bankIndex = 3;
     r.chequeType = 1;
     r.issueDate = {QStringLiteral("2026"), QStringLiteral("11"), QStringLiteral("30")};
-    r.amount = QStringLiteral("1234.50");
+    r.amount = QStringLiteral("16409.02");
     r.purpose = QStringLiteral("货款");
     r.additionalInfo = QStringLiteral("合同 2026-118");
+    r.chequeNumber = QStringLiteral("00012345");
+    // Printed with the other capital form than the window's now.
+    QCOMPARE(w.capitalForm(), CapitalForm::Customary);
+    r.capitalForm = QStringLiteral("standard");
+    r.capitalAmount = AmountToCapital(16409.02, false, CapitalForm::Standard);
+    QVERIFY(r.capitalAmount != AmountToCapital(16409.02, false, CapitalForm::Customary));
     QVERIFY(OpenWindowJournal(w, true));
     QVERIFY(WindowJournal(w).append(r, nullptr));
     // Another purpose on the drawing before: the quick code 1.
@@ -348,12 +374,30 @@ void TestJournalDialog::reprintFillsTheWindow()
     QTest::keyClick(w.purposeBox(), Qt::Key_Tab);
     QTRY_COMPARE(w.label(ControlName::PurposeLabel)->text(), QStringLiteral("用途：差旅费"));
 
+    // 否 at the first question (its default): nothing happens.
     JournalDialog *dialog = OpenJournalDialog(w);
     QVERIFY(dialog);
     dialog->table()->selectRow(0);
+    dialog->findChild<QPushButton *>(QStringLiteral("JournalReprint"))->click();
+    QCOMPARE(h.prompter.questions.size(), 1);
+    QCOMPARE(h.prompter.questions[0].prompt,
+             QStringLiteral(
+                 "第 00012345 号支票已于2026-11-30 16:00打印。重打会再打印一张支票，原支票应作废。确定吗？"));
+    QCOMPARE(h.prompter.questions[0].defaultText, QStringLiteral("否"));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!WindowJournal(w).record(r.id)->isVoid);
+
+    // 是, the offered reason (the original is voided), and the recorded date (否 to today's).
+    h.prompter.yesNoAnswers = {true, false};
     QPointer<JournalDialog> alive(dialog);
     dialog->findChild<QPushButton *>(QStringLiteral("JournalReprint"))->click();
     QTRY_VERIFY(alive.isNull() || alive->isHidden());
+    QCOMPARE(h.prompter.questions.size(), 3);
+    QVERIFY2(h.prompter.questions[2].prompt.contains(QStringLiteral("2026-11-30")),
+             qPrintable(h.prompter.questions[2].prompt));
+    const JournalRecord original = *WindowJournal(w).record(r.id);
+    QVERIFY(original.isVoid);
+    QCOMPARE(original.voidReason, h.prompter.inputs.last().defaultText);
 
     QVERIFY(w.bankButton(3)->isChecked());
     QVERIFY(w.typeButton(1)->isChecked());
@@ -363,23 +407,39 @@ void TestJournalDialog::reprintFillsTheWindow()
     QCOMPARE(w.dateBox(1)->text(), QStringLiteral("11"));
     QCOMPARE(w.dateBox(2)->text(), QStringLiteral("30"));
     QCOMPARE(w.payeeBox()->text(), r.payee);
-    QCOMPARE(w.amountBox()->text(), QStringLiteral("1234.50"));
+    QCOMPARE(w.amountBox()->text(), QStringLiteral("16409.02"));
     QCOMPARE(w.purposeBox()->text(), QStringLiteral("货款"));
     QCOMPARE(w.infoBox()->text(), r.additionalInfo);
 
-    // The drawing shows the record's cheque: the capitals, the digit cells (checked against the
-    // amount box by the print guard below), the payee and the stub lines.
-    QVERIFY(!w.capitalAmountLabel()->text().isEmpty());
-    QCOMPARE(w.label(ElementName(ControlName::DigitLabels, 0))->text(), QStringLiteral("0"));
-    QCOMPARE(w.label(ElementName(ControlName::DigitLabels, 1))->text(), QStringLiteral("5"));
+    // The drawing shows the record's cheque in the record's capital form: the capitals, the digit
+    // cells (checked against the amount box by the print guard below), the payee and the stub lines.
+    QCOMPARE(w.capitalAmountLabel()->text(), AmountToCapital(16409.02, false, CapitalForm::Standard));
+    QCOMPARE(w.label(ElementName(ControlName::DigitLabels, 0))->text(), QStringLiteral("2"));
+    QCOMPARE(w.label(ElementName(ControlName::DigitLabels, 1))->text(), QStringLiteral("0"));
     QCOMPARE(w.label(ControlName::CapitalYearLabel)->text(), YearToCapital(QStringLiteral("2026")));
     QVERIFY(w.label(ControlName::PayeeLabel)->text().contains(r.payee));
     QVERIFY(w.label(ControlName::StubInfoLabel)->text().contains(r.additionalInfo));
     QCOMPARE(w.label(ControlName::PurposeLabel)->text(), QStringLiteral("用途：货款"));
     QCOMPARE(w.label(ControlName::StubPurposeLabel)->text(), QStringLiteral("用  途：货款"));
-    // ... so the print guard lets it through.
     QCOMPARE(AmountConsistencyProblem(TakeChequeSnapshot(w)), QString());
-    QVERIFY(h.printers.openCount == 0); // nothing printed
+    QVERIFY(h.printers.openCount == 0); // nothing printed yet
+
+    // The print is the reprint: a new record that refers to its original, no second question.
+    Frminput::SetBoxText(w.gridCell(3, 1), QStringLiteral("100")); // a layout to print on
+    const qsizetype asked = h.prompter.questions.size();
+    h.prompter.answers = {QStringLiteral("00012346")}; // the number of the new leaf
+    w.printButton()->click();
+    QCOMPARE(h.prompter.questions.size(), asked);
+    const JournalRecord reprint = WindowJournal(w).records().first();
+    QVERIFY(reprint.id != r.id);
+    QCOMPARE(reprint.reprintOf, r.id);
+    QCOMPARE(reprint.chequeNumber, QStringLiteral("00012346"));
+    QCOMPARE(reprint.capitalForm, QStringLiteral("standard"));
+    QCOMPARE(reprint.capitalAmount, r.capitalAmount);
+    QCOMPARE(JournalDialogText(reprint, JournalColumn::ReprintOf), QString::number(r.id));
+    // The window's own capital form again afterwards.
+    QCOMPARE(w.capitalForm(), CapitalForm::Customary);
+    QCOMPARE(w.capitalAmountLabel()->text(), AmountToCapital(16409.02, false, CapitalForm::Customary));
 }
 
 // A record whose bank or type index the window has no button for (a journal from a later
@@ -388,14 +448,16 @@ void TestJournalDialog::reprintOfAPairTheWindowLacksFillsNothing()
 {
     WindowHarness h;
     Frminput &w = h.startShown();
-    JournalRecord r = SampleRecord(QStringLiteral("上海某某贸易有限公司"), 123450, QStringLiteral("2026-11-30 16:00:00"));
+    JournalRecord r =
+        SampleRecord(QStringLiteral("上海某某贸易有限公司"), 123450, QStringLiteral("2026-11-30 16:00:00"));
     r.bankIndex = 16;
     const QString payee = w.payeeBox()->text();
     QVERIFY(!FillFromJournalRecord(w, r));
     QCOMPARE(w.payeeBox()->text(), payee);
     QCOMPARE(w.layoutStore().bankIndex(), 0);
     QCOMPARE(h.prompter.messages.size(), 1);
-    QCOMPARE(h.prompter.messages[0].text, QStringLiteral("这条记录的银行或支票类型在本程序中没有，无法重打。"));
+    QCOMPARE(h.prompter.messages[0].text,
+             QStringLiteral("这条记录的银行或支票类型在本程序中没有，无法重打。"));
 }
 
 void TestJournalDialog::journalButtonOpensTheDialog()
@@ -411,7 +473,7 @@ void TestJournalDialog::journalButtonOpensTheDialog()
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->model()->rowCount(), 0);
-    QCOMPARE(dialog->footer()->text(), QStringLiteral("共 0 张（不含作废），合计 ￥0.00"));
+    QCOMPARE(dialog->footer()->text(), QStringLiteral("已打印 0 张（不含作废），合计 ￥0.00"));
     QVERIFY(QFile::exists(JournalFilePath(h.dir.path())));
     dialog->close();
     QTRY_VERIFY(!w.findChild<JournalDialog *>());
@@ -434,7 +496,10 @@ void TestJournalDialog::manyRowsArriveAPageAtATime()
             ofJia.prepend(r.id);
     }
     ScriptedPrompter prompter;
-    JournalDialog dialog(journal, prompter, {}, dir.path());
+    FixedClock clock;
+    JournalDialogOptions options;
+    options.exportFolder = dir.path();
+    JournalDialog dialog(journal, prompter, clock, options);
     dialog.show();
     JournalTableModel *model = dialog.model();
     const auto shownIds = [model] {
@@ -451,7 +516,7 @@ void TestJournalDialog::manyRowsArriveAPageAtATime()
     dialog.findChild<QLineEdit *>(QStringLiteral("JournalPayee"))->setText(QStringLiteral("甲"));
     dialog.applyFilter();
     QCOMPARE(shownIds(), ofJia);
-    QCOMPARE(dialog.footer()->text(), QStringLiteral("共 %1 张（不含作废），合计 ￥%2")
+    QCOMPARE(dialog.footer()->text(), QStringLiteral("已打印 %1 张（不含作废），合计 ￥%2")
                                           .arg(ofJia.size())
                                           .arg(FenToText(Count / 2 * (Count / 2))));
 
@@ -465,6 +530,161 @@ void TestJournalDialog::manyRowsArriveAPageAtATime()
     QVERIFY(dialog.selectedRecord()->isVoid);
     QCOMPARE(model->index(row, static_cast<int>(JournalColumn::Void)).data().toString(),
              QStringLiteral("作废：重复"));
+}
+
+// More rows than a page, and other programs printing on the same journal: their records appear
+// on their own, the selection stays on its record (not on its row number), and neither 作废 nor
+// another program's state update fails because of the open dialog.
+void TestJournalDialog::anotherProgramsPrintsArriveAndSelectionFollowsTheRecord()
+{
+    constexpr int Count = JournalTableModel::PageSize + 44;
+    QTemporaryDir dir;
+    ChequeJournal journal(JournalFilePath(dir.path()));
+    for (int i = 1; i <= Count; ++i) {
+        JournalRecord r =
+            SampleRecord(QStringLiteral("收款人%1").arg(i), i, QStringLiteral("2026-12-05 09:00:00"));
+        QVERIFY(journal.append(r, nullptr));
+    }
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    QList<qint64> reprinted;
+    JournalDialogOptions options;
+    options.exportFolder = dir.path();
+    options.reprint = [&reprinted](const JournalRecord &r) {
+        reprinted << r.id;
+        return false;
+    };
+    JournalDialog dialog(journal, prompter, clock, options);
+    dialog.show();
+    constexpr qint64 Chosen = 20; // on the second page
+    QVERIFY(dialog.selectRecord(Chosen));
+    const int rowBefore = dialog.table()->currentIndex().row();
+    QCOMPARE(rowBefore, Count - Chosen);
+
+    // Another program prints.
+    const auto otherProgram = [](const QStringList &arguments) {
+        QProcess writer;
+        writer.start(QStringLiteral(JOURNALWRITER), arguments);
+        return writer.waitForFinished(30000) && writer.exitCode() == 0;
+    };
+    QVERIFY(otherProgram({QStringLiteral("append"), dir.path(), QStringLiteral("另一台电脑")}));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.model()->recordAt(0)->payee, QStringLiteral("另一台电脑"), 5000);
+    QCOMPARE(dialog.selectedRecord()->id, Chosen);
+    QCOMPARE(dialog.table()->currentIndex().row(), rowBefore + 1);
+
+    // While another program holds the journal open and then writes: 作废 goes through, and the
+    // selection stays on the voided record.
+    QProcess holder;
+    holder.start(QStringLiteral(JOURNALWRITER), {QStringLiteral("hold"), dir.path(), QStringLiteral("2")});
+    QVERIFY(holder.waitForReadyRead(10000));
+    prompter.answers = {QStringLiteral("打错")};
+    dialog.voidSelected();
+    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.value(0).text));
+    QVERIFY(journal.record(Chosen)->isVoid);
+    QCOMPARE(dialog.selectedRecord()->id, Chosen);
+    QVERIFY(holder.waitForFinished(10000));
+    QCOMPARE(holder.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.model()->recordAt(0)->payee, QStringLiteral("held"), 5000);
+    QCOMPARE(dialog.selectedRecord()->id, Chosen);
+    QCOMPARE(dialog.table()->currentIndex().row(), rowBefore + 2);
+
+    // A state update from another connection while the dialog is open.
+    {
+        ChequeJournal other(JournalFilePath(dir.path()));
+        QString error;
+        QVERIFY2(other.setState(Chosen + 1, RecordState::Cancelled, 0, QStringLiteral("已取消"), &error),
+                 qPrintable(error));
+    }
+    // 重打 acts on the selected record, wherever its row went.
+    dialog.reprintSelected();
+    QCOMPARE(reprinted, QList<qint64>{Chosen});
+}
+
+void TestJournalDialog::datePresets_data()
+{
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::newRow("today") << int(DatePreset::Today) << QDate(2026, 12, 5) << QDate(2026, 12, 5)
+                           << QDate(2026, 12, 5);
+    QTest::newRow("this month") << int(DatePreset::ThisMonth) << QDate(2026, 2, 10) << QDate(2026, 2, 1)
+                                << QDate(2026, 2, 28);
+    QTest::newRow("last month, over the year")
+        << int(DatePreset::LastMonth) << QDate(2026, 1, 31) << QDate(2025, 12, 1) << QDate(2025, 12, 31);
+    QTest::newRow("last month, a leap February")
+        << int(DatePreset::LastMonth) << QDate(2024, 3, 31) << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+    QTest::newRow("this year") << int(DatePreset::ThisYear) << QDate(2026, 12, 5) << QDate(2026, 1, 1)
+                               << QDate(2026, 12, 31);
+    QTest::newRow("all") << int(DatePreset::All) << QDate(2026, 12, 5) << QDate() << QDate();
+}
+
+void TestJournalDialog::datePresets()
+{
+    QFETCH(int, preset);
+    QFETCH(QDate, today);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QCOMPARE(DatePresetRange(static_cast<DatePreset>(preset), today), std::pair(from, to));
+
+    // In the dialog: 本月 of the fixture's five cheques (December 2026) takes those of December.
+    DialogFixture f;
+    f.clock.day = QDate(2026, 12, 20);
+    f.dialog->applyPreset(DatePreset::ThisMonth);
+    QCOMPARE(f.dialog->filterFromBoxes().from, QDate(2026, 12, 1));
+    QCOMPARE(f.dialog->filterFromBoxes().to, QDate(2026, 12, 31));
+    QCOMPARE(f.shownIds(), (QList<qint64>{5, 4, 3, 2, 1}));
+    f.dialog->applyPreset(DatePreset::LastMonth);
+    QCOMPARE(f.shownIds(), QList<qint64>{});
+}
+
+// A date box that shows 不限: Tab goes on to the next box; its calendar is Chinese and opens at
+// today's month.
+void TestJournalDialog::dateBoxesTabAndCalendar()
+{
+    DialogFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+    auto *from = f.child<QDateEdit>("JournalFrom");
+    auto *to = f.child<QDateEdit>("JournalTo");
+    from->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(from->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(to->hasFocus());
+
+    QCOMPARE(from->calendarWidget()->locale().language(), QLocale::Chinese);
+    QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(from->width() - 6, from->height() / 2)); // its arrow
+    QTRY_VERIFY(from->calendarWidget()->isVisible());
+    QCOMPARE(from->calendarWidget()->yearShown(), f.clock.today().year());
+    QCOMPARE(from->calendarWidget()->monthShown(), f.clock.today().month());
+    from->calendarWidget()->window()->close();
+}
+
+// The register of the filtered records as a PDF: the heading with the period, a line for each
+// record, the totals of those that printed.
+void TestJournalDialog::registerAsPdf()
+{
+    DialogFixture f;
+    f.child<QDateEdit>("JournalFrom")->setDate(QDate(2026, 12, 2));
+    f.child<QDateEdit>("JournalTo")->setDate(QDate(2026, 12, 3));
+    const QString file = f.dir.filePath(QStringLiteral("register.pdf"));
+    f.prompter.fileAnswers = {file};
+    f.child<QPushButton>("JournalRegisterPdf")->click();
+    QCOMPARE(f.prompter.fileQuestions[0].suggested,
+             f.dir.filePath(QStringLiteral("支票登记簿-20261205.pdf")));
+    QVERIFY2(f.prompter.messages.size() == 1 && f.prompter.messages[0].icon == MessageIcon::Information,
+             qPrintable(f.prompter.messages.value(0).text));
+    QString error;
+    QStringList words;
+    for (const PdfWord &word : ReadPdfWords(file, &error))
+        words << word.text;
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString text = words.join(u' ');
+    for (const QString &expected :
+         {QStringLiteral("支票登记簿"), QStringLiteral("2026-12-02"), QStringLiteral("乙公司"),
+          QStringLiteral("丙甲"), QStringLiteral("250.50"), QStringLiteral("1000.00"), QStringLiteral("打错"),
+          QStringLiteral("￥1250.50")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + text));
+    QVERIFY2(!text.contains(QStringLiteral("0.01")), qPrintable(text)); // record 5: outside the period
 }
 
 QTEST_MAIN(TestJournalDialog)

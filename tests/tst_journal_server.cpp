@@ -269,14 +269,25 @@ void TestJournalServer::newerSchemaIsLeftAlone()
     const QString url = test::NewDatabase(*m_server);
     {
         PgJournal journal(url, m_folder.path());
-        QVERIFY(journal.open());
+        JournalRecord r =
+            test::SampleRecord(QStringLiteral("甲"), 100, QStringLiteral("2026-12-05 09:00:00"));
+        QVERIFY(journal.append(r, nullptr));
     }
     QCOMPARE(ServerValue(url, QStringLiteral("UPDATE schema_version SET version = 99 RETURNING version")),
              99);
+    // Opened to be read: its records show, nothing is written.
     PgJournal journal(url, m_folder.path());
     QString error;
-    QVERIFY(!journal.open(&error));
+    QVERIFY2(journal.open(&error), qPrintable(error));
+    QVERIFY(journal.isReadOnly());
+    QCOMPARE(journal.records().size(), 1);
+    QVERIFY(!journal.canRecord(&error));
     QVERIFY2(error.contains(QStringLiteral("较新版本")), qPrintable(error));
+    JournalRecord r = test::SampleRecord(QStringLiteral("乙"), 100, QStringLiteral("2026-12-05 09:00:00"));
+    QVERIFY(!journal.append(r, &error));
+    QVERIFY(!journal.voidRecord(1, QStringLiteral("打错"), &error));
+    QVERIFY(!journal.setState(1, RecordState::Cancelled, 0, QString(), &error));
+    QCOMPARE(journal.records().size(), 1);
     QCOMPARE(ServerValue(url, QStringLiteral("SELECT version FROM schema_version")), 99);
 }
 
@@ -301,6 +312,7 @@ void TestJournalServer::readOnlyUserIsToldBeforeThePrint()
     PgJournal journal(readOnly, m_folder.path());
     QString why;
     QVERIFY2(journal.open(&why), qPrintable(why));
+    QVERIFY(journal.isReadOnly());
     QVERIFY(!journal.canRecord(&why));
     QVERIFY2(why.contains(QStringLiteral("没有写入打印记录的权限")) && why.contains(auditor),
              qPrintable(why));
@@ -391,6 +403,7 @@ void TestJournalServer::windowPrintsWhileTheServerIsDown()
         surface->job = 500 + ++finishedJobs;
         return surface;
     };
+    h.printers.jobAnswer = SpoolerJobState{SpoolerJobState::Completed, {}};
     Frminput &w = h.startShown();
     JournalRecord typed =
         test::SampleRecord(QStringLiteral("上海某某贸易有限公司"), 0, QStringLiteral("2026-12-05 09:00:00"));
@@ -403,6 +416,7 @@ void TestJournalServer::windowPrintsWhileTheServerIsDown()
     QCOMPARE(finishedJobs, 1);
     QVERIFY(server.open());
     QCOMPARE(server.records().size(), 1);
+    QTRY_COMPARE(server.records().value(0).state, RecordState::Printed); // the spooler's answer
 
     // The questions asked since `from` that speak of the server.
     const auto serverQuestions = [&h](qsizetype from) {
@@ -442,6 +456,11 @@ void TestJournalServer::windowPrintsWhileTheServerIsDown()
     for (const JournalRecord &r : records)
         jobs << r.jobId;
     QCOMPARE(jobs, (QList<int>{503, 502, 501}));
+    QTRY_COMPARE(server.record(records[0].id)->state, RecordState::Printed);
+    // The record kept while the server was down goes in still 正在发送, with its job: the next
+    // start asks the spooler how that job ended.
+    QCOMPARE(records[1].state, RecordState::Sending);
+    QTRY_COMPARE(server.record(records[2].id)->state, RecordState::Printed);
     SetJournalServerOption(QString());
 }
 

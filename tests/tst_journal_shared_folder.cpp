@@ -5,6 +5,7 @@
 #include "journal/ChequeJournal.h"
 #include "journal/SharedFolderJournal.h"
 #include "support/FakePrinterService.h"
+#include "support/FixedClock.h"
 #include "support/JournalFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "window/Frminput.h"
@@ -112,7 +113,8 @@ void TestJournalSharedFolder::windowSaysItOnceAtStartup()
     printers.names = {QStringLiteral("PDF")};
     printers.defaultName = QStringLiteral("PDF");
     FrminputOptions options(m_mounts[0]);
-    options.today = [] { return QDate(2026, 12, 5); };
+    test::FixedClock clock;
+    options.clock = &clock;
     Frminput window(prompter, printers, options);
     window.runStartup();
     window.show();

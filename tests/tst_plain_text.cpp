@@ -7,6 +7,7 @@
 #include "config/ProfileFile.h"
 #include "journal/ChequeJournal.h"
 #include "support/FakePrinterService.h"
+#include "support/FixedClock.h"
 #include "support/JournalFixtures.h"
 #include "support/KeyInput.h"
 #include "support/RecordingSurface.h"
@@ -168,7 +169,8 @@ void TestPlainText::outsideTextShowsAsWritten()
     QtPrompter prompter;
     DialogCloser closer;
     FrminputOptions options(dir.path());
-    options.today = [] { return QDate(2026, 12, 5); };
+    FixedClock clock;
+    options.clock = &clock;
     options.openFile = [](const QString &) {};
     auto window = std::make_unique<Frminput>(prompter, printers, options);
     Frminput &w = *window;
@@ -204,7 +206,9 @@ void TestPlainText::outsideTextShowsAsWritten()
     // The journal's payee: the table and the 作废 question; a typed filter: the footer.
     ChequeJournal journal(JournalFilePath(dir.path()));
     QVERIFY(journal.open());
-    JournalDialog dialog(journal, prompter, {}, dir.path());
+    JournalDialogOptions dialogOptions;
+    dialogOptions.exportFolder = dir.path();
+    JournalDialog dialog(journal, prompter, clock, dialogOptions);
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));

@@ -11,6 +11,7 @@
 #include "printing/qt/QtPrintSurface.h"
 #include "printing/qt/QtPrinterService.h"
 #include "support/CupsQueues.h"
+#include "support/FixedClock.h"
 #include "support/PdfWords.h"
 #include "support/RecordingSurface.h"
 #include "support/SampleCheque.h"
@@ -52,6 +53,7 @@ private slots:
     void reprintCancelledAtTheSaveQuestionFillsNothing();
     void secondWindowAsksBeforeTheSameCheque();
     void printProblemsAreToldAsTheyAre();
+    void jobOutcomesAreRecordedAndSettled();
 
 private:
     void typeCheque(Frminput &w);
@@ -92,7 +94,9 @@ std::unique_ptr<Frminput> TestPrintWindowCups::openWindow(Prompter &prompter, Pr
 {
     FrminputOptions options(folder);
     options.previewer = &previewer;
-    options.today = [] { return QDate(2024, 3, 15); };
+    static FixedClock clock;
+    clock.day = QDate(2024, 3, 15);
+    options.clock = &clock;
     options.openFile = [](const QString &) {};
     auto window = std::make_unique<Frminput>(prompter, printers, options);
     window->runStartup();
@@ -105,9 +109,9 @@ void TestPrintWindowCups::click(QAnyStringView name)
     QTest::mouseClick(m_window->button(name), Qt::LeftButton);
 }
 
-// The cheque of the printing tests: issue date, payee, amount and purpose typed where the user types them; the
-// amount's mirrors (capital amount, digit cells) as leaving the amount box leaves them; the grid,
-// the offsets, the payer bank and the account as the layout display puts them.
+// The cheque of the printing tests: issue date, payee, amount and purpose typed where the user types them;
+// the amount's mirrors (capital amount, digit cells) as leaving the amount box leaves them; the grid, the
+// offsets, the payer bank and the account as the layout display puts them.
 void TestPrintWindowCups::typeCheque(Frminput &w)
 {
     const ChequeSnapshot sample = sampleCheque();
@@ -124,7 +128,9 @@ void TestPrintWindowCups::typeCheque(Frminput &w)
         }
         QCOMPARE(box->text(), text);
     };
-    const auto type = [&w, &typeInto](QAnyStringView name, const QString &text) { typeInto(w.textBox(name), text); };
+    const auto type = [&w, &typeInto](QAnyStringView name, const QString &text) {
+        typeInto(w.textBox(name), text);
+    };
     for (int i = 0; i < 3; ++i) {
         typeInto(w.dateBox(i), sample.dateFigures[i]);
         w.entryBoxes().leave(w.dateBox(i)); // the capital date follows, as leaving the box does
@@ -414,7 +420,8 @@ void TestPrintWindowCups::reprintCancelledAtTheSaveQuestionFillsNothing()
     m_prompter.saveAnswers = {SaveAnswer::Cancel};
     QPointer<JournalDialog> dialog = OpenJournalDialog(w);
     QVERIFY(dialog);
-    dialog->table()->selectRow(0); // the newest: the 招商银行 record
+    m_prompter.yesNoAnswers = {true, false}; // reprint, with the recorded date
+    dialog->table()->selectRow(0);           // the newest: the 招商银行 record
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("JournalReprint")), Qt::LeftButton);
     QCOMPARE(m_prompter.saveQuestions.size(), 1);
     QCOMPARE(m_prompter.saveQuestions[0].text, QStringLiteral("当前版式的参数已修改，是否保存？"));
@@ -455,6 +462,7 @@ void TestPrintWindowCups::reprintCancelledAtTheSaveQuestionFillsNothing()
     m_prompter.saveAnswers = {SaveAnswer::Discard};
     dialog = OpenJournalDialog(w);
     QVERIFY(dialog);
+    m_prompter.yesNoAnswers = {true, false};
     dialog->table()->selectRow(1); // the 招商银行 record, below the cheque just printed
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("JournalReprint")), Qt::LeftButton);
     QTRY_VERIFY(!w.findChild<JournalDialog *>());
@@ -479,7 +487,9 @@ void TestPrintWindowCups::secondWindowAsksBeforeTheSameCheque()
     typeCheque(a);
     if (QTest::currentTestFailed())
         return;
-    const auto outOf = [this](const QString &queue) { return queue == m_cups.queueA ? m_cups.outA : m_cups.outB; };
+    const auto outOf = [this](const QString &queue) {
+        return queue == m_cups.queueA ? m_cups.outA : m_cups.outB;
+    };
     const QString printerA = m_printers->currentPrinterName();
     QStringList before = PdfFiles(outOf(printerA));
     m_prompter.messages.clear();
@@ -532,7 +542,8 @@ void TestPrintWindowCups::secondWindowAsksBeforeTheSameCheque()
     QStringList words;
     for (const PdfWord &word : ReadPdfWords(pdf, &error))
         words << word.text;
-    QVERIFY2(words.contains(QStringLiteral("上海某某贸易有限公司")) && words.contains(QStringLiteral("1234.50")),
+    QVERIFY2(words.contains(QStringLiteral("上海某某贸易有限公司")) &&
+                 words.contains(QStringLiteral("1234.50")),
              qPrintable(words.join(u' ') + error));
     QCOMPARE(WindowJournal(a).records().size(), records + 1);
 }
@@ -592,7 +603,9 @@ void TestPrintWindowCups::printProblemsAreToldAsTheyAre()
         QVERIFY2(said.contains(QStringLiteral("无法连接打印服务")) &&
                      !said.contains(QStringLiteral("已不存在")),
                  qPrintable(said));
-        QVERIFY(WindowJournal(w).records().isEmpty());
+        // Recorded before it was sent, and then as not sent.
+        QCOMPARE(WindowJournal(w).records().size(), 1);
+        QCOMPARE(WindowJournal(w).records()[0].state, RecordState::Failed);
     }
 
     // The unreachable printer: the job is accepted and waits.
@@ -624,6 +637,170 @@ void TestPrintWindowCups::printProblemsAreToldAsTheyAre()
     // Told once while the state lasts.
     QTest::qWait(2 * JobWatch::PollMilliseconds + 200);
     QCOMPARE(prompts.messages.size(), 1);
+}
+
+namespace {
+
+// Runs a command; its standard output, nullopt when it failed.
+std::optional<QString> run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+} // namespace
+
+// What became of each cheque, on real queues: a job the printer fails (a backend that reports a
+// paper jam, the queue set to abort the job) is 打印失败 with the spooler's reason; a job cancelled
+// in the spooler is 已取消; one that prints is 已打印; only that one counts in the totals. A window
+// that goes while its job still waits leaves it 未确认; a program that ended without a word leaves
+// 正在发送. The next start asks the spooler and settles both once their jobs have ended, and
+// tells the user about the record it cannot settle (no job id).
+void TestPrintWindowCups::jobOutcomesAreRecordedAndSettled()
+{
+    const QString backend = QStringLiteral("vozarozfail%1").arg(QCoreApplication::applicationPid());
+    const QString backendPath = QStringLiteral("/usr/lib/cups/backend/") + backend;
+    {
+        QFile script(backendPath);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(
+            "#!/bin/sh\n[ $# -eq 0 ] && exit 0\ncat >/dev/null\necho 'ERROR: paper jam' >&2\nexit 1\n");
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::ExeOther));
+    }
+    const QString failing = QStringLiteral("vozaroz-test-jam-%1").arg(QCoreApplication::applicationPid());
+    const QString waiting = QStringLiteral("vozaroz-test-wait-%1").arg(QCoreApplication::applicationPid());
+    const QString ppd = QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd");
+    QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"),
+                               {QStringLiteral("-p"), failing, QStringLiteral("-E"), QStringLiteral("-v"),
+                                backend + QStringLiteral(":/jam"), QStringLiteral("-m"), ppd,
+                                QStringLiteral("-o"), QStringLiteral("printer-error-policy=abort-job")}),
+             0);
+    QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"),
+                               {QStringLiteral("-p"), waiting, QStringLiteral("-E"), QStringLiteral("-v"),
+                                QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-m"), ppd}),
+             0);
+    const auto removeQueues = qScopeGuard([&] {
+        for (const QString &queue : {failing, waiting}) {
+            QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), queue});
+            QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+        }
+        QFile::remove(backendPath);
+    });
+
+    QTemporaryDir folder;
+    auto prompts = std::make_unique<ScriptedPrompter>();
+    QtPrinterService printers;
+    std::unique_ptr<Frminput> window = openWindow(*prompts, printers, m_previewer, folder.path());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    typeCheque(*window);
+    if (QTest::currentTestFailed())
+        return;
+    const auto printOn = [&](const QString &queue) {
+        QString error;
+        QVERIFY2(printers.makeCurrent(static_cast<int>(printers.printerNames().indexOf(queue)), &error),
+                 qPrintable(error));
+        QTest::mouseClick(window->printButton(), Qt::LeftButton);
+    };
+    JournalStore &journal = WindowJournal(*window);
+    const auto newest = [&journal] { return journal.records().value(0); };
+
+    // The paper jam.
+    printOn(failing);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 failed = newest().id;
+    QVERIFY(newest().jobId > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(journal.record(failed)->state, RecordState::Failed, 60000);
+    QVERIFY2(journal.record(failed)->jobState.startsWith(QStringLiteral("打印失败")),
+             qPrintable(journal.record(failed)->jobState));
+    QTRY_VERIFY(!prompts->messages.isEmpty());
+    QVERIFY2(prompts->messages.last().text.contains(QStringLiteral("paper jam")),
+             qPrintable(prompts->messages.last().text));
+
+    // Cancelled in the spooler while it waits for a printer nobody answers for.
+    printOn(waiting);
+    if (QTest::currentTestFailed())
+        return;
+    const JournalRecord sent = newest();
+    QVERIFY(sent.id != failed);
+    QVERIFY(sent.jobId > 0);
+    QCOMPARE(sent.state, RecordState::Sending);
+    QVERIFY(run(QStringLiteral("cancel"), {QString::number(sent.jobId)}));
+    QTRY_COMPARE_WITH_TIMEOUT(journal.record(sent.id)->state, RecordState::Cancelled, 30000);
+
+    // One that prints.
+    printOn(m_cups.queueA);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 printed = newest().id;
+    QTRY_COMPARE_WITH_TIMEOUT(journal.record(printed)->state, RecordState::Printed, 90000);
+    QCOMPARE(journal.totals(), (JournalTotals{1, newest().amountFen}));
+    JournalFilter onlyFailed;
+    onlyFailed.state = RecordState::Failed;
+    QCOMPARE(journal.records(onlyFailed).size(), 1);
+
+    // The window goes while a job waits: 未确认.
+    prompts->yesNoAnswers = {true}; // the same cheque again
+    printOn(waiting);
+    if (QTest::currentTestFailed())
+        return;
+    const JournalRecord left = newest();
+    QVERIFY(left.id != printed);
+    QVERIFY(left.jobId > 0);
+    window.reset();
+    {
+        ChequeJournal reader(JournalFilePath(folder.path()));
+        QVERIFY(reader.open());
+        QCOMPARE(reader.record(left.id)->state, RecordState::Unconfirmed);
+        QCOMPARE(reader.totals().count, 1);
+        // As a program killed between the spooler's acceptance and its answer leaves its
+        // records: one whose job the spooler knows, one whose job id it never learned.
+        const QString lp =
+            run(QStringLiteral("lp"), {QStringLiteral("-d"), m_cups.queueA, QStringLiteral("/etc/hostname")})
+                .value_or(QString());
+        const int job = QRegularExpression(QStringLiteral("-(\\d+) ")).match(lp).captured(1).toInt();
+        QVERIFY2(job > 0, qPrintable(lp));
+        for (const int jobId : {job, 0}) {
+            JournalRecord killed = left;
+            killed.id = 0;
+            killed.uuid.clear(); // a record of its own
+            killed.setPrintedAt(QDateTime(QDate(2024, 3, 15), QTime::currentTime()).addSecs(-5 * 60));
+            killed.state = RecordState::Sending;
+            killed.jobId = jobId;
+            killed.printerName = m_cups.queueA;
+            killed.payee = QStringLiteral("被中断的程序 %1").arg(jobId);
+            QVERIFY(reader.append(killed, nullptr));
+        }
+    }
+    // The waiting job goes to a queue that prints, and so do the killed program's.
+    QVERIFY(run(QStringLiteral("lpmove"), {QString::number(left.jobId), m_cups.queueA}));
+    QTRY_VERIFY_WITH_TIMEOUT(QueuedJobs(m_cups.queueA).isEmpty(), 90000);
+
+    // The next start.
+    prompts = std::make_unique<ScriptedPrompter>();
+    QtPrinterService printersAgain;
+    window = openWindow(*prompts, printersAgain, m_previewer, folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->messages.isEmpty(), 30000);
+    JournalStore &again = WindowJournal(*window);
+    QCOMPARE(again.record(left.id)->state, RecordState::Printed);
+    const QList<JournalRecord> all = again.records();
+    QCOMPARE(all[1].payee, QStringLiteral("被中断的程序 %1").arg(all[1].jobId));
+    QCOMPARE(all[1].state, RecordState::Printed);
+    QCOMPARE(all[0].jobId, 0);
+    QCOMPARE(all[0].state, RecordState::Unconfirmed);
+    QCOMPARE(prompts->messages.size(), 1);
+    const QString told = prompts->messages[0].text;
+    QVERIFY2(told.contains(QStringLiteral("不能确认是否已经打印")) && told.contains(all[0].payee) &&
+                 !told.contains(all[1].payee),
+             qPrintable(told));
+    QCOMPARE(again.totals().count, 3);
+    QCOMPARE(again.record(failed)->state, RecordState::Failed);
+    QCOMPARE(again.record(sent.id)->state, RecordState::Cancelled);
 }
 
 QTEST_MAIN(TestPrintWindowCups)

@@ -1,5 +1,6 @@
 #include "window/Frminput.h"
 
+#include "config/Clock.h"
 #include "config/ProgramFolder.h"
 #include "config/Version.h"
 
@@ -12,7 +13,9 @@
 #include "window/CapitalFormOption.h"
 #include "window/DesktopCommands.h"
 #include "window/FrminputForm.h"
+#include "window/JournalCommands.h"
 #include "window/Panel.h"
+#include "window/PrintCommands.h"
 #include "window/WindowBehaviour.h"
 #include "window/entry/DefaultButton.h"
 #include "window/entry/EntryBoxes.h"
@@ -84,9 +87,8 @@ protected:
 } // namespace
 
 Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions options, QWidget *parent)
-    : QWidget(parent), m_prompter(prompter), m_printers(printers),
-      m_folder(options.programFolder),
-      m_today(options.today ? std::move(options.today) : std::function<QDate()>(&QDate::currentDate)),
+    : QWidget(parent), m_prompter(prompter), m_printers(printers), m_folder(options.programFolder),
+      m_clock(options.clock ? options.clock : &SystemClock()),
       m_openFile(options.openFile ? std::move(options.openFile)
                                   : std::function<void(const QString &)>(&defaultOpenFile)),
       m_store(m_folder, prompter)
@@ -117,6 +119,8 @@ Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions
                                button(ControlName::TakePayeeButton));
     m_purposePick = new ListPick(*this, purposeBox(), purposeList(), listBox(ControlName::PurposeNumberList),
                                  button(ControlName::TakePurposeButton));
+    m_journal = std::make_unique<JournalController>(*this, m_prompter, *m_clock);
+    m_print = std::make_unique<PrintController>(*this, m_printers, m_prompter, *m_clock, *m_journal);
     AttachWindowBehaviour(*this);
 }
 
@@ -204,7 +208,7 @@ void Frminput::showCurrentPrinter()
 
 void Frminput::fillIssueDate()
 {
-    const QDate today = m_today();
+    const QDate today = m_clock->today();
     if (!today.isValid()) {
         reportStartupFailure(StartupErrorInvalidValue, QStringLiteral("无法读取今天的日期"));
         // The design's date stays in the boxes, and the mirrors show it.

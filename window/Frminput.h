@@ -44,6 +44,9 @@ class Panel;
 class Prompter;
 class PrinterService;
 class PrintPreviewer;
+class Clock;
+class JournalController;
+class PrintController;
 
 // What a window is built with. The program folder has no default: the program passes the one
 // ChooseProgramFolder found, a test its own folder.
@@ -52,7 +55,7 @@ struct FrminputOptions
     explicit FrminputOptions(const QString &folder) : programFolder(folder) {}
 
     QString programFolder;
-    std::function<QDate()> today;                  // empty → QDate::currentDate
+    const Clock *clock = nullptr;                  // the date and time; nullptr → SystemClock()
     std::function<void(const QString &)> openFile; // opens a file with its viewer; empty → QDesktopServices
     QString windowStateFile;             // keeps the window's place and size between starts; "" → not kept
     PrintPreviewer *previewer = nullptr; // the previews "预览" and "校准页"; nullptr → Qt's, over the window
@@ -72,7 +75,8 @@ class Frminput final : public QWidget
     Q_DISABLE_COPY_MOVE(Frminput)
 
 public:
-    Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions options, QWidget *parent = nullptr);
+    Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions options,
+             QWidget *parent = nullptr);
     ~Frminput() override;
 
     // The start-up sequence; runs once, before the window is first shown.
@@ -124,6 +128,10 @@ public:
     PrinterService &printerService() { return m_printers; }
     PrintPreviewer &previewer() { return *m_previewer; }
     QString programFolder() const { return m_folder; }
+    const Clock &clock() const { return *m_clock; }
+    // The journal of printed cheques and the print commands, made with the window.
+    JournalController &journalController() { return *m_journal; }
+    PrintController &printController() { return *m_print; }
     // The capital forms in force ("规范大写"); the entry handlers, the guards and printing use them.
     CapitalForm capitalForm() const { return m_capitalForm; }
     void setCapitalForm(CapitalForm form) { m_capitalForm = form; }
@@ -204,7 +212,7 @@ private:
     PrintPreviewer *m_previewer = nullptr;
     QWidget *m_form = nullptr;
     QScrollArea *m_scroll = nullptr;
-    std::function<QDate()> m_today;
+    const Clock *m_clock;
     std::function<void(const QString &)> m_openFile;
     LayoutStore m_store;
     QHash<QString, QWidget *> m_controls;
@@ -219,6 +227,8 @@ private:
     CapitalForm m_capitalForm = CapitalForm::Customary;
     bool m_startupDone = false;
     bool m_activated = false;
+    std::unique_ptr<JournalController> m_journal;
+    std::unique_ptr<PrintController> m_print;
 };
 
 } // namespace vozaroz

@@ -1,5 +1,6 @@
 #include "window/PrintCommands.h"
 
+#include "config/Clock.h"
 #include "config/LayoutStore.h"
 #include "config/Prompter.h"
 #include "journal/JournalStore.h"
@@ -55,65 +56,6 @@ bool refuseWithoutLayout(Frminput &window, const ChequeSnapshot &cheque)
     return true;
 }
 
-// One click, one cheque: the window's memory of the print in progress and of the last cheque the
-// spooler accepted.
-class PrintOnce final : public QObject
-{
-public:
-    explicit PrintOnce(Frminput &window) : QObject(&window) { setObjectName(QStringLiteral("PrintOnce")); }
-
-    static PrintOnce &of(Frminput &window)
-    {
-        auto *once = window.findChild<PrintOnce *>(QStringLiteral("PrintOnce"), Qt::FindDirectChildrenOnly);
-        return once ? *once : *new PrintOnce(window);
-    }
-
-    // What makes two prints the same cheque: bank, type, date, payee, amount and purpose.
-    static QStringList chequeKey(Frminput &window, const ChequeSnapshot &cheque)
-    {
-        const LayoutStore &store = window.layoutStore();
-        return {QString::number(store.bankIndex()),
-                QString::number(store.chequeType()),
-                cheque.dateFigures[0],
-                cheque.dateFigures[1],
-                cheque.dateFigures[2],
-                cheque.payee,
-                cheque.amount.text(),
-                cheque.purpose};
-    }
-
-    bool busy = false;
-    QStringList lastKey; // the last cheque the spooler accepted; empty before the first
-    int lastJob = 0;
-};
-
-// The status line of printing, in the footer's row.
-QLabel *printStatusLabel(Frminput &window)
-{
-    return window.label(ControlName::PrintStatusLabel);
-}
-
-// Follows an accepted job: its state on the status line, a failure told to the user, and how it
-// ended in its journal record.
-void watchJob(Frminput &window, int job, qint64 record)
-{
-    if (job <= 0)
-        return;
-    const QString printer = window.printerService().currentPrinterName();
-    QLabel *status = printStatusLabel(window);
-    new JobWatch(
-        window.printerService(), printer, job,
-        [&window, status, record](const JobReport &report) {
-            status->setText(report.status);
-            if (report.finished && record > 0)
-                NoteJobState(window, record, report.status);
-            if (!report.failure.isEmpty())
-                window.prompter().showMessage(report.failure, QString::fromUtf16(PrintMessageTitle),
-                                              MessageIcon::Warning);
-        },
-        &window);
-}
-
 // The print buttons and the printer list take no click while a print is prepared and handed on;
 // clicks that arrived meanwhile are delivered, and dropped, before they take clicks again.
 void withPrintButtonsLocked(Frminput &window, const std::function<void()> &step)
@@ -128,68 +70,23 @@ void withPrintButtonsLocked(Frminput &window, const std::function<void()> &step)
         control->setEnabled(true);
 }
 
-// The question before a cheque that the journal holds already: same bank, payee, amount and issue
-// date, printed within the last 24 hours by this window or any other program on the same journal.
-QString printedAlreadyQuestion(const JournalRecord &printed)
-{
-    const QDateTime at = printed.printedUtc.toLocalTime();
-    const QString when = at.date() == QDate::currentDate() ? at.toString(QStringLiteral("HH:mm"))
-                                                           : at.toString(QStringLiteral("M月d日 HH:mm"));
-    const QString job = printed.jobId > 0 ? QStringLiteral("作业 %1，").arg(printed.jobId) : QString();
-    return QStringLiteral("这张支票已于 %1 打印（%2打印机 %3），确定要再打印一张吗？")
-        .arg(when, job, printed.printerName);
-}
-
-// The same cheque again prints only when the user says so (否 by default): one the journal holds
-// from the last 24 hours, or the last job this window's spooler accepted (when the journal could
-// not record it).
-bool confirmRepeatPrint(Frminput &window, const ChequeSnapshot &cheque, const QStringList &key)
-{
-    if (OpenWindowJournal(window, false)) {
-        const std::optional<qint64> fen = cheque.amount.fen();
-        const std::optional<JournalRecord> printed =
-            fen ? WindowJournal(window).recentPrint(window.layoutStore().bankIndex(), cheque.payee, *fen,
-                                                    cheque.dateFigures,
-                                                    QDateTime::currentDateTimeUtc().addSecs(-24 * 60 * 60))
-                : std::nullopt;
-        if (printed)
-            return window.prompter().askYesNo(printedAlreadyQuestion(*printed),
-                                              QString::fromUtf16(PrintMessageTitle), false);
-    }
-    const PrintOnce &once = PrintOnce::of(window);
-    if (once.lastKey.isEmpty() || once.lastKey != key)
-        return true;
-    return window.prompter().askYesNo(
-        QStringLiteral("这张支票刚刚已打印（作业 %1），确定要再打印一张吗？").arg(once.lastJob),
-        QString::fromUtf16(PrintMessageTitle), false);
-}
-
 void printAndFocus(Frminput &window)
 {
-    PrintOnce &once = PrintOnce::of(window);
-    if (once.busy)
-        return;
-    once.busy = true;
-    withPrintButtonsLocked(window, [&window, &once] {
-        const ChequeSnapshot cheque = TakeChequeSnapshot(window);
-        if (refuseWithoutLayout(window, cheque) || RefuseIssueDateForPrinting(window))
-            return;
-        const QStringList key = PrintOnce::chequeKey(window, cheque);
-        if (!confirmRepeatPrint(window, cheque, key) || !ConfirmRecordOrPrintWithout(window))
-            return;
-        int job = 0;
-        const PrintOutcome outcome = PrintCheque(cheque, window.printerService(), window.prompter(), &job);
-        if (outcome == PrintOutcome::Printed) {
-            once.lastKey = key;
-            once.lastJob = job;
-            const qint64 record =
-                RecordPrintedCheque(window, cheque, window.printerService().currentPrinterName(), job);
-            watchJob(window, job, record);
-        }
-        if (FocusAmountBox(outcome))
-            window.amountBox()->setFocus(Qt::OtherFocusReason);
-    });
-    once.busy = false;
+    window.printController().print();
+}
+
+// What makes two prints the same cheque: bank, type, date, payee, amount and purpose.
+QStringList chequeKey(Frminput &window, const ChequeSnapshot &cheque)
+{
+    const LayoutStore &store = window.layoutStore();
+    return {QString::number(store.bankIndex()),
+            QString::number(store.chequeType()),
+            cheque.dateFigures[0],
+            cheque.dateFigures[1],
+            cheque.dateFigures[2],
+            cheque.payee,
+            cheque.amount.text(),
+            cheque.purpose};
 }
 
 // The one selected entry of the printer list; nullptr unless exactly one is selected.
@@ -277,6 +174,120 @@ bool printerAskedFor(Frminput &window, PreviewAnswer answer)
 
 } // namespace
 
+PrintController::PrintController(Frminput &window, PrinterService &printers, Prompter &prompter,
+                                 const Clock &clock, JournalController &journal)
+    : m_window(window), m_printers(printers), m_prompter(prompter), m_clock(clock), m_journal(journal),
+      m_status(window.label(ControlName::PrintStatusLabel))
+{
+}
+
+PrintController::~PrintController() = default;
+
+void PrintController::watchJob(int job, qint64 record)
+{
+    if (job <= 0)
+        return;
+    const QString printer = m_printers.currentPrinterName();
+    new JobWatch(
+        m_printers, printer, job,
+        [this, record](const JobReport &report) {
+            m_status->setText(report.status);
+            m_journal.jobReported(record, report);
+            if (!report.failure.isEmpty())
+                m_prompter.showMessage(report.failure, QString::fromUtf16(PrintMessageTitle),
+                                       MessageIcon::Warning);
+        },
+        this);
+}
+
+QString PrintController::printedAlreadyQuestion(const JournalRecord &printed) const
+{
+    const QDateTime at = printed.printedUtc.toLocalTime();
+    const QString when = at.date() == m_clock.today() ? at.toString(QStringLiteral("HH:mm"))
+                                                      : at.toString(QStringLiteral("M月d日 HH:mm"));
+    const QString job = printed.jobId > 0 ? QStringLiteral("作业 %1，").arg(printed.jobId) : QString();
+    return QStringLiteral("这张支票已于 %1 打印（%2打印机 %3），确定要再打印一张吗？")
+        .arg(when, job, printed.printerName);
+}
+
+// The same cheque again prints only when the user says so (否 by default): one the journal holds
+// from the last 24 hours, or the last job this window's spooler accepted (when the journal could
+// not record it).
+bool PrintController::confirmRepeatPrint(const ChequeSnapshot &cheque, const QStringList &key)
+{
+    if (m_journal.openJournal(false)) {
+        const std::optional<qint64> fen = cheque.amount.fen();
+        const std::optional<JournalRecord> printed =
+            fen ? m_journal.journal().recentPrint(m_window.layoutStore().bankIndex(), cheque.payee, *fen,
+                                                  cheque.dateFigures, m_clock.nowUtc().addSecs(-24 * 60 * 60))
+                : std::nullopt;
+        if (printed)
+            return m_prompter.askYesNo(printedAlreadyQuestion(*printed),
+                                       QString::fromUtf16(PrintMessageTitle), false);
+    }
+    if (m_lastKey.isEmpty() || m_lastKey != key)
+        return true;
+    // The journal that can read the last cheque's record has answered above (a job that failed is
+    // no reason to ask); one that cannot now (a server that stopped answering) leaves the window's
+    // own memory to ask.
+    if (m_lastRecord > 0 && m_journal.journal().record(m_lastRecord))
+        return true;
+    return m_prompter.askYesNo(
+        QStringLiteral("这张支票刚刚已打印（作业 %1），确定要再打印一张吗？").arg(m_lastJob),
+        QString::fromUtf16(PrintMessageTitle), false);
+}
+
+void PrintController::print()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    withPrintButtonsLocked(m_window, [this] {
+        const ChequeSnapshot cheque = TakeChequeSnapshot(m_window);
+        if (refuseWithoutLayout(m_window, cheque) || RefuseIssueDateForPrinting(m_window))
+            return;
+        const QStringList key = chequeKey(m_window, cheque);
+        // A reprint was asked about when it was chosen; the original's record is its link.
+        const qint64 reprintOf = m_journal.pendingReprint();
+        if ((reprintOf == 0 && !confirmRepeatPrint(cheque, key)) || !m_journal.confirmRecordOrPrintWithout())
+            return;
+        // The amount guards speak before anything is recorded: a cheque they stop never goes out.
+        const bool guarded = AmountIsPrintable(cheque) && AmountConsistencyProblem(cheque).isEmpty();
+        std::optional<qint64> record = 0;
+        if (guarded) {
+            const std::optional<QString> number =
+                m_journal.askChequeNumber(cheque.drawerAccount, m_window.layoutStore().chequeType());
+            if (!number)
+                return;
+            record = m_journal.beginRecord(cheque, m_printers.currentPrinterName(), *number, reprintOf);
+            if (!record)
+                return;
+        }
+        int job = 0;
+        const PrintOutcome outcome = PrintCheque(cheque, m_printers, m_prompter, &job);
+        if (outcome == PrintOutcome::Printed) {
+            // The window itself remembers the cheque; with a record, the journal knows how its
+            // job ended and speaks first.
+            m_lastKey = key;
+            m_lastJob = job;
+            m_lastRecord = *record;
+            m_journal.jobAccepted(*record, job);
+            if (job > 0)
+                watchJob(job, *record);
+            else
+                m_journal.jobReported(
+                    *record, {m_status->text(), {}, true, SpoolerJobState{SpoolerJobState::Completed, {}}});
+        } else if (*record > 0) {
+            m_journal.jobNotSent(*record, QStringLiteral("没有交给打印系统"));
+        }
+        if (guarded)
+            m_journal.reprintDone();
+        if (FocusAmountBox(outcome))
+            m_window.amountBox()->setFocus(Qt::OtherFocusReason);
+    });
+    m_busy = false;
+}
+
 ChequeSnapshot TakeChequeSnapshot(const Frminput &window)
 {
     ChequeSnapshot cheque;
@@ -348,7 +359,7 @@ CalibrationHeading CalibrationHeadingOf(Frminput &window)
 {
     const LayoutStore &store = window.layoutStore();
     return {BankNames().value(store.bankIndex()), ChequeTypeNames().value(store.chequeType()),
-            QDate::currentDate()};
+            window.clock().today()};
 }
 
 void ShowCalibrationSheetFromWindow(Frminput &window)
@@ -364,7 +375,7 @@ void ShowCalibrationSheetFromWindow(Frminput &window)
     // A sheet is plain paper, not a cheque: no journal record, no question before a second one.
     int job = 0;
     if (PrintCalibrationSheet(cheque, heading, printers, window.prompter(), &job))
-        watchJob(window, job, 0);
+        window.printController().watchJob(job, 0);
 }
 
 void AttachPrintCommands(Frminput &window)

@@ -7,10 +7,57 @@
 
 #include "printing/CalibrationSheet.h"
 
+#include <QObject>
+#include <QStringList>
+
+class QLabel;
+
 namespace vozaroz {
 
+class Clock;
 class Frminput;
+class JournalController;
+class PrinterService;
+class Prompter;
 struct ChequeSnapshot;
+
+// The print path of the window: one click, one cheque (the print buttons locked while a print is
+// prepared and handed on), the question before the same cheque again, the cheque number, the
+// record written before the job is sent, the job followed on the status line Labprintstatus until
+// it ends, and how it ended written into its record.
+class PrintController final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PrintController)
+
+public:
+    PrintController(Frminput &window, PrinterService &printers, Prompter &prompter, const Clock &clock,
+                    JournalController &journal);
+    ~PrintController() override;
+
+    // Prints the cheque the window holds on the current printer, with every guard and question;
+    // the focus goes to the amount box when the amount stopped it. A second click while a print is
+    // prepared does nothing.
+    void print();
+    // Follows job `job` on the current printer: its state on the status line, a failure told to
+    // the user, and how it ended in record `record` (0: none, a calibration sheet).
+    void watchJob(int job, qint64 record);
+
+private:
+    bool confirmRepeatPrint(const ChequeSnapshot &cheque, const QStringList &key);
+    QString printedAlreadyQuestion(const struct JournalRecord &printed) const;
+
+    Frminput &m_window;
+    PrinterService &m_printers;
+    Prompter &m_prompter;
+    const Clock &m_clock;
+    JournalController &m_journal;
+    QLabel *m_status;
+    bool m_busy = false;
+    QStringList m_lastKey; // the last cheque the spooler accepted; empty if none
+    int m_lastJob = 0;
+    qint64 m_lastRecord = 0; // its record; 0 when it has none
+};
 
 // The cheque as the window's controls hold it now: the entry boxes, the drawing's labels
 // (capital date, capital amount, digit cells), the grid cells Txtset1..12 (1..5) and the offsets.

@@ -468,8 +468,9 @@ std::optional<SpoolerJobState> QtPrinterService::jobState(const QString &printer
     switch (state) {
     case IPP_JSTATE_COMPLETED:
         return SpoolerJobState{SpoolerJobState::Completed, {}};
-    case IPP_JSTATE_ABORTED:
     case IPP_JSTATE_CANCELED:
+        return SpoolerJobState{SpoolerJobState::Cancelled, jobReason};
+    case IPP_JSTATE_ABORTED:
     case IPP_JSTATE_STOPPED:
         return SpoolerJobState{SpoolerJobState::Failed, jobReason};
     case IPP_JSTATE_HELD:

@@ -50,6 +50,13 @@ bool AppendFiveCheques(JournalStore &journal)
     return journal.voidRecord(3, QStringLiteral("打错"), nullptr);
 }
 
+JournalFilter PayeeFilter(const QString &payee)
+{
+    JournalFilter filter;
+    filter.payee = payee;
+    return filter;
+}
+
 QString PragmaOf(const QString &path, const QString &name)
 {
     const QString connection = QStringLiteral("pragma-probe");

@@ -17,6 +17,9 @@ JournalRecord SampleRecord(const QString &payee, qint64 amountFen, const QString
 // 4 丙甲 1000.00 at 12-03, 5 乙公司 0.01 at 12-31 (all 2026).
 bool AppendFiveCheques(JournalStore &journal);
 
+// The filter that takes the records whose payee contains `payee`.
+JournalFilter PayeeFilter(const QString &payee);
+
 // One PRAGMA of a database file (e.g. "integrity_check"), read through a connection of its own.
 QString PragmaOf(const QString &path, const QString &name);
 

@@ -2,6 +2,7 @@
 
 #include "config/ProfileFile.h"
 #include "support/FakePrinterService.h"
+#include "support/FixedClock.h"
 #include "support/ScriptedPreviewer.h"
 #include "support/ScriptedPrompter.h"
 #include "window/Frminput.h"
@@ -22,7 +23,8 @@ struct WindowHarness
     ScriptedPreviewer previewer;
     FakePrinterService printers;
     QStringList opened;
-    QDate today = QDate(2026, 12, 5);
+    QDate today = QDate(2026, 12, 5); // the clock's day at start()
+    FixedClock clock;
     std::unique_ptr<Frminput> window;
 
     WindowHarness()
@@ -35,7 +37,8 @@ struct WindowHarness
     Frminput &start()
     {
         FrminputOptions options(dir.path());
-        options.today = [this] { return today; };
+        clock.day = today;
+        options.clock = &clock;
         options.openFile = [this](const QString &path) { opened.append(path); };
         options.previewer = &previewer;
         window = std::make_unique<Frminput>(prompter, printers, options);
