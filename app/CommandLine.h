@@ -28,7 +28,7 @@ struct CommandLine
     bool createFolder = false;
     std::optional<QByteArray> folder;
     QString journal; // --journal postgresql://user@host:port/dbname; "" → the settings file says
-    QString error; // not empty: the command line is wrong, and why (one line)
+    QString error;   // not empty: the command line is wrong, and why (one line)
 };
 
 CommandLine ReadCommandLine(int argc, const char *const argv[]);

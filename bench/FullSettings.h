@@ -16,12 +16,14 @@ inline bool WriteFullSettingsFile(const QString &path)
     QList<IniWrite> writes;
     for (int b = 0; b < BankCount(); ++b) {
         for (int t = 0; t < ChequeTypeCount; ++t) {
-            writes.append({OffsetSection(b, t), QStringLiteral("right"), EncodeValue(QString::number(b - 8))});
+            writes.append(
+                {OffsetSection(b, t), QStringLiteral("right"), EncodeValue(QString::number(b - 8))});
             writes.append({OffsetSection(b, t), QStringLiteral("down"), EncodeValue(QString::number(t - 1))});
             for (int r = 1; r <= FieldCount; ++r) {
                 for (int k = 1; k <= ParamCount; ++k) {
-                    const QString value = (r == 2 && k == 3) ? QStringLiteral("中国建设银行北京市朝阳区分行营业部")
-                                                             : QString::number(10 * r + k + b);
+                    const QString value = (r == 2 && k == 3)
+                                              ? QStringLiteral("中国建设银行北京市朝阳区分行营业部")
+                                              : QString::number(10 * r + k + b);
                     writes.append({RowSection(b, t, r), QStringLiteral("P%1").arg(k), EncodeValue(value)});
                 }
             }
@@ -38,7 +40,6 @@ inline bool WriteFullSettingsFile(const QString &path)
         return false;
     }
     return true;
-
 }
 
 class SilentPrompter final : public Prompter

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 
-
 int main(int argc, char *argv[])
 {
     using namespace vozaroz;

@@ -53,9 +53,10 @@ int main(int argc, char *argv[])
     }
     const double plainMedian = median(plain);
     const double guardedMedian = median(guarded);
-    std::printf("print_cheque_pdf: median %.2f ms over %zu runs after the first (target <= 50 ms)\n", plainMedian,
-                plain.size());
-    std::printf("print_cheque_pdf with the fits guard: median %.2f ms, the guard adds %.3f ms (target < 1 ms)\n",
-                guardedMedian, guardedMedian - plainMedian);
+    std::printf("print_cheque_pdf: median %.2f ms over %zu runs after the first (target <= 50 ms)\n",
+                plainMedian, plain.size());
+    std::printf(
+        "print_cheque_pdf with the fits guard: median %.2f ms, the guard adds %.3f ms (target < 1 ms)\n",
+        guardedMedian, guardedMedian - plainMedian);
     return 0;
 }

@@ -5,9 +5,9 @@
 // counted, not shown.
 
 #include "StartupProbe.h"
+#include "config/ProgramFolder.h"
 #include "config/Prompter.h"
 #include "printing/qt/QtPrinterService.h"
-#include "config/ProgramFolder.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -29,7 +29,10 @@ public:
         ++count;
         return defaultYes;
     }
-    vozaroz::SaveAnswer askToSave(const QString &, const QString &) override { return vozaroz::SaveAnswer::Cancel; }
+    vozaroz::SaveAnswer askToSave(const QString &, const QString &) override
+    {
+        return vozaroz::SaveAnswer::Cancel;
+    }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString openFileName(const QString &, const QString &) override { return {}; }
     int count = 0;
@@ -62,7 +65,8 @@ int main(int argc, char *argv[])
                                             : systemPrinters.emplace();
     const bool folderGiven = args.size() > 1 && !args[1].startsWith(QStringLiteral("--"));
     const vozaroz::FrminputOptions options(
-        folderGiven ? args[1] : vozaroz::ChooseProgramFolder(vozaroz::RunningProgramInputs(std::nullopt)).path);
+        folderGiven ? args[1]
+                    : vozaroz::ChooseProgramFolder(vozaroz::RunningProgramInputs(std::nullopt)).path);
     const auto window = vozaroz::OpenMainWindow(prompter, printers, options);
     vozaroz::bench::QuitWhenShown(window.get());
     const int status = app.exec();

@@ -24,8 +24,7 @@ namespace vozaroz {
 // In the standard form an amount of one yuan or more whose 角 is 0 and whose 分 is not writes
 // "零" after its "元" (16409.02 → 壹万陆仟肆佰零玖元零贰分); every other amount reads the same in
 // both forms.
-QString AmountToCapital(const QString &amount, bool withPrefix,
-                        CapitalForm form = CapitalForm::Customary);
+QString AmountToCapital(const QString &amount, bool withPrefix, CapitalForm form = CapitalForm::Customary);
 QString AmountToCapital(double amount, bool withPrefix, CapitalForm form = CapitalForm::Customary);
 
 // The capital text of 0 ≤ x ≤ 999999999.99 with at most two decimals, "整" appended when x is

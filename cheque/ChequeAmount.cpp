@@ -12,11 +12,10 @@ AmountReading ReadAmount(const QString &boxText)
     const QString text = FoldFullWidth(boxText).trimmed();
     if (text.isEmpty())
         return {};
-    static const QRegularExpression amount(QStringLiteral(
-        "^(?:¥|￥|RMB)? *"
-        "(?<integer>[0-9]{1,3}(?:[,，][0-9]{3})+|[0-9]+)?"
-        "(?:[.。](?<decimals>[0-9]{0,2}))?"
-        " *元?$"));
+    static const QRegularExpression amount(QStringLiteral("^(?:¥|￥|RMB)? *"
+                                                          "(?<integer>[0-9]{1,3}(?:[,，][0-9]{3})+|[0-9]+)?"
+                                                          "(?:[.。](?<decimals>[0-9]{0,2}))?"
+                                                          " *元?$"));
     const QRegularExpressionMatch match = amount.match(text);
     const QString integer = match.captured(u"integer");
     const QString decimals = match.captured(u"decimals");

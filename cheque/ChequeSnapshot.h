@@ -19,21 +19,21 @@ namespace vozaroz {
 // nothing else.
 struct ChequeSnapshot
 {
-    ChequeAmount amount;                        // Text3(0), read once
-    std::array<QString, 3> dateFigures;         // Text1(0..2): year, month, day
-    QString capitalYear;                        // Labyear
-    QString capitalMonth;                       // Labmonth
-    QString capitalDay;                         // Labday
-    QString payerBank;                          // Text2(0)
-    QString payee;                              // Text2(1)
-    QString drawerAccount;                      // Text2(2)
-    QString capitalAmount;                      // Labdxje
-    DigitCells digits;                          // Labsmallnum2(0..10), place 0 = 分
-    QString purpose;                            // Text4(0)
+    ChequeAmount amount;                // Text3(0), read once
+    std::array<QString, 3> dateFigures; // Text1(0..2): year, month, day
+    QString capitalYear;                // Labyear
+    QString capitalMonth;               // Labmonth
+    QString capitalDay;                 // Labday
+    QString payerBank;                  // Text2(0)
+    QString payee;                      // Text2(1)
+    QString drawerAccount;              // Text2(2)
+    QString capitalAmount;              // Labdxje
+    DigitCells digits;                  // Labsmallnum2(0..10), place 0 = 分
+    QString purpose;                    // Text4(0)
     // Txtset1..Txtset12, cells 1..5: grid[row - 1][k - 1] is Pk of row `row`.
     std::array<std::array<QString, ParamCount>, FieldCount> grid;
-    QString offsetRight; // Txtright
-    QString offsetDown;  // Txtdown
+    QString offsetRight;                              // Txtright
+    QString offsetDown;                               // Txtdown
     CapitalForm capitalForm = CapitalForm::Customary; // the capital forms in force (规范大写)
 
     // Pk (k = 1..5) of a row.

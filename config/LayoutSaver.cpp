@@ -11,7 +11,8 @@ bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValue
     QList<IniWrite> writes;
     writes.reserve(2 + FieldCount * ParamCount);
     // Encodes one value; a value that cannot be stored refuses the whole save, naming the field.
-    const auto add = [&](const QString &section, const QString &key, const QString &text, const QString &field) {
+    const auto add = [&](const QString &section, const QString &key, const QString &text,
+                         const QString &field) {
         QString why;
         auto stored = EncodeValue(text, &why);
         if (!stored && !why.isEmpty()) {
@@ -24,7 +25,8 @@ bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValue
     };
 
     // An offset that the loader could not read back would make the whole layout unloadable.
-    for (const auto &[text, field] : {std::pair{values.right, QStringLiteral("右移")}, std::pair{values.down, QStringLiteral("下移")}}) {
+    for (const auto &[text, field] :
+         {std::pair{values.right, QStringLiteral("右移")}, std::pair{values.down, QStringLiteral("下移")}}) {
         if (!RoundToInt16(NumericValue(text))) {
             if (error)
                 *error = QStringLiteral("%1的值超出 -32768 到 32767 的范围，未保存任何参数。").arg(field);
@@ -38,10 +40,8 @@ bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValue
     for (int r = 1; r <= FieldCount; ++r) {
         const QString section = RowSection(bank, type, r);
         for (int k = 1; k <= ParamCount; ++k) {
-            const QString field = QStringLiteral("第%1行“%2”第%3格")
-                                      .arg(r)
-                                      .arg(RowName(static_cast<PrintField>(r - 1)))
-                                      .arg(k);
+            const QString field =
+                QStringLiteral("第%1行“%2”第%3格").arg(r).arg(RowName(static_cast<PrintField>(r - 1))).arg(k);
             if (!add(section, RowParamKey(k), values.cells[r - 1][k - 1], field))
                 return false;
         }
@@ -67,6 +67,9 @@ std::optional<QString> WholeOffsetText(const QString &text)
     return QString::number(*whole);
 }
 
-QString NudgedOffset(const QString &text, double delta) { return DecimalText(NumericValue(text) + delta); }
+QString NudgedOffset(const QString &text, double delta)
+{
+    return DecimalText(NumericValue(text) + delta);
+}
 
 } // namespace vozaroz

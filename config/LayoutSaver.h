@@ -20,7 +20,8 @@ struct GridValues
 // Writes the offsets and the 60 cells of bank/type, every value encoded, as one atomic rewrite
 // of the settings file: either all 62 entries are written or none. An empty text removes its
 // key. A text that code page 936 cannot represent, or an offset outside -32768..32767 (which
-// the loader could not read back), refuses the whole save, and *error names the field. Returns false with the reason in *error.
+// the loader could not read back), refuses the whole save, and *error names the field. Returns false with the
+// reason in *error.
 bool SaveLayout(const QString &settingsPath, int bank, int type, const GridValues &values, QString *error);
 
 // Stores bank and type as the start-up default, as plain decimal text ("Bank", "Chaquetype").

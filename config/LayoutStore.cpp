@@ -57,7 +57,10 @@ LayoutStore::LayoutStore(QString programFolder, Prompter &prompter)
 {
 }
 
-QString LayoutStore::settingsPath() const { return SettingsFilePath(m_folder); }
+QString LayoutStore::settingsPath() const
+{
+    return SettingsFilePath(m_folder);
+}
 
 void LayoutStore::select(int bank, int type)
 {
@@ -72,9 +75,9 @@ bool LayoutStore::maySaveLayout(int bank, int type, QString *why) const
     if (bank == m_loadedBank && type == m_loadedType)
         return true;
     if (why) {
-        *why = m_loadFailure.isEmpty()
-                   ? QStringLiteral("%1的%2的参数尚未读取").arg(BankNames().value(bank), ChequeTypeNames().value(type))
-                   : m_loadFailure;
+        *why = m_loadFailure.isEmpty() ? QStringLiteral("%1的%2的参数尚未读取")
+                                             .arg(BankNames().value(bank), ChequeTypeNames().value(type))
+                                       : m_loadFailure;
     }
     return false;
 }
@@ -142,7 +145,10 @@ bool LayoutStore::readLayout(const QString &path)
             }
             if (*target < 0 || *target >= count) {
                 m_prompter.showMessage(QStringLiteral("描述:启动默认%1 %2 不在 0 到 %3 之间，改用 %4")
-                                           .arg(what).arg(*target).arg(count - 1).arg(first),
+                                           .arg(what)
+                                           .arg(*target)
+                                           .arg(count - 1)
+                                           .arg(first),
                                        QStringLiteral("系统配置文件有错误"), MessageIcon::Critical);
                 *target = 0;
             }

@@ -22,7 +22,10 @@ namespace vozaroz {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 QByteArray trimBlanks(QByteArrayView v)
 {
@@ -288,7 +291,9 @@ bool takeOver(int fd, const struct stat &old, const QByteArray &acl)
 {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
         return false;
-    struct stat now {};
+    struct stat now
+    {
+    };
     if (::fstat(fd, &now) != 0 || now.st_uid != old.st_uid || now.st_gid != old.st_gid)
         return false;
     if (::fchmod(fd, old.st_mode & 07777) != 0)
@@ -306,8 +311,8 @@ bool writeInPlace(const QString &path, const struct stat &old, const QByteArray 
     const QString copy = path + QStringLiteral(".bak");
     if (ReplaceFileContent(copy, data, {}, error) != Replaced::Done)
         return false;
-    qInfo("settings file %s written in place (%s); a copy is in %s while it is written", qPrintable(path), why,
-          qPrintable(copy));
+    qInfo("settings file %s written in place (%s); a copy is in %s while it is written", qPrintable(path),
+          why, qPrintable(copy));
     const auto failed = [&](const QString &reason) {
         return fail(error, QStringLiteral("无法写入 %1：%2（完整的新内容在 %3）")
                                .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(copy)));
@@ -316,7 +321,9 @@ bool writeInPlace(const QString &path, const struct stat &old, const QByteArray 
     const FileHandle out = OpenPlainFile(path, O_RDWR, &reason);
     if (!out.isOpen())
         return failed(reason);
-    struct stat now {};
+    struct stat now
+    {
+    };
     if (::fstat(out.fd(), &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino)
         return failed(QStringLiteral("文件在写入时被替换"));
     if (!WriteAll(out.fd(), data) || ::ftruncate(out.fd(), data.size()) != 0 || ::fsync(out.fd()) != 0)
@@ -330,7 +337,9 @@ bool writeInPlace(const QString &path, const struct stat &old, const QByteArray 
 bool replaceFile(const QString &path, const QByteArray &data, QString *error)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat old {};
+    struct stat old
+    {
+    };
     if (::lstat(native.constData(), &old) != 0)
         return ReplaceFileContent(path, data, {}, error) == Replaced::Done;
     if (!S_ISREG(old.st_mode))
@@ -470,7 +479,8 @@ bool WriteIniValue(const QString &path, const QString &section, const QString &k
 
 bool WriteIniValues(const QString &path, const QList<IniWrite> &writes, QString *error)
 {
-    return UpdateIniValues(path, [&writes](const QByteArray &) { return writes; }, error);
+    return UpdateIniValues(
+        path, [&writes](const QByteArray &) { return writes; }, error);
 }
 
 bool UpdateIniValues(const QString &path, const IniChange &change, QString *error)

@@ -113,8 +113,8 @@ ProgramFolder ChooseProgramFolder(const FolderInputs &inputs)
         if (const QString path = ReachFolder(bytes); !path.isEmpty()) {
             if (HoldsSettingsFile(path))
                 return {path, ShownFolderName(bytes), FolderReason::ExecutableHasSettings, {}};
-            const bool installed = !inputs.installMarker.isEmpty()
-                                   && QFileInfo::exists(path + u'/' + inputs.installMarker);
+            const bool installed =
+                !inputs.installMarker.isEmpty() && QFileInfo::exists(path + u'/' + inputs.installMarker);
             if (!installed && ::access(bytes.constData(), W_OK) == 0)
                 return {path, ShownFolderName(bytes), FolderReason::ExecutableWritable, {}};
         } else if (::access(bytes.constData(), F_OK) == 0) {

@@ -23,10 +23,10 @@ enum class FolderReason
 
 struct ProgramFolder
 {
-    QString path;         // reaches the folder; may be /proc/<pid>/fd/<n>
-    QString shownName;    // the folder's name for messages
+    QString path;      // reaches the folder; may be /proc/<pid>/fd/<n>
+    QString shownName; // the folder's name for messages
     FolderReason reason = FolderReason::ConfigFolder;
-    QString problem;      // not empty: the folder first chosen could not be used, and why; shown at start
+    QString problem; // not empty: the folder first chosen could not be used, and why; shown at start
 };
 
 struct FolderInputs

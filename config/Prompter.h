@@ -4,10 +4,21 @@
 
 namespace vozaroz {
 
-enum class MessageIcon { None, Information, Warning, Critical };
+enum class MessageIcon
+{
+    None,
+    Information,
+    Warning,
+    Critical
+};
 
 // The answers of a question whether to save: 保存, 不保存, 取消 (closing the box is 取消).
-enum class SaveAnswer { Save, Discard, Cancel };
+enum class SaveAnswer
+{
+    Save,
+    Discard,
+    Cancel
+};
 
 // Every message box and input box of the program goes through a Prompter, so that tests can
 // script the answers instead of waiting on a modal dialog.

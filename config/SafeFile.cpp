@@ -101,7 +101,9 @@ void FileHandle::close()
 
 NameKind KindOfName(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(native(path).constData(), &st) != 0)
         return errno == ENOENT ? NameKind::Missing : NameKind::Other;
     return kindOf(st.st_mode);
@@ -165,7 +167,9 @@ FileHandle OpenPlainFile(const QString &path, int flags, QString *error, bool *m
             *error = why == ELOOP ? NotAPlainFileReason(NameKind::Link) : systemReason(why);
         return {};
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) {
         if (error)
             *error = NotAPlainFileReason(kindOf(st.st_mode));
@@ -188,7 +192,9 @@ ReadOutcome ReadPlainFile(const QString &path, qint64 cap, QByteArray *content, 
             *error = why;
         return ReadOutcome::Refused;
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     ::fstat(file.fd(), &st);
     const auto tooLarge = [&] {
         content->clear();
@@ -230,7 +236,9 @@ ReadOutcome ReadPlainFile(const QString &path, qint64 cap, QByteArray *content, 
 bool IsGroupSharedFolder(const QString &folder)
 {
     const QByteArray name = native(folder);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(name.constData(), &st) != 0)
         return false;
     if (st.st_mode & S_ISGID)
@@ -242,7 +250,9 @@ bool ShareLikeFolder(int fd, const QString &folder)
 {
     if (!IsGroupSharedFolder(folder))
         return true;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0)
         return false;
     const mode_t wanted = (st.st_mode & 07777) | S_IRGRP | S_IWGRP;
@@ -257,7 +267,9 @@ bool ShareOwnFileLikeFolder(const QString &path)
         return true;
     // A path descriptor: closing it leaves the file's record locks alone.
     const FileHandle file(::open(native(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!file.isOpen() || ::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
         return false;
     const mode_t wanted = (st.st_mode & 07777) | S_IRGRP | S_IWGRP;
@@ -415,7 +427,9 @@ FileLock::Outcome FileLock::tryLock(int waitMs, QString *error)
                 return refuse(systemReason(why));
             return refuse(why == ELOOP ? NotAPlainFileReason(NameKind::Link) : systemReason(why));
         }
-        struct stat held {};
+        struct stat held
+        {
+        };
         if (::fstat(file.fd(), &held) != 0 || !S_ISREG(held.st_mode))
             return refuse(NotAPlainFileReason(kindOf(held.st_mode)));
         if (kind == NameKind::Missing)
@@ -423,7 +437,9 @@ FileLock::Outcome FileLock::tryLock(int waitMs, QString *error)
         if (::flock(file.fd(), LOCK_EX | LOCK_NB) == 0) {
             // The holder before may have removed the file between its opening and the lock: the
             // lock counts only on the file that still has the name.
-            struct stat named {};
+            struct stat named
+            {
+            };
             if (::lstat(name.constData(), &named) == 0 && named.st_dev == held.st_dev &&
                 named.st_ino == held.st_ino) {
                 m_handle = std::move(file);

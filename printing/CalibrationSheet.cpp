@@ -14,7 +14,7 @@ namespace vozaroz {
 
 namespace {
 
-constexpr double CaptionSize = 5;  // points
+constexpr double CaptionSize = 5; // points
 constexpr double RulerNumberSize = 5;
 constexpr double HeadingSize = 7;
 constexpr double MillimetresPerPoint = 25.4 / 72;
@@ -172,8 +172,8 @@ QPointF captionPlace(QPointF anchor, const QSizeF &size, const QList<QRectF> &ob
 ChequeSnapshot CalibrationCheque(const ChequeSnapshot &cheque)
 {
     ChequeSnapshot sample = cheque;
-    const bool noAmount = std::all_of(cheque.digits.begin(), cheque.digits.end(),
-                                      [](const QString &d) { return d.isEmpty(); });
+    const bool noAmount =
+        std::all_of(cheque.digits.begin(), cheque.digits.end(), [](const QString &d) { return d.isEmpty(); });
     if (noAmount || cheque.capitalAmount.isEmpty()) {
         sample.amount = ChequeAmount(QStringLiteral("1234.50"));
         sample.capitalAmount = QStringLiteral("壹仟贰佰叁拾肆元伍角");
@@ -196,7 +196,8 @@ ChequeSnapshot CalibrationCheque(const ChequeSnapshot &cheque)
     return sample;
 }
 
-bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque, const CalibrationHeading &heading)
+bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque,
+                            const CalibrationHeading &heading)
 {
     surface.setScaleMode(ScaleModeMillimetres);
     surface.setFontName(SongFontName.toString());

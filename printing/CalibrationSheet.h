@@ -30,7 +30,8 @@ ChequeSnapshot CalibrationCheque(const ChequeSnapshot &cheque);
 // its anchor with the offsets applied, the text in its print size and, once per row, the row's
 // name (RowName) in a small face; then a line with bank, cheque type, the two offsets and the
 // date. Ends the document; returns what EndDoc returned.
-bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque, const CalibrationHeading &heading);
+bool RenderCalibrationSheet(PrintSurface &surface, const ChequeSnapshot &cheque,
+                            const CalibrationHeading &heading);
 
 // Prints the calibration sheet on the current printer of `printers` as a cheque is printed (same
 // paper, same printable-area guard), without the amount guards: the sheet is plain paper. A failure

@@ -2,8 +2,8 @@
 
 #include "capital/CapitalAmount.h"
 
-#include "config/Prompter.h"
 #include "cheque/ChequeAmount.h"
+#include "config/Prompter.h"
 #include "printing/PrintSurface.h"
 #include "printing/PrinterService.h"
 #include "text/NumericText.h"

@@ -13,7 +13,14 @@ namespace {
 // Less than this outside counts as inside: rounding of the device's margins and font metrics.
 constexpr double Tolerance = 0.05;
 
-enum Side { Left, Top, Right, Bottom, SideCount };
+enum Side
+{
+    Left,
+    Top,
+    Right,
+    Bottom,
+    SideCount
+};
 
 using Overflow = std::array<double, SideCount>; // millimetres outside, per side; 0 when inside
 
@@ -52,7 +59,8 @@ QString sidesText(const Overflow &overflow)
     QStringList parts;
     for (int side = 0; side < SideCount; ++side) {
         if (overflow[side] > Tolerance)
-            parts << QStringLiteral("%1 %2 毫米").arg(QString::fromUtf16(sides[side]), millimetres(overflow[side]));
+            parts << QStringLiteral("%1 %2 毫米")
+                         .arg(QString::fromUtf16(sides[side]), millimetres(overflow[side]));
     }
     return QStringLiteral("超出") + parts.join(u'、');
 }
@@ -97,8 +105,9 @@ QString PrintableAreaProblem(const QList<MeasuredText> &texts, const QString &pr
     }
     if (fields.isEmpty())
         return {};
-    return QStringLiteral("打印机 %1 的可打印区域为 %2 × %3 毫米；%4。\n支票没有打印。"
-                          "请换用可打印区域更大的打印机或纸张，或在参数中调整位置或右移、下移偏移量后再打印。")
+    return QStringLiteral(
+               "打印机 %1 的可打印区域为 %2 × %3 毫米；%4。\n支票没有打印。"
+               "请换用可打印区域更大的打印机或纸张，或在参数中调整位置或右移、下移偏移量后再打印。")
         .arg(printer, millimetres(area.width()), millimetres(area.height()), fields.join(u'；'));
 }
 

@@ -16,8 +16,9 @@ QString SpoolerReasonText(const QString &spoolerText)
         {{QStringLiteral("paused"), QStringLiteral("stopped"), QStringLiteral("disabled")}, u"打印机已暂停"},
         {{QStringLiteral("not found"), QStringLiteral("does not exist"), QStringLiteral("no such")},
          u"找不到这台打印机"},
-        {{QStringLiteral("unable to connect"), QStringLiteral("not responding"), QStringLiteral("connection refused"),
-          QStringLiteral("unavailable"), QStringLiteral("bad file descriptor"), QStringLiteral("unable to locate")},
+        {{QStringLiteral("unable to connect"), QStringLiteral("not responding"),
+          QStringLiteral("connection refused"), QStringLiteral("unavailable"),
+          QStringLiteral("bad file descriptor"), QStringLiteral("unable to locate")},
          u"无法连接打印机或打印服务"},
     };
     const QString text = spoolerText.trimmed();

@@ -24,7 +24,8 @@ using namespace vozaroz::test;
 
 namespace {
 
-const CalibrationHeading Heading{QStringLiteral("中国工商银行"), QStringLiteral("现金支票"), QDate(2026, 12, 13)};
+const CalibrationHeading Heading{QStringLiteral("中国工商银行"), QStringLiteral("现金支票"),
+                                 QDate(2026, 12, 13)};
 
 bool near(double a, double b, double tolerance = 1e-9)
 {
@@ -46,9 +47,9 @@ ChequeSnapshot emptyCheque()
 QImage render600(const QString &pdf)
 {
     const QString base = pdf + QStringLiteral(".600");
-    if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"),
-                                                       QStringLiteral("-gray"), QStringLiteral("-singlefile"),
-                                                       pdf, base}) != 0)
+    if (QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                           QStringLiteral("-singlefile"), pdf, base}) != 0)
         return {};
     return QImage(base + QStringLiteral(".pgm"));
 }
@@ -111,8 +112,8 @@ void TestCalibrationSheet::crosshairAtEveryPrintedField_data()
     ChequeSnapshot edited = sampleCheque();
     edited.offsetRight = QStringLiteral("-3.5");
     edited.offsetDown = QStringLiteral("2");
-    edited.cell(PrintField::Payee, 1) = QStringLiteral("120"); // unsaved edits count
-    edited.cell(PrintField::PayerBankName, 5) = QStringLiteral("0");  // not printed: no crosshair
+    edited.cell(PrintField::Payee, 1) = QStringLiteral("120");       // unsaved edits count
+    edited.cell(PrintField::PayerBankName, 5) = QStringLiteral("0"); // not printed: no crosshair
     edited.cell(PrintField::Purpose, 2) = QStringLiteral("4x");      // no place: no crosshair
     QTest::newRow("offsets, edits, a row off, a bad cell") << edited;
 }
@@ -164,8 +165,9 @@ void TestCalibrationSheet::crosshairAtEveryPrintedField()
         QVERIFY2(texts.contains(QString::fromUtf8(caption)), caption);
     // The heading names the pair, the offsets and the date.
     const QString heading = texts.filter(QStringLiteral("校准页")).value(0);
-    for (const QString &part : {Heading.bank, Heading.chequeType, QStringLiteral("右移：") + cheque.offsetRight,
-                                QStringLiteral("下移：") + cheque.offsetDown, QStringLiteral("2026-12-13")})
+    for (const QString &part :
+         {Heading.bank, Heading.chequeType, QStringLiteral("右移：") + cheque.offsetRight,
+          QStringLiteral("下移：") + cheque.offsetDown, QStringLiteral("2026-12-13")})
         QVERIFY2(heading.contains(part), qPrintable(heading));
 }
 
@@ -179,7 +181,8 @@ void TestCalibrationSheet::samplesWhereTheBoxesAreEmpty()
     // The ruler: a tick every millimetre along both edges, longer every 5 and 10, numbers every 10.
     const auto tick = [&sheet](double x1, double y1, double x2, double y2) {
         return std::count_if(sheet.lines.begin(), sheet.lines.end(), [&](const RecordingSurface::Line &l) {
-            return l.ink == LineInk::Dark && near(l.x1, x1) && near(l.y1, y1) && near(l.x2, x2) && near(l.y2, y2);
+            return l.ink == LineInk::Dark && near(l.x1, x1) && near(l.y1, y1) && near(l.x2, x2) &&
+                   near(l.y2, y2);
         });
     };
     QCOMPARE(tick(100, 0, 100, RulerTickTenMm), 1);
@@ -218,12 +221,14 @@ void TestCalibrationSheet::crosshairsOnTheChequeTextsInPdf()
             continue; // digits of one cell run together with their neighbours are not words of their own
         // The vertical arm above the anchor (the caption begins 0.6 mm right of it) and the
         // horizontal arm left of it.
-        const std::optional<double> x =
-            darkCentre(sheet, QRectF(QPointF(word->left - 0.4, word->top - 1.8), QPointF(word->left + 0.4, word->top - 0.6)),
-                       Qt::Horizontal);
-        const std::optional<double> y =
-            darkCentre(sheet, QRectF(QPointF(word->left - 1.8, word->top - 0.3), QPointF(word->left - 0.6, word->top + 0.3)),
-                       Qt::Vertical);
+        const std::optional<double> x = darkCentre(
+            sheet,
+            QRectF(QPointF(word->left - 0.4, word->top - 1.8), QPointF(word->left + 0.4, word->top - 0.6)),
+            Qt::Horizontal);
+        const std::optional<double> y = darkCentre(
+            sheet,
+            QRectF(QPointF(word->left - 1.8, word->top - 0.3), QPointF(word->left - 0.6, word->top + 0.3)),
+            Qt::Vertical);
         QVERIFY2(x && y, qPrintable(f.text));
         QVERIFY2(qAbs(*x - word->left) <= 0.1 && qAbs(*y - word->top) <= 0.1,
                  qPrintable(QStringLiteral("%1: text at (%2, %3), crosshair at (%4, %5)")
@@ -361,8 +366,8 @@ void TestCalibrationSheet::rowsNamedAsTheGridNamesThem_data()
     // with 存根 before it.
     QTest::addColumn<int>("rowNumber");
     QTest::addColumn<QString>("name");
-    const std::array names{"大写日期",   "付款行名称",   "收款人",     "出票人账号", "人民币大写", "人民币小写",
-                           "用途",       "附加信息",     "存根出票日期", "存根收款人", "存根金额",   "存根用途"};
+    const std::array names{"大写日期", "付款行名称", "收款人",       "出票人账号", "人民币大写", "人民币小写",
+                           "用途",     "附加信息",   "存根出票日期", "存根收款人", "存根金额",   "存根用途"};
     for (int r = 0; r < static_cast<int>(names.size()); ++r)
         QTest::newRow(names[static_cast<size_t>(r)]) << r << QString::fromUtf8(names[static_cast<size_t>(r)]);
 }

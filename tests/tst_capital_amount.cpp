@@ -337,7 +337,8 @@ void TestCapitalAmount::standardForm()
     QCOMPARE(AmountToCapital(amount, false), customary);
     QCOMPARE(AmountToCapital(amount, false, CapitalForm::Standard), standard);
     if (!standard.isEmpty())
-        QCOMPARE(AmountToCapital(amount, true, CapitalForm::Standard), QStringLiteral("(人民币大写)") + standard);
+        QCOMPARE(AmountToCapital(amount, true, CapitalForm::Standard),
+                 QStringLiteral("(人民币大写)") + standard);
 }
 
 // clang-format off

@@ -70,11 +70,13 @@ void TestCapitalOption::settingInTheFile()
 
     QVERIFY(WriteCapitalFormSetting(path, CapitalForm::Customary));
     QCOMPARE(ReadCapitalFormSetting(path), CapitalForm::Customary);
-    QCOMPARE(ReadIniValue(path, QStringLiteral("OPTION"), QStringLiteral("StandardCapital")), QStringLiteral("0"));
+    QCOMPARE(ReadIniValue(path, QStringLiteral("OPTION"), QStringLiteral("StandardCapital")),
+             QStringLiteral("0"));
     QVERIFY(ReadFileBytes(path).startsWith(OldSettings));
 
     // A value other than 1 is not the option.
-    QVERIFY(WriteIniValue(path, QStringLiteral("option"), QStringLiteral("standardcapital"), QStringLiteral("yes")));
+    QVERIFY(WriteIniValue(path, QStringLiteral("option"), QStringLiteral("standardcapital"),
+                          QStringLiteral("yes")));
     QCOMPARE(ReadCapitalFormSetting(path), CapitalForm::Customary);
 }
 

@@ -26,8 +26,10 @@ private slots:
 
 void TstChineseTexts::dialogButtonsAreChinese()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // the system's locale plays no part
-    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm")))
+    QLocale::setDefault(
+        QLocale(QLocale::English, QLocale::UnitedStates)); // the system's locale plays no part
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qtbase_zh_CN.qm")))
         QSKIP("qtbase_zh_CN.qm is not installed (package qt6-translations-l10n)");
     LoadQtChineseTexts();
     QMessageBox box;

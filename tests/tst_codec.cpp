@@ -33,13 +33,19 @@ void TestCodec::storedForm_data()
 {
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("12.5") << "12.5" << "8271906484827190039482719094848271900584";
-    QTest::newRow("0") << "0" << "8271901584";
-    QTest::newRow("中国") << "中国" << "52541554745215842494";
-    QTest::newRow("A CR LF B") << "A\r\nB" << "8271909474237271616223720161628271900574";
+    QTest::newRow("12.5") << "12.5"
+                          << "8271906484827190039482719094848271900584";
+    QTest::newRow("0") << "0"
+                       << "8271901584";
+    QTest::newRow("中国") << "中国"
+                          << "52541554745215842494";
+    QTest::newRow("A CR LF B") << "A\r\nB"
+                               << "8271909474237271616223720161628271900574";
     // Characters the old encoder wrote as short pieces get full five-character pieces.
-    QTest::newRow("tab") << "\t" << "8271902415";
-    QTest::newRow("lead byte F7") << "齄" << "5294153415";
+    QTest::newRow("tab") << "\t"
+                         << "8271902415";
+    QTest::newRow("lead byte F7") << "齄"
+                                  << "5294153415";
 }
 
 void TestCodec::storedForm()
@@ -59,7 +65,8 @@ void TestCodec::roundTrip_data()
     QTest::newRow("euro, a single byte above 127") << "€5";
     QTest::newRow("U+F8F5, the single byte FF, before a line end") << QString(QChar(0xF8F5)) + "\nA";
     QTest::newRow("spaces kept") << "  12 ";
-    QTest::newRow("control characters") << QString::fromUtf8("a\x01\x02\x1f\x7f" "b");
+    QTest::newRow("control characters") << QString::fromUtf8("a\x01\x02\x1f\x7f"
+                                                             "b");
     QTest::newRow("30 characters") << QString(30, u'字');
     QTest::newRow("mixed") << "付款:中国农业银行 No.8\r\n第二行";
 }

@@ -1,9 +1,9 @@
 #include "entry/AmountEntry.h"
 #include "entry/DateEntry.h"
 #include "entry/EntryHighlight.h"
-#include "text/FullWidth.h"
 #include "entry/PayeeDictionary.h"
 #include "entry/PurposeEntry.h"
+#include "text/FullWidth.h"
 
 #include <QtTest>
 
@@ -94,11 +94,36 @@ void TestEntryRules::dateInTheFormInForce_data()
     QTest::addColumn<QString>("customaryDay");
     QTest::addColumn<QString>("standardMonth");
     QTest::addColumn<QString>("standardDay");
-    QTest::newRow("10 October") << "10" << "10" << "壹拾" << "壹拾" << "零壹拾" << "零壹拾";
-    QTest::newRow("20 November") << "11" << "20" << "壹拾壹" << "贰拾" << "壹拾壹" << "零贰拾";
-    QTest::newRow("30 December") << "12" << "30" << "壹拾贰" << "叁拾" << "壹拾贰" << "零叁拾";
-    QTest::newRow("9 May, alike") << "5" << "9" << "零伍" << "零玖" << "零伍" << "零玖";
-    QTest::newRow("19 October") << "10" << "19" << "壹拾" << "壹拾玖" << "零壹拾" << "壹拾玖";
+    QTest::newRow("10 October") << "10"
+                                << "10"
+                                << "壹拾"
+                                << "壹拾"
+                                << "零壹拾"
+                                << "零壹拾";
+    QTest::newRow("20 November") << "11"
+                                 << "20"
+                                 << "壹拾壹"
+                                 << "贰拾"
+                                 << "壹拾壹"
+                                 << "零贰拾";
+    QTest::newRow("30 December") << "12"
+                                 << "30"
+                                 << "壹拾贰"
+                                 << "叁拾"
+                                 << "壹拾贰"
+                                 << "零叁拾";
+    QTest::newRow("9 May, alike") << "5"
+                                  << "9"
+                                  << "零伍"
+                                  << "零玖"
+                                  << "零伍"
+                                  << "零玖";
+    QTest::newRow("19 October") << "10"
+                                << "19"
+                                << "壹拾"
+                                << "壹拾玖"
+                                << "零壹拾"
+                                << "壹拾玖";
 }
 
 void TestEntryRules::dateInTheFormInForce()
@@ -112,20 +137,24 @@ void TestEntryRules::dateInTheFormInForce()
     const QString year = QStringLiteral("2026");
     // Leaving the boxes writes the form in force.
     QCOMPARE(*LeaveDateBox(DateBox::Month, year, month, day).capitalMonth, customaryMonth);
-    QCOMPARE(*LeaveDateBox(DateBox::Month, year, month, day, CapitalForm::Standard).capitalMonth, standardMonth);
+    QCOMPARE(*LeaveDateBox(DateBox::Month, year, month, day, CapitalForm::Standard).capitalMonth,
+             standardMonth);
     QCOMPARE(*LeaveDateBox(DateBox::Day, year, month, day).capitalDay, customaryDay);
     QCOMPARE(*LeaveDateBox(DateBox::Day, year, month, day, CapitalForm::Standard).capitalDay, standardDay);
 
     // The date guard accepts the labels of the form in force only.
-    IssueDateShown date{year, month, day, "贰零贰陆", customaryMonth, customaryDay, StubDateText(year, month, day)};
+    IssueDateShown date{
+        year, month, day, "贰零贰陆", customaryMonth, customaryDay, StubDateText(year, month, day)};
     QVERIFY(!CheckIssueDate(date));
     date.form = CapitalForm::Standard;
-    QCOMPARE(CheckIssueDate(date).has_value(), customaryMonth != standardMonth || customaryDay != standardDay);
+    QCOMPARE(CheckIssueDate(date).has_value(),
+             customaryMonth != standardMonth || customaryDay != standardDay);
     date.capitalMonth = standardMonth;
     date.capitalDay = standardDay;
     QVERIFY(!CheckIssueDate(date));
     date.form = CapitalForm::Customary;
-    QCOMPARE(CheckIssueDate(date).has_value(), customaryMonth != standardMonth || customaryDay != standardDay);
+    QCOMPARE(CheckIssueDate(date).has_value(),
+             customaryMonth != standardMonth || customaryDay != standardDay);
 }
 
 // clang-format off
@@ -240,7 +269,8 @@ void TestEntryRules::startupDate()
     QFETCH(bool, standard);
     const StartupDate date = StartupDateFor(today, standard ? CapitalForm::Standard : CapitalForm::Customary);
     QTEST((QStringList{date.yearText, date.monthText, date.dayText}), "boxes");
-    QTEST((QStringList{date.capital.capitalYear, date.capital.capitalMonth, date.capital.capitalDay}), "capitals");
+    QTEST((QStringList{date.capital.capitalYear, date.capital.capitalMonth, date.capital.capitalDay}),
+          "capitals");
     QTEST(date.stubDate, "stubDate");
 }
 
@@ -491,11 +521,16 @@ void TestEntryRules::amountProblems_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << "" << "金额框中没有金额，未打印。请输入大于零的金额。";
-    QTest::newRow("0.00") << "0.00" << "金额框中没有金额，未打印。请输入大于零的金额。";
-    QTest::newRow("text") << "十元" << "金额无效：十元";
-    QTest::newRow("ten integer digits") << "1234567890" << "金额太大：最多九位整数（999999999.99）。";
-    QTest::newRow("printable") << "0.01" << "";
+    QTest::newRow("empty") << ""
+                           << "金额框中没有金额，未打印。请输入大于零的金额。";
+    QTest::newRow("0.00") << "0.00"
+                          << "金额框中没有金额，未打印。请输入大于零的金额。";
+    QTest::newRow("text") << "十元"
+                          << "金额无效：十元";
+    QTest::newRow("ten integer digits") << "1234567890"
+                                        << "金额太大：最多九位整数（999999999.99）。";
+    QTest::newRow("printable") << "0.01"
+                               << "";
 }
 
 void TestEntryRules::amountProblems()

@@ -69,9 +69,12 @@ void TestHostileInput::everyBoxAndCell()
     WindowHarness h;
     QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/e2e-settings.ini"), h.settingsPath()));
     QFile::setPermissions(h.settingsPath(), QFile::ReadOwner | QFile::WriteOwner);
-    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("dicts"), QStringLiteral("person"), QStringLiteral("张三,")));
-    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("defaultload"), QStringLiteral("Bank"), QStringLiteral("8")));
-    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("defaultload"), QStringLiteral("Chaquetype"), QStringLiteral("1")));
+    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("dicts"), QStringLiteral("person"),
+                          QStringLiteral("张三,")));
+    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("defaultload"), QStringLiteral("Bank"),
+                          QStringLiteral("8")));
+    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("defaultload"), QStringLiteral("Chaquetype"),
+                          QStringLiteral("1")));
     QStringList printed;
     h.printers.surfaceFactory = [&printed](const QString &) {
         auto surface = std::make_unique<test::RecordingSurface>();
@@ -178,7 +181,8 @@ void TestHostileInput::everyBoxAndCell()
     h.prompter.messages.clear();
     QTest::keyClick(payee, Qt::Key_Return);
     settle();
-    const QString dictionary = ReadIniValue(h.settingsPath(), QStringLiteral("dicts"), QStringLiteral("person"));
+    const QString dictionary =
+        ReadIniValue(h.settingsPath(), QStringLiteral("dicts"), QStringLiteral("person"));
     QVERIFY(dictionary.startsWith(QStringLiteral("张三,")));
     if (dictionary == QStringLiteral("张三,")) {
         QCOMPARE(test::ReadFileBytes(h.settingsPath()), afterSave);

@@ -83,8 +83,10 @@ void TestHostileStorage::readOnlyFolderWithSettingsFile()
 {
     WindowHarness h;
     QVERIFY(QFile::copy(Fixture, h.settingsPath()));
-    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("defaultload"), QStringLiteral("Bank"), QStringLiteral("8")));
-    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("defaultload"), QStringLiteral("Chaquetype"), QStringLiteral("1")));
+    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("defaultload"), QStringLiteral("Bank"),
+                          QStringLiteral("8")));
+    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("defaultload"), QStringLiteral("Chaquetype"),
+                          QStringLiteral("1")));
     const QByteArray stored = test::ReadFileBytes(h.settingsPath());
     setWritable(h.dir.path(), false);
     Frminput &w = h.start();
@@ -106,8 +108,9 @@ void TestHostileStorage::fullDisk()
     if (::geteuid() != 0)
         QSKIP("mounting a small tmpfs needs root");
     QTemporaryDir mountPoint;
-    if (!run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                       QStringLiteral("size=256k"), QStringLiteral("tmpfs"), mountPoint.path()}))
+    if (!run(QStringLiteral("mount"),
+             {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+              QStringLiteral("size=256k"), QStringLiteral("tmpfs"), mountPoint.path()}))
         QSKIP("cannot mount a tmpfs here, so a full disk cannot be made");
     const auto unmount = qScopeGuard([&] { run(QStringLiteral("umount"), {mountPoint.path()}); });
 
@@ -140,7 +143,8 @@ void TestHostileStorage::fullDisk()
     w.button(ControlName::SaveButton)->click();
     QCOMPARE(prompter.messages.size(), before + 1);
     QCOMPARE(prompter.messages.last().icon, MessageIcon::Critical);
-    QVERIFY2(prompter.messages.last().text.startsWith(QStringLiteral("保存失败：")), qPrintable(prompter.messages.last().text));
+    QVERIFY2(prompter.messages.last().text.startsWith(QStringLiteral("保存失败：")),
+             qPrintable(prompter.messages.last().text));
     QCOMPARE(test::ReadFileBytes(settings), stored);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("chaqueconfig.ini")});
 }
@@ -186,7 +190,7 @@ void TestHostileStorage::unreadableSettingsFile()
 
 void TestHostileStorage::noPrintWithoutLayout_data()
 {
-    QTest::addColumn<bool>("fixture");    // the settings file with bank 8's transfer cheque laid out
+    QTest::addColumn<bool>("fixture"); // the settings file with bank 8's transfer cheque laid out
     QTest::addColumn<int>("bank");
     QTest::addColumn<QString>("typedGrid"); // every position cell set to this, unless null
     QTest::addColumn<QString>("button");
@@ -230,7 +234,8 @@ void TestHostileStorage::noPrintWithoutLayout()
     const QString expected = BankNames()[bank] + QStringLiteral("的转帐支票还没有版式");
     bool told = false;
     for (const auto &m : h.prompter.messages)
-        told |= m.text.startsWith(expected) && m.text.contains(QStringLiteral("“参数”")) && m.text.contains(QStringLiteral("“微调和参数保存”"));
+        told |= m.text.startsWith(expected) && m.text.contains(QStringLiteral("“参数”")) &&
+                m.text.contains(QStringLiteral("“微调和参数保存”"));
     QCOMPARE(told, refused);
     if (refused) {
         QCOMPARE(h.prompter.messages.size(), 1);
@@ -295,7 +300,9 @@ void TestHostileStorage::settingsFileNotAPlainFile()
         content += QByteArray(";").repeated(17 * 1024 * 1024 - content.size());
         QVERIFY(test::WriteFileBytes(path, content));
     }
-    struct stat before {};
+    struct stat before
+    {
+    };
     QVERIFY(::lstat(name.constData(), &before) == 0);
 
     QProcess program;
@@ -317,7 +324,9 @@ void TestHostileStorage::settingsFileNotAPlainFile()
     QVERIFY2(err.contains(QStringLiteral("系统配置文件有错误")) && err.contains(path) && err.contains(told),
              qPrintable(err));
     QCOMPARE(err.count(QStringLiteral("系统配置文件有错误")), 1);
-    struct stat after {};
+    struct stat after
+    {
+    };
     QVERIFY(::lstat(name.constData(), &after) == 0);
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(after.st_size, before.st_size);

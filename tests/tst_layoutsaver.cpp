@@ -32,8 +32,9 @@ GridValues sampleGrid()
 QStringList sectionsOf(const QByteArray &file)
 {
     QStringList names;
-    const auto it = QRegularExpression(QStringLiteral("^\\[([^\\]]*)\\]"), QRegularExpression::MultilineOption)
-                        .globalMatch(FromGbk(file));
+    const auto it =
+        QRegularExpression(QStringLiteral("^\\[([^\\]]*)\\]"), QRegularExpression::MultilineOption)
+            .globalMatch(FromGbk(file));
     for (auto i = it; i.hasNext();)
         names.append(i.next().captured(1));
     return names;
@@ -68,9 +69,11 @@ void TestLayoutSaver::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("ChaqueConfig.INI"));
     // Another pair's layout and the default, which the save must leave alone.
-    QVERIFY(WriteIniValues(m_path, {{QStringLiteral("defaultload"), QStringLiteral("Bank"), QStringLiteral("3")},
-                                    {QStringLiteral("option-8-0-1"), QStringLiteral("P1"), EncodeValue(QStringLiteral("7"))},
-                                    {QStringLiteral("option-8-1-7"), QStringLiteral("P5"), EncodeValue(QStringLiteral("old"))}}));
+    QVERIFY(WriteIniValues(
+        m_path,
+        {{QStringLiteral("defaultload"), QStringLiteral("Bank"), QStringLiteral("3")},
+         {QStringLiteral("option-8-0-1"), QStringLiteral("P1"), EncodeValue(QStringLiteral("7"))},
+         {QStringLiteral("option-8-1-7"), QStringLiteral("P5"), EncodeValue(QStringLiteral("old"))}}));
 }
 
 void TestLayoutSaver::writesOnlyTheCurrentPair()
@@ -80,8 +83,8 @@ void TestLayoutSaver::writesOnlyTheCurrentPair()
     QVERIFY2(SaveLayout(m_path, 8, 1, sampleGrid(), &error), qPrintable(error));
     const QByteArray after = test::ReadFileBytes(m_path);
 
-    QStringList expected{QStringLiteral("defaultload"), QStringLiteral("option-8-0-1"), QStringLiteral("option-8-1-7"),
-                         QStringLiteral("printchange-8-1-all")};
+    QStringList expected{QStringLiteral("defaultload"), QStringLiteral("option-8-0-1"),
+                         QStringLiteral("option-8-1-7"), QStringLiteral("printchange-8-1-all")};
     for (int r = 1; r <= FieldCount; ++r)
         if (r != 7)
             expected.append(RowSection(8, 1, r));
@@ -159,7 +162,8 @@ void TestLayoutSaver::unrepresentableCellWritesNothing()
     grid.cells[9][0] = QStringLiteral("收款😀");
     QString error;
     QVERIFY(!SaveLayout(m_path, 8, 1, grid, &error));
-    QVERIFY2(error.contains(QStringLiteral("第10行")) && error.contains(QStringLiteral("😀")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("第10行")) && error.contains(QStringLiteral("😀")),
+             qPrintable(error));
     QCOMPARE(test::ReadFileBytes(m_path), before);
 }
 

@@ -59,11 +59,14 @@ void TestLayoutStore::readsSectionsOfTheCurrentPair()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ChaqueConfig.INI"));
     QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("Bank"), QStringLiteral("10")));
-    QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("Chaquetype"), QStringLiteral("1")));
+    QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("Chaquetype"),
+                          QStringLiteral("1")));
     writeEncoded(path, QStringLiteral("printchange-10-1-all"), QStringLiteral("right"), QStringLiteral("-3"));
     writeEncoded(path, QStringLiteral("printchange-10-1-all"), QStringLiteral("down"), QStringLiteral("4"));
-    writeEncoded(path, QStringLiteral("option-10-1-12"), QStringLiteral("P5"), QStringLiteral("stub purpose"));
-    writeEncoded(path, QStringLiteral("option-10-1-2"), QStringLiteral("P3"), QStringLiteral(" 中国建设银行北京分行 "));
+    writeEncoded(path, QStringLiteral("option-10-1-12"), QStringLiteral("P5"),
+                 QStringLiteral("stub purpose"));
+    writeEncoded(path, QStringLiteral("option-10-1-2"), QStringLiteral("P3"),
+                 QStringLiteral(" 中国建设银行北京分行 "));
     writeEncoded(path, QStringLiteral("option-10-1-1"), QStringLiteral("P1"), QString(30, u'长'));
     // Neighbours that must not be read.
     writeEncoded(path, QStringLiteral("option-10-0-12"), QStringLiteral("P5"), QStringLiteral("wrong type"));
@@ -79,7 +82,8 @@ void TestLayoutStore::readsSectionsOfTheCurrentPair()
     QCOMPARE(store.profile.row(PrintField::PayerBankName).p[2], QStringLiteral(" 中国建设银行北京分行 "));
     QCOMPARE(store.profile.row(PrintField::CapitalDate).p[0], QString(30, u'长'));
     QCOMPARE(store.profile.row(PrintField::Payee).p[0], QString());
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("chaqueconfig.ini")))); // the same file, not a second one
+    QVERIFY(
+        !QFile::exists(dir.filePath(QStringLiteral("chaqueconfig.ini")))); // the same file, not a second one
 }
 
 void TestLayoutStore::offsetsAreRounded_data()
@@ -113,7 +117,8 @@ void TestLayoutStore::offsetOutOfRangeFailsAndKeepsRows()
     const QString path = dir.filePath(QStringLiteral("chaqueconfig.ini"));
     writeEncoded(path, QStringLiteral("option-0-0-3"), QStringLiteral("P1"), QStringLiteral("first"));
     writeEncoded(path, QStringLiteral("printchange-0-1-all"), QStringLiteral("right"), QStringLiteral("7"));
-    writeEncoded(path, QStringLiteral("printchange-0-1-all"), QStringLiteral("down"), QStringLiteral("40000"));
+    writeEncoded(path, QStringLiteral("printchange-0-1-all"), QStringLiteral("down"),
+                 QStringLiteral("40000"));
     writeEncoded(path, QStringLiteral("option-0-1-3"), QStringLiteral("P1"), QStringLiteral("second"));
 
     test::ScriptedPrompter prompter;
@@ -126,8 +131,8 @@ void TestLayoutStore::offsetOutOfRangeFailsAndKeepsRows()
     QVERIFY(prompter.messages[0].text.contains(QStringLiteral("40000")));
     QCOMPARE(prompter.messages[0].title, QStringLiteral("系统配置文件有错误"));
     QCOMPARE(prompter.messages[0].icon, MessageIcon::Critical);
-    QCOMPARE(store.profile.offsetRight, 7);                                // read before the failure
-    QCOMPARE(store.profile.offsetDown, 0);                                 // kept
+    QCOMPARE(store.profile.offsetRight, 7);                                       // read before the failure
+    QCOMPARE(store.profile.offsetDown, 0);                                        // kept
     QCOMPARE(store.profile.row(PrintField::Payee).p[0], QStringLiteral("first")); // rows not read
 }
 
@@ -135,7 +140,8 @@ void TestLayoutStore::defaultIsReadOnlyBeforeTheFirstSelection()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chaqueconfig.ini"));
-    QVERIFY(WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("bank"), QStringLiteral("2.5")));
+    QVERIFY(
+        WriteIniValue(path, QStringLiteral("defaultload"), QStringLiteral("bank"), QStringLiteral("2.5")));
     LayoutStore store(dir.path(), m_prompter);
     QVERIFY(store.LoadLayoutProfile());
     QCOMPARE(store.bankIndex(), 2); // halves to even
@@ -153,15 +159,23 @@ void TestLayoutStore::defaultOutsideTheButtonsIsReplaced_data()
     QTest::addColumn<int>("messages");
     QTest::addColumn<int>("expectedBank");
     QTest::addColumn<int>("expectedType");
-    QTest::newRow("bank 16") << "16" << "1" << 1 << 0 << 1;
-    QTest::newRow("bank -1") << "-1" << "0" << 1 << 0 << 0;
-    QTest::newRow("type 2") << "3" << "2" << 1 << 3 << 0;
-    QTest::newRow("both") << "99" << "-5" << 2 << 0 << 0;
+    QTest::newRow("bank 16") << "16"
+                             << "1" << 1 << 0 << 1;
+    QTest::newRow("bank -1") << "-1"
+                             << "0" << 1 << 0 << 0;
+    QTest::newRow("type 2") << "3"
+                            << "2" << 1 << 3 << 0;
+    QTest::newRow("both") << "99"
+                          << "-5" << 2 << 0 << 0;
     // Each default is checked on its own, also when the other cannot be read at all.
-    QTest::newRow("bank 20, type 40000") << "20" << "40000" << 2 << 0 << 0;
-    QTest::newRow("bank 3, type 40000") << "3" << "40000" << 1 << 3 << 0;
-    QTest::newRow("bank 70000, type 1") << "70000" << "1" << 1 << 0 << 1;
-    QTest::newRow("quoted") << "\"3\"" << "'1'" << 0 << 3 << 1;
+    QTest::newRow("bank 20, type 40000") << "20"
+                                         << "40000" << 2 << 0 << 0;
+    QTest::newRow("bank 3, type 40000") << "3"
+                                        << "40000" << 1 << 3 << 0;
+    QTest::newRow("bank 70000, type 1") << "70000"
+                                        << "1" << 1 << 0 << 1;
+    QTest::newRow("quoted") << "\"3\""
+                            << "'1'" << 0 << 3 << 1;
 }
 
 void TestLayoutStore::defaultOutsideTheButtonsIsReplaced()

@@ -9,8 +9,8 @@
 #include "support/SampleCheque.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QPrinterInfo>
 #include <QLibrary>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <unistd.h>
@@ -58,7 +58,8 @@ void TestPrintCups::checkPrintedCheque(const QString &queue, const QString &pdf)
     // The page is the job's paper, and the origin the top-left of its printable area.
     const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
     QVERIFY(!info.isNull());
-    const QSizeF paper = ChequePaper(info.supportedPageSizes(), info.defaultPageSize()).size(QPageSize::Millimeter);
+    const QSizeF paper =
+        ChequePaper(info.supportedPageSizes(), info.defaultPageSize()).size(QPageSize::Millimeter);
     const QSizeF page = PdfPageSize(pdf);
     QVERIFY2(qAbs(page.width() - paper.width()) < 1 && qAbs(page.height() - paper.height()) < 1,
              qPrintable(QStringLiteral("page %1 x %2 mm").arg(page.width()).arg(page.height())));
@@ -154,12 +155,13 @@ void TestPrintCups::a3WhenTheQueueOffersIt()
 {
     // A queue whose default paper is A4 but which offers A3 gets an A3 page: the logical page was
     // made for A3 portrait, and on A4 the right-hand fields would miss the paper.
-    QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"),
-                               {QStringLiteral("-p"), m_cups.queueB, QStringLiteral("-o"), QStringLiteral("PageSize=A4")}),
-             0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m_cups.queueB,
+                                                      QStringLiteral("-o"), QStringLiteral("PageSize=A4")}),
+        0);
     const auto restore = qScopeGuard([this] {
-        QProcess::execute(QStringLiteral("lpadmin"),
-                          {QStringLiteral("-p"), m_cups.queueB, QStringLiteral("-o"), QStringLiteral("PageSize=A3")});
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m_cups.queueB,
+                                                      QStringLiteral("-o"), QStringLiteral("PageSize=A3")});
     });
     QCOMPARE(QPrinterInfo::printerInfo(m_cups.queueB).defaultPageSize().id(), QPageSize::A4);
     QtPrinterService printers;
@@ -206,17 +208,21 @@ public:
         out.close();
         QDir(m_dir.path()).mkdir(QStringLiteral("out"));
         outFolder = m_dir.filePath(QStringLiteral("out"));
-        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                                QFileDevice::ReadOther | QFileDevice::ExeOther);
-        QFile::setPermissions(outFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                QFileDevice::ExeOther);
+        QFile::setPermissions(outFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::WriteOther | QFileDevice::ExeOther);
         QFile conf(confPath());
-        if (!conf.open(QIODevice::WriteOnly) || conf.write("Out " + outFolder.toLocal8Bit() + "\nGrp lpadmin\n") < 0)
+        if (!conf.open(QIODevice::WriteOnly) ||
+            conf.write("Out " + outFolder.toLocal8Bit() + "\nGrp lpadmin\n") < 0)
             return;
         conf.close();
         ok = QProcess::execute(QStringLiteral("lpadmin"),
                                {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                QStringLiteral("cups-pdf:/") + name, QStringLiteral("-P"), ppd, QStringLiteral("-o"),
+                                QStringLiteral("cups-pdf:/") + name, QStringLiteral("-P"), ppd,
+                                QStringLiteral("-o"),
                                 QStringLiteral("pdftops-renderer-default=pdftocairo")}) == 0;
     }
     ~A4OnlyQueue()
@@ -254,8 +260,9 @@ void TestPrintCups::outsideThePrintableAreaNothingIsSent()
     QCOMPARE(JobsEver(queue.name), jobsBefore);
     QCOMPARE(prompter.messages.size(), 1);
     const QString message = prompter.messages[0].text;
-    QVERIFY2(message.contains(QStringLiteral("打印机 %1 的可打印区域为 197.3 × 284.3 毫米；").arg(queue.name)),
-             qPrintable(message));
+    QVERIFY2(
+        message.contains(QStringLiteral("打印机 %1 的可打印区域为 197.3 × 284.3 毫米；").arg(queue.name)),
+        qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("元、角、分 三位超出右边 ")), qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("付款行")) && !message.contains(QStringLiteral("收款人")),
              qPrintable(message));
@@ -289,8 +296,9 @@ void TestPrintCups::fullTemporaryFolderSendsNothing()
     QTemporaryDir mountPoint;
     QVERIFY(mountPoint.isValid());
     const QString folder = mountPoint.path();
-    QCOMPARE(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                         QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder}),
+    QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                               {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder}),
              0);
     const QByteArray previousTmp = qgetenv("TMPDIR");
     const auto restore = qScopeGuard([&] {
@@ -312,7 +320,8 @@ void TestPrintCups::fullTemporaryFolderSendsNothing()
     const QString message = prompter.messages[0].text;
     QVERIFY2(message.startsWith(QStringLiteral("打印文件写入失败：临时文件夹空间不足")), qPrintable(message));
     QVERIFY2(message.contains(folder), qPrintable(message));
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("filler")});
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("filler")});
 }
 
 void TestPrintCups::missingTemporaryFolderPrintsFromTmp()
@@ -353,13 +362,16 @@ void TestPrintCups::missingTemporaryFolderPrintsFromTmp()
 
 void TestPrintCups::jobIsFollowed_data()
 {
-    QTest::addColumn<QString>("queue"); // "a", "b" (disabled while the job waits) or "unreachable"
+    QTest::addColumn<QString>("queue");  // "a", "b" (disabled while the job waits) or "unreachable"
     QTest::addColumn<QString>("status"); // what the status line says at the end (its start)
     QTest::addColumn<bool>("failed");
 
-    QTest::newRow("completed") << "a" << "已打印（作业 " << false;
-    QTest::newRow("disabled queue waits") << "b" << "作业 " << false;
-    QTest::newRow("backend cannot connect, job aborted") << "unreachable" << "打印失败（作业 " << true;
+    QTest::newRow("completed") << "a"
+                               << "已打印（作业 " << false;
+    QTest::newRow("disabled queue waits") << "b"
+                                          << "作业 " << false;
+    QTest::newRow("backend cannot connect, job aborted") << "unreachable"
+                                                         << "打印失败（作业 " << true;
 }
 
 void TestPrintCups::jobIsFollowed()
@@ -370,15 +382,16 @@ void TestPrintCups::jobIsFollowed()
 
     // The unreachable printer: a socket backend to a closed loopback port that gives up after 2 s,
     // and a queue that aborts the job when its backend fails.
-    const QString unreachable = QStringLiteral("vozaroz-test-down-%1").arg(QCoreApplication::applicationPid());
+    const QString unreachable =
+        QStringLiteral("vozaroz-test-down-%1").arg(QCoreApplication::applicationPid());
     QString name = queue == QLatin1String("a") ? m_cups.queueA : m_cups.queueB;
     if (queue == QLatin1String("unreachable")) {
         name = unreachable;
         QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"),
                                    {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                    QStringLiteral("socket://127.0.0.1:9/?contimeout=2"), QStringLiteral("-m"),
-                                    QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"), QStringLiteral("-o"),
-                                    QStringLiteral("printer-error-policy=abort-job")}),
+                                    QStringLiteral("socket://127.0.0.1:9/?contimeout=2"),
+                                    QStringLiteral("-m"), QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"),
+                                    QStringLiteral("-o"), QStringLiteral("printer-error-policy=abort-job")}),
                  0);
     }
     if (queue == QLatin1String("b"))
@@ -412,9 +425,11 @@ void TestPrintCups::jobIsFollowed()
     QVERIFY2(last.status.startsWith(status + QString::number(job)), qPrintable(last.status));
     QCOMPARE(!last.failure.isEmpty(), failed);
     if (failed) {
-        QVERIFY2(last.failure.startsWith(QStringLiteral("打印失败：打印机 %1").arg(name)), qPrintable(last.failure));
-        QVERIFY2(last.failure.contains(QStringLiteral("无法连接打印机或打印服务（The printer is not responding")),
+        QVERIFY2(last.failure.startsWith(QStringLiteral("打印失败：打印机 %1").arg(name)),
                  qPrintable(last.failure));
+        QVERIFY2(
+            last.failure.contains(QStringLiteral("无法连接打印机或打印服务（The printer is not responding")),
+            qPrintable(last.failure));
     }
 }
 
@@ -430,7 +445,8 @@ void TestPrintCups::unreachableServiceIsToldAsSuch()
             qputenv("CUPS_SERVER", previous);
         // The spooler's client library of this process reads the address anew.
         using SetServer = void (*)(const char *);
-        if (auto setServer = reinterpret_cast<SetServer>(QLibrary::resolve(QStringLiteral("cups"), 2, "cupsSetServer")))
+        if (auto setServer =
+                reinterpret_cast<SetServer>(QLibrary::resolve(QStringLiteral("cups"), 2, "cupsSetServer")))
             setServer(nullptr);
     });
     QtPrinterService printers;
@@ -440,7 +456,8 @@ void TestPrintCups::unreachableServiceIsToldAsSuch()
     QCOMPARE(prompter.messages.size(), 1);
     QVERIFY2(prompter.messages[0].text.startsWith(QStringLiteral("无法连接打印服务 CUPS：")),
              qPrintable(prompter.messages[0].text));
-    QVERIFY2(prompter.messages[0].text.contains(QStringLiteral("127.0.0.1")), qPrintable(prompter.messages[0].text));
+    QVERIFY2(prompter.messages[0].text.contains(QStringLiteral("127.0.0.1")),
+             qPrintable(prompter.messages[0].text));
 }
 
 void TestPrintCups::refusedJobIsReported()

@@ -36,7 +36,8 @@ namespace {
 const QString A4OnlyDriver = QStringLiteral("openprinting-ppds:0/ppd/openprinting/Brother/BR2600CN_GPL.ppd");
 const QString A3Driver = QStringLiteral("openprinting-ppds:0/ppd/openprinting/Brother/BR3450CN_GPL.ppd");
 // A 24-pin dot-matrix printer: foomatic-rip with Ghostscript's ESC/P driver, any paper size.
-const QString DotMatrixDriver = QStringLiteral("foomatic-db-compressed-ppds:0/ppd/foomatic-ppd/Epson-LQ-850-lq850.ppd");
+const QString DotMatrixDriver =
+    QStringLiteral("foomatic-db-compressed-ppds:0/ppd/foomatic-ppd/Epson-LQ-850-lq850.ppd");
 
 constexpr double Dpi = 600;
 constexpr double PixelsPerMm = Dpi / 25.4;
@@ -51,7 +52,8 @@ public:
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 auto *received = new QByteArray;
-                connect(socket, &QTcpSocket::readyRead, socket, [socket, received] { *received += socket->readAll(); });
+                connect(socket, &QTcpSocket::readyRead, socket,
+                        [socket, received] { *received += socket->readAll(); });
                 connect(socket, &QTcpSocket::disconnected, this, [this, socket, received] {
                     *received += socket->readAll();
                     jobs.append(*received);
@@ -125,9 +127,10 @@ QImage renderPostScript(const QByteArray &job, const QTemporaryDir &scratch, QSt
     ps.close();
     const QString png = scratch.filePath(QStringLiteral("job.png"));
     QProcess gs;
-    gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-                                    QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=pnggray"),
-                                    QStringLiteral("-r600"), QStringLiteral("-sOutputFile=") + png, ps.fileName()});
+    gs.start(QStringLiteral("gs"),
+             {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+              QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=pnggray"), QStringLiteral("-r600"),
+              QStringLiteral("-sOutputFile=") + png, ps.fileName()});
     if (!gs.waitForFinished(60000) || gs.exitCode() != 0) {
         *error = QStringLiteral("gs: ") + QString::fromLocal8Bit(gs.readAllStandardError());
         return {};
@@ -153,14 +156,16 @@ QImage referencePage(const ChequeSnapshot &cheque, const QPageSize &paper, const
         }
     }
     QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
-                                                QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-                                                scratch.filePath(QStringLiteral("reference"))});
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                    QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                    scratch.filePath(QStringLiteral("reference"))});
     if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) {
         *error = QStringLiteral("pdftoppm: ") + QString::fromLocal8Bit(pdftoppm.readAllStandardError());
         return {};
     }
-    return QImage(scratch.filePath(QStringLiteral("reference.png"))).convertToFormat(QImage::Format_Grayscale8);
+    return QImage(scratch.filePath(QStringLiteral("reference.png")))
+        .convertToFormat(QImage::Format_Grayscale8);
 }
 
 // The ink (darker than mid-grey) inside `window` of `page`; null when there is none.
@@ -190,20 +195,29 @@ QString misplacedInk(const QImage &printed, const QImage &reference, const QList
 {
     if (printed.size() != reference.size())
         return QStringLiteral("page %1 x %2 px, expected %3 x %4")
-            .arg(printed.width()).arg(printed.height()).arg(reference.width()).arg(reference.height());
+            .arg(printed.width())
+            .arg(printed.height())
+            .arg(reference.width())
+            .arg(reference.height());
     QStringList problems;
     for (const PlacedText &text : placement) {
         const double em = text.points * 25.4 / 72;
-        const QRectF mm(origin.x() + text.x - 1, origin.y() + text.y - 1, text.text.size() * em + 2, 1.6 * em + 2);
-        const QRect window((mm.topLeft() * PixelsPerMm).toPoint(), (mm.bottomRight() * PixelsPerMm).toPoint());
+        const QRectF mm(origin.x() + text.x - 1, origin.y() + text.y - 1, text.text.size() * em + 2,
+                        1.6 * em + 2);
+        const QRect window((mm.topLeft() * PixelsPerMm).toPoint(),
+                           (mm.bottomRight() * PixelsPerMm).toPoint());
         const QRect want = inkIn(reference, window), got = inkIn(printed, window);
         if (want.isNull() || got.isNull()) {
-            problems << QStringLiteral("%1: no ink (printed %2, reference %3)").arg(text.text).arg(!got.isNull()).arg(!want.isNull());
+            problems << QStringLiteral("%1: no ink (printed %2, reference %3)")
+                            .arg(text.text)
+                            .arg(!got.isNull())
+                            .arg(!want.isNull());
             continue;
         }
-        const double off = std::max({std::abs(got.left() - want.left()), std::abs(got.top() - want.top()),
-                                     std::abs(got.right() - want.right()), std::abs(got.bottom() - want.bottom())}) /
-                           PixelsPerMm;
+        const double off =
+            std::max({std::abs(got.left() - want.left()), std::abs(got.top() - want.top()),
+                      std::abs(got.right() - want.right()), std::abs(got.bottom() - want.bottom())}) /
+            PixelsPerMm;
         if (off > tolerance)
             problems << QStringLiteral("%1 off by %2 mm").arg(text.text).arg(off, 0, 'f', 3);
     }
@@ -274,7 +288,8 @@ void TestPrintDrivers::fieldsInPlaceOnA3PostScript()
     QString error;
     const QImage printed = renderPostScript(job, scratch, &error);
     QVERIFY2(!printed.isNull(), qPrintable(error));
-    const QImage reference = referencePage(sampleCheque(), QPageSize(QPageSize::A3), margins, scratch, &error);
+    const QImage reference =
+        referencePage(sampleCheque(), QPageSize(QPageSize::A3), margins, scratch, &error);
     QVERIFY2(!reference.isNull(), qPrintable(error));
     const QString problems =
         misplacedInk(printed, reference, samplePlacement(), QPointF(margins.left(), margins.top()), 0.1);
@@ -298,7 +313,8 @@ void TestPrintDrivers::outsideOnA4PostScriptSendsNothing()
     QCOMPARE(m_listener->jobs.size(), received);
     QCOMPARE(prompter.messages.size(), 1);
     const QString message = prompter.messages[0].text;
-    QVERIFY2(message.contains(QStringLiteral("打印机 %1 的可打印区域为 ").arg(queue.name)), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("打印机 %1 的可打印区域为 ").arg(queue.name)),
+             qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("角、分 两位超出右边 ")), qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("付款行")) && !message.contains(QStringLiteral("收款人")),
              qPrintable(message));
@@ -310,7 +326,8 @@ void TestPrintDrivers::customPaperOnDotMatrix()
     // printer receives the driver's output, no Ghostscript error text.
     if (!QFile::exists(QStringLiteral("/usr/lib/cups/driver/foomatic-db-compressed-ppds")))
         QSKIP("foomatic-db-compressed-ppds is not installed (scripts/install-deps.sh)");
-    DriverQueue queue(QStringLiteral("escp"), DotMatrixDriver, m_listener->port(), QStringLiteral("Custom.297x65mm"));
+    DriverQueue queue(QStringLiteral("escp"), DotMatrixDriver, m_listener->port(),
+                      QStringLiteral("Custom.297x65mm"));
     QVERIFY2(queue.ok, qPrintable(queue.error));
     const QSizeF paper = QPrinterInfo::printerInfo(queue.name).defaultPageSize().size(QPageSize::Millimeter);
     QVERIFY2(qAbs(paper.width() - 297) < 0.5 && qAbs(paper.height() - 65) < 0.5,

@@ -1,5 +1,5 @@
-#include "config/Prompter.h"
 #include "cheque/ChequeAmount.h"
+#include "config/Prompter.h"
 #include "printing/PrintEngine.h"
 #include "printing/PrintableArea.h"
 #include "support/FakePrinterService.h"
@@ -652,8 +652,10 @@ void TestPrintEngine::printableAreaMessage_data()
     const auto box = [](double left, double top, double right, double bottom) {
         return QRectF(QPointF(left, top), QPointF(right, bottom));
     };
-    QTest::newRow("inside, edges touched") << QList<MeasuredText>{{F::Payee, -1, box(0, 0, 197.3, 284.3)}} << "";
-    QTest::newRow("within the tolerance") << QList<MeasuredText>{{F::Payee, -1, box(-0.04, 0, 197.34, 10)}} << "";
+    QTest::newRow("inside, edges touched")
+        << QList<MeasuredText>{{F::Payee, -1, box(0, 0, 197.3, 284.3)}} << "";
+    QTest::newRow("within the tolerance")
+        << QList<MeasuredText>{{F::Payee, -1, box(-0.04, 0, 197.34, 10)}} << "";
     QTest::newRow("two digit places, the larger overflow")
         << QList<MeasuredText>{{F::AmountInFigures, 2, box(190, 20, 192, 24)},
                                {F::AmountInFigures, 1, box(197, 20, 198.5, 24)},
@@ -675,7 +677,8 @@ void TestPrintEngine::printableAreaMessage()
         QCOMPARE(message, QString());
         return;
     }
-    QVERIFY2(message.startsWith(QStringLiteral("打印机 HP-A4 的可打印区域为 197.3 × 284.3 毫米；") + fields + u'。'),
+    QVERIFY2(message.startsWith(QStringLiteral("打印机 HP-A4 的可打印区域为 197.3 × 284.3 毫米；") + fields +
+                                u'。'),
              qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("没有打印")) && message.contains(QStringLiteral("偏移")),
              qPrintable(message));

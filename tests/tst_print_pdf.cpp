@@ -8,9 +8,9 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPrintPreviewDialog>
-#include <QProcess>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -196,10 +196,11 @@ void TestPrintPdf::previewMarksWhatLiesOutside()
     printer.setOutputFileName(file);
     printer.setPageLayout(ChequePdfPageLayout());
     PaintChequePreview(&printer, sampleCheque(), QSizeF(200, 284));
-    QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
-                                                            QStringLiteral("-png"), QStringLiteral("-singlefile"), file,
-                                                            m_dir.filePath(QStringLiteral("marked"))}),
-             0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                           QStringLiteral("-singlefile"), file, m_dir.filePath(QStringLiteral("marked"))}),
+        0);
     const QImage page(m_dir.filePath(QStringLiteral("marked.png")));
     QVERIFY(!page.isNull());
     const double dotsPerMm = page.width() / 297.0;

@@ -3,8 +3,8 @@
 // surfaces.
 
 #include "capital/CapitalDate.h"
-#include "config/LayoutStore.h"
 #include "cheque/ChequeAmount.h"
+#include "config/LayoutStore.h"
 #include "entry/DateEntry.h"
 #include "journal/ChequeJournal.h"
 #include "printing/PrintEngine.h"
@@ -338,8 +338,10 @@ void TestPrintWindow::sameChequeAgainAsksFirst_data()
     QTest::addColumn<bool>("asked");
     QTest::addColumn<int>("printed");
 
-    QTest::newRow("same cheque, default 否") << "" << "" << QList<bool>{} << true << 1;
-    QTest::newRow("same cheque, 是") << "" << "" << QList<bool>{true} << true << 2;
+    QTest::newRow("same cheque, default 否") << ""
+                                             << "" << QList<bool>{} << true << 1;
+    QTest::newRow("same cheque, 是") << ""
+                                     << "" << QList<bool>{true} << true << 2;
     QTest::newRow("other payee") << ControlName::PayeeBox.toString() << "北京另一家公司" << QList<bool>{}
                                  << false << 2;
     // The same bank, payee, amount and issue date is the same cheque whatever its purpose says.
@@ -377,9 +379,11 @@ void TestPrintWindow::sameChequeAgainAsksFirst()
     if (asked) {
         ChequeJournal journal(JournalFilePath(h.dir.path()));
         QVERIFY(journal.open());
-        const QString at = journal.records().last().printedUtc.toLocalTime().toString(QStringLiteral("HH:mm"));
+        const QString at =
+            journal.records().last().printedUtc.toLocalTime().toString(QStringLiteral("HH:mm"));
         QCOMPARE(h.prompter.questions[0].prompt,
-                 QStringLiteral("这张支票已于 %1 打印（作业 41，打印机 办公室激光），确定要再打印一张吗？").arg(at));
+                 QStringLiteral("这张支票已于 %1 打印（作业 41，打印机 办公室激光），确定要再打印一张吗？")
+                     .arg(at));
         QCOMPARE(h.prompter.questions[0].defaultText, QStringLiteral("否"));
     }
     QVERIFY(h.prompter.messages.isEmpty());

@@ -254,13 +254,16 @@ void TestPrinterChoice::spoolerReasons_data()
 
     QTest::newRow("rejecting") << "Destination \"HP\" is not accepting jobs."
                                << "打印机不接受新的打印作业（Destination \"HP\" is not accepting jobs.）";
-    QTest::newRow("paused") << "Printer paused." << "打印机已暂停（Printer paused.）";
+    QTest::newRow("paused") << "Printer paused."
+                            << "打印机已暂停（Printer paused.）";
     QTest::newRow("not found") << "The printer or class does not exist."
                                << "找不到这台打印机（The printer or class does not exist.）";
     QTest::newRow("unreachable") << "The printer is not responding."
                                  << "无法连接打印机或打印服务（The printer is not responding.）";
-    QTest::newRow("server down") << "Bad file descriptor" << "无法连接打印机或打印服务（Bad file descriptor）";
-    QTest::newRow("anything else kept") << "Filter failed" << "Filter failed";
+    QTest::newRow("server down") << "Bad file descriptor"
+                                 << "无法连接打印机或打印服务（Bad file descriptor）";
+    QTest::newRow("anything else kept") << "Filter failed"
+                                        << "Filter failed";
 }
 
 void TestPrinterChoice::spoolerReasons()
@@ -317,14 +320,15 @@ void TestPrinterChoice::jobPaper_data()
     QTest::addColumn<QSizeF>("millimetres");
 
     const QPageSize a3(QPageSize::A3), a4(QPageSize::A4), letter(QPageSize::Letter);
-    const QPageSize strip(QSizeF(297, 65), QPageSize::Millimeter, QStringLiteral("Strip"), QPageSize::ExactMatch);
+    const QPageSize strip(QSizeF(297, 65), QPageSize::Millimeter, QStringLiteral("Strip"),
+                          QPageSize::ExactMatch);
     const QPageSize inches(QSizeF(9.5, 11), QPageSize::Inch, QString(), QPageSize::ExactMatch);
     QTest::newRow("A3 offered, A4 default: A3") << QList{a4, a3, letter} << a4 << "A3" << QSizeF(297, 420);
     QTest::newRow("no A3: the default") << QList{a4, letter} << letter << "Letter" << QSizeF(215.9, 279.4);
-    QTest::newRow("custom default: with its size") << QList{a4, strip} << strip << "Custom.297x65mm"
-                                                   << QSizeF(297, 65);
-    QTest::newRow("custom in inches: millimetres") << QList{inches} << inches << "Custom.241.3x279.4mm"
-                                                   << QSizeF(241.3, 279.4);
+    QTest::newRow("custom default: with its size")
+        << QList{a4, strip} << strip << "Custom.297x65mm" << QSizeF(297, 65);
+    QTest::newRow("custom in inches: millimetres")
+        << QList{inches} << inches << "Custom.241.3x279.4mm" << QSizeF(241.3, 279.4);
     QTest::newRow("nothing known: A4") << QList<QPageSize>{} << QPageSize() << "A4" << QSizeF(210, 297);
 }
 
@@ -337,7 +341,8 @@ void TestPrinterChoice::jobPaper()
     const QPageSize paper = ChequePaper(supported, queueDefault);
     QCOMPARE(SpoolerMediaName(paper), media);
     const QSizeF size = paper.size(QPageSize::Millimeter);
-    QVERIFY2(qAbs(size.width() - millimetres.width()) < 0.1 && qAbs(size.height() - millimetres.height()) < 0.1,
+    QVERIFY2(qAbs(size.width() - millimetres.width()) < 0.1 &&
+                 qAbs(size.height() - millimetres.height()) < 0.1,
              qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
 }
 
@@ -346,10 +351,18 @@ void TestPrinterChoice::currentPrinterText_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("systemDefault"); // "-" for none
     QTest::addColumn<QString>("text");
-    QTest::newRow("the default") << "A" << "A" << "当前打印机：A";
-    QTest::newRow("another one chosen") << "B" << "A" << "当前打印机：B（系统默认：A）";
-    QTest::newRow("chosen, no default") << "B" << "-" << "当前打印机：B（系统没有默认打印机）";
-    QTest::newRow("none") << "" << "-" << "系统没有默认打印机";
+    QTest::newRow("the default") << "A"
+                                 << "A"
+                                 << "当前打印机：A";
+    QTest::newRow("another one chosen") << "B"
+                                        << "A"
+                                        << "当前打印机：B（系统默认：A）";
+    QTest::newRow("chosen, no default") << "B"
+                                        << "-"
+                                        << "当前打印机：B（系统没有默认打印机）";
+    QTest::newRow("none") << ""
+                          << "-"
+                          << "系统没有默认打印机";
 }
 
 void TestPrinterChoice::currentPrinterText()

@@ -20,7 +20,10 @@ void writeFile(const QString &path, const QByteArray &data)
     f.write(data);
 }
 
-QByteArray gbk(const QString &s) { return ToGbk(s).value(); }
+QByteArray gbk(const QString &s)
+{
+    return ToGbk(s).value();
+}
 
 } // namespace
 
@@ -71,11 +74,21 @@ void TestProfileFile::readsWindowsFile_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("as written") << "defaultload" << "Bank" << "3";
-    QTest::newRow("other case") << "DEFAULTLOAD" << "chaquetype" << "1";
-    QTest::newRow("P1 read as p1") << "Option-3-1-2" << "p1" << "82719015848271900584";
-    QTest::newRow("chinese value") << "dicts" << "person" << "张三,李四,";
-    QTest::newRow("chinese section and key") << "其他设置" << "名称" << "中国建设银行";
+    QTest::newRow("as written") << "defaultload"
+                                << "Bank"
+                                << "3";
+    QTest::newRow("other case") << "DEFAULTLOAD"
+                                << "chaquetype"
+                                << "1";
+    QTest::newRow("P1 read as p1") << "Option-3-1-2"
+                                   << "p1"
+                                   << "82719015848271900584";
+    QTest::newRow("chinese value") << "dicts"
+                                   << "person"
+                                   << "张三,李四,";
+    QTest::newRow("chinese section and key") << "其他设置"
+                                             << "名称"
+                                             << "中国建设银行";
 }
 
 void TestProfileFile::readsWindowsFile()
@@ -102,9 +115,13 @@ void TestProfileFile::replacesInPlaceKeepingEveryOtherByte_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("oldLine");
     QTest::addColumn<QByteArray>("newLine");
-    QTest::newRow("shorter") << "defaultLoad" << "BANK" << "15" << QByteArray("Bank=3\r\n") << QByteArray("Bank=15\r\n");
-    QTest::newRow("chinese") << "dicts" << "Person" << "王五,"
-                             << gbk(QStringLiteral("person=张三,李四,\r\n")) << gbk(QStringLiteral("person=王五,\r\n"));
+    QTest::newRow("shorter") << "defaultLoad"
+                             << "BANK"
+                             << "15" << QByteArray("Bank=3\r\n") << QByteArray("Bank=15\r\n");
+    QTest::newRow("chinese") << "dicts"
+                             << "Person"
+                             << "王五," << gbk(QStringLiteral("person=张三,李四,\r\n"))
+                             << gbk(QStringLiteral("person=王五,\r\n"));
 }
 
 void TestProfileFile::replacesInPlaceKeepingEveryOtherByte()
@@ -124,7 +141,8 @@ void TestProfileFile::replacesInPlaceKeepingEveryOtherByte()
 
 void TestProfileFile::newKeyGoesToTheEndOfItsSection()
 {
-    QVERIFY(WriteIniValue(m_path, QStringLiteral("printchange-3-1-all"), QStringLiteral("extra"), QStringLiteral("9")));
+    QVERIFY(WriteIniValue(m_path, QStringLiteral("printchange-3-1-all"), QStringLiteral("extra"),
+                          QStringLiteral("9")));
     QByteArray expected = m_fixture;
     const qsizetype down = expected.indexOf("down=");
     const QByteArray anchor = expected.mid(down, expected.indexOf("\r\n", down) + 2 - down);
@@ -134,9 +152,11 @@ void TestProfileFile::newKeyGoesToTheEndOfItsSection()
 
 void TestProfileFile::newSectionGoesToTheEndOfTheFile()
 {
-    QVERIFY(WriteIniValue(m_path, QStringLiteral("option-8-1-12"), QStringLiteral("P5"), QStringLiteral("1")));
+    QVERIFY(
+        WriteIniValue(m_path, QStringLiteral("option-8-1-12"), QStringLiteral("P5"), QStringLiteral("1")));
     QCOMPARE(test::ReadFileBytes(m_path), m_fixture + "[option-8-1-12]\r\nP5=1\r\n");
-    QCOMPARE(ReadIniValue(m_path, QStringLiteral("OPTION-8-1-12"), QStringLiteral("p5")), QStringLiteral("1"));
+    QCOMPARE(ReadIniValue(m_path, QStringLiteral("OPTION-8-1-12"), QStringLiteral("p5")),
+             QStringLiteral("1"));
 }
 
 void TestProfileFile::lineEndStyleIsKept_data()
@@ -145,8 +165,10 @@ void TestProfileFile::lineEndStyleIsKept_data()
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("LF") << QByteArray("[a]\nx=1\n") << QByteArray("[a]\nx=1\ny=2\n[b]\nz=3\n");
     QTest::newRow("CR alone") << QByteArray("[a]\rx=1\r") << QByteArray("[a]\rx=1\ry=2\r[b]\rz=3\r");
-    QTest::newRow("CR alone, no final line end") << QByteArray("[a]\rx=1") << QByteArray("[a]\rx=1\ry=2\r[b]\rz=3\r");
-    QTest::newRow("CRLF") << QByteArray("[a]\r\nx=1\r\n") << QByteArray("[a]\r\nx=1\r\ny=2\r\n[b]\r\nz=3\r\n");
+    QTest::newRow("CR alone, no final line end")
+        << QByteArray("[a]\rx=1") << QByteArray("[a]\rx=1\ry=2\r[b]\rz=3\r");
+    QTest::newRow("CRLF") << QByteArray("[a]\r\nx=1\r\n")
+                          << QByteArray("[a]\r\nx=1\r\ny=2\r\n[b]\r\nz=3\r\n");
 }
 
 void TestProfileFile::lineEndStyleIsKept()
@@ -210,7 +232,8 @@ void TestProfileFile::batchWriteIsOneRewrite()
                            {QStringLiteral("option-3-1-2"), QStringLiteral("P3"), std::nullopt},
                            {QStringLiteral("new"), QStringLiteral("k"), QStringLiteral("v")}};
     QVERIFY(WriteIniValues(m_path, writes));
-    QCOMPARE(ReadIniValue(m_path, QStringLiteral("defaultload"), QStringLiteral("bank")), QStringLiteral("8"));
+    QCOMPARE(ReadIniValue(m_path, QStringLiteral("defaultload"), QStringLiteral("bank")),
+             QStringLiteral("8"));
     QCOMPARE(ReadIniValue(m_path, QStringLiteral("option-3-1-2"), QStringLiteral("p3")), QString());
     QCOMPARE(ReadIniValue(m_path, QStringLiteral("new"), QStringLiteral("k")), QStringLiteral("v"));
 
@@ -230,22 +253,57 @@ void TestProfileFile::malformedFiles_data()
     QTest::addColumn<QString>("readSection");
     QTest::addColumn<QString>("readKey");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF[a]\r\nk=1\r\n") << "a" << "k" << "1";
-    QTest::newRow("nul bytes") << QByteArray("[a]\r\n\0\0junk\r\nk=2\r\n", 19) << "a" << "k" << "2";
-    QTest::newRow("lines without =") << QByteArray("garbage\r\n[a]\r\nnot a pair\r\nk=3\r\n") << "a" << "k" << "3";
-    QTest::newRow("no final line end") << QByteArray("[a]\r\nk=4") << "a" << "k" << "4";
-    QTest::newRow("unclosed section") << QByteArray("[a\r\nk=5\r\n") << "a" << "k" << "5";
-    QTest::newRow("bad gbk bytes") << QByteArray("[a]\r\nj=\xFF\xFF\r\nk=6\r\n") << "a" << "k" << "6";
-    QTest::newRow("1 MB line") << (QByteArray("[a]\r\nlong=") + QByteArray(1 << 20, 'x') + "\r\nk=7\r\n") << "a" << "k" << "7";
-    QTest::newRow("entries before any section") << QByteArray("k=0\r\n[a]\r\nk=8\r\n") << "a" << "k" << "8";
-    QTest::newRow("double quotes") << QByteArray("[a]\r\nk=\"3\"\r\n") << "a" << "k" << "3";
-    QTest::newRow("single quotes, chinese") << gbk(QStringLiteral("[dicts]\r\nperson='甲,乙,'\r\n")) << "dicts" << "person" << "甲,乙,";
-    QTest::newRow("quotes keep the spaces inside") << QByteArray("[a]\r\nk = \" x \" \r\n") << "a" << "k" << " x ";
-    QTest::newRow("empty quotes") << QByteArray("[a]\r\nk=''\r\n") << "a" << "k" << "";
-    QTest::newRow("unmatched quote") << QByteArray("[a]\r\nk=\"3\r\n") << "a" << "k" << "\"3";
-    QTest::newRow("different quotes") << QByteArray("[a]\r\nk=\"3'\r\n") << "a" << "k" << "\"3'";
-    QTest::newRow("one quote") << QByteArray("[a]\r\nk='\r\n") << "a" << "k" << "'";
-    QTest::newRow("duplicate section, first wins") << QByteArray("[a]\r\nk=9\r\n[b]\r\n[A]\r\nk=10\r\n") << "a" << "k" << "9";
+    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF[a]\r\nk=1\r\n") << "a"
+                               << "k"
+                               << "1";
+    QTest::newRow("nul bytes") << QByteArray("[a]\r\n\0\0junk\r\nk=2\r\n", 19) << "a"
+                               << "k"
+                               << "2";
+    QTest::newRow("lines without =") << QByteArray("garbage\r\n[a]\r\nnot a pair\r\nk=3\r\n") << "a"
+                                     << "k"
+                                     << "3";
+    QTest::newRow("no final line end") << QByteArray("[a]\r\nk=4") << "a"
+                                       << "k"
+                                       << "4";
+    QTest::newRow("unclosed section") << QByteArray("[a\r\nk=5\r\n") << "a"
+                                      << "k"
+                                      << "5";
+    QTest::newRow("bad gbk bytes") << QByteArray("[a]\r\nj=\xFF\xFF\r\nk=6\r\n") << "a"
+                                   << "k"
+                                   << "6";
+    QTest::newRow("1 MB line") << (QByteArray("[a]\r\nlong=") + QByteArray(1 << 20, 'x') + "\r\nk=7\r\n")
+                               << "a"
+                               << "k"
+                               << "7";
+    QTest::newRow("entries before any section") << QByteArray("k=0\r\n[a]\r\nk=8\r\n") << "a"
+                                                << "k"
+                                                << "8";
+    QTest::newRow("double quotes") << QByteArray("[a]\r\nk=\"3\"\r\n") << "a"
+                                   << "k"
+                                   << "3";
+    QTest::newRow("single quotes, chinese")
+        << gbk(QStringLiteral("[dicts]\r\nperson='甲,乙,'\r\n")) << "dicts"
+        << "person"
+        << "甲,乙,";
+    QTest::newRow("quotes keep the spaces inside") << QByteArray("[a]\r\nk = \" x \" \r\n") << "a"
+                                                   << "k"
+                                                   << " x ";
+    QTest::newRow("empty quotes") << QByteArray("[a]\r\nk=''\r\n") << "a"
+                                  << "k"
+                                  << "";
+    QTest::newRow("unmatched quote") << QByteArray("[a]\r\nk=\"3\r\n") << "a"
+                                     << "k"
+                                     << "\"3";
+    QTest::newRow("different quotes") << QByteArray("[a]\r\nk=\"3'\r\n") << "a"
+                                      << "k"
+                                      << "\"3'";
+    QTest::newRow("one quote") << QByteArray("[a]\r\nk='\r\n") << "a"
+                               << "k"
+                               << "'";
+    QTest::newRow("duplicate section, first wins")
+        << QByteArray("[a]\r\nk=9\r\n[b]\r\n[A]\r\nk=10\r\n") << "a"
+        << "k"
+        << "9";
 }
 
 void TestProfileFile::malformedFiles()
@@ -295,9 +353,11 @@ void TestProfileFile::readOnlyFileOrFolder()
     QFETCH(bool, folder);
     const QString target = folder ? m_dir->path() : m_path;
     const auto perms = QFile::permissions(target);
-    QVERIFY(QFile::setPermissions(target, perms & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther)));
+    QVERIFY(QFile::setPermissions(
+        target, perms & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther)));
     QString error;
-    const bool ok = WriteIniValue(m_path, QStringLiteral("defaultload"), QStringLiteral("Bank"), QStringLiteral("7"), &error);
+    const bool ok = WriteIniValue(m_path, QStringLiteral("defaultload"), QStringLiteral("Bank"),
+                                  QStringLiteral("7"), &error);
     QFile::setPermissions(target, perms);
     QVERIFY(!ok);
     QVERIFY(error.contains(QStringLiteral("只读")));

@@ -74,9 +74,10 @@ void TstProgramFolder::choice_data()
     QTest::addColumn<bool>("option");          // --folder given
     QTest::addColumn<int>("reason");
 
-    QTest::newRow("folder option wins") << "ChaqueConfig.INI" << false << true << int(FolderReason::CommandLine);
-    QTest::newRow("settings from Windows") << "ChaqueConfig.INI" << false << false
-                                           << int(FolderReason::ExecutableHasSettings);
+    QTest::newRow("folder option wins")
+        << "ChaqueConfig.INI" << false << true << int(FolderReason::CommandLine);
+    QTest::newRow("settings from Windows")
+        << "ChaqueConfig.INI" << false << false << int(FolderReason::ExecutableHasSettings);
     QTest::newRow("settings beside installed program")
         << "chaqueconfig.ini" << true << false << int(FolderReason::ExecutableHasSettings);
     QTest::newRow("writable folder") << "" << false << false << int(FolderReason::ExecutableWritable);
@@ -111,7 +112,7 @@ void TstProgramFolder::choice()
     const ProgramFolder chosen = ChooseProgramFolder(inputs);
     QCOMPARE(int(chosen.reason), reason);
     QVERIFY2(chosen.problem.isEmpty(), qPrintable(chosen.problem));
-    const QString expected = reason == int(FolderReason::CommandLine)  ? optionFolder
+    const QString expected = reason == int(FolderReason::CommandLine)    ? optionFolder
                              : reason == int(FolderReason::ConfigFolder) ? inputs.configFolder
                                                                          : exeFolder;
     QCOMPARE(chosen.path, expected);

@@ -56,7 +56,9 @@ void addPayee(Frminput &w, const QString &name)
 
 struct stat statOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     ::stat(QFile::encodeName(path).constData(), &st);
     return st;
 }
@@ -98,16 +100,25 @@ private Q_SLOTS:
 
 void TestSharedSettings::payeeAdditionKeepsWhatAnotherProgramStored_data()
 {
-    QTest::addColumn<QString>("atStart");       // the dictionary when the window starts
+    QTest::addColumn<QString>("atStart");         // the dictionary when the window starts
     QTest::addColumn<QString>("storedMeanwhile"); // what another program stored since
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("other added one") << "甲," << "甲,乙," << "丙" << "甲,乙,丙,";
-    QTest::newRow("other added the same name") << "甲," << "甲,丙," << "丙" << "甲,丙,";
+    QTest::newRow("other added one") << "甲,"
+                                     << "甲,乙,"
+                                     << "丙"
+                                     << "甲,乙,丙,";
+    QTest::newRow("other added the same name") << "甲,"
+                                               << "甲,丙,"
+                                               << "丙"
+                                               << "甲,丙,";
     QTest::newRow("other filled the list")
         << QString() << PayeeDictionary::Compose(QStringList(100, QStringLiteral("名"))) << "丙"
         << PayeeDictionary::Compose(QStringList(100, QStringLiteral("名")));
-    QTest::newRow("other emptied the list") << "甲,乙," << "" << "丙" << "丙,";
+    QTest::newRow("other emptied the list") << "甲,乙,"
+                                            << ""
+                                            << "丙"
+                                            << "丙,";
 }
 
 void TestSharedSettings::payeeAdditionKeepsWhatAnotherProgramStored()
@@ -120,7 +131,8 @@ void TestSharedSettings::payeeAdditionKeepsWhatAnotherProgramStored()
     QVERIFY(WriteIniValue(h.settingsPath(), PayeeDictionary::Section(), PayeeDictionary::Key(), atStart));
     Frminput &w = h.startShown();
     w.checkBox(ControlName::StorePayeeCheck)->setChecked(true);
-    QVERIFY(WriteIniValue(h.settingsPath(), PayeeDictionary::Section(), PayeeDictionary::Key(), storedMeanwhile));
+    QVERIFY(
+        WriteIniValue(h.settingsPath(), PayeeDictionary::Section(), PayeeDictionary::Key(), storedMeanwhile));
 
     addPayee(w, typed);
     QCOMPARE(h.prompter.inputs.size(), 1);
@@ -143,7 +155,8 @@ void TestSharedSettings::twoProcessesLoseNothing()
     b.start(Writer, {dir.path(), QStringLiteral("乙"), QString::number(rounds), QStringLiteral("8")});
     for (QProcess *p : {&a, &b}) {
         QVERIFY(p->waitForFinished(60000));
-        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
+        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                 p->readAllStandardError().constData());
     }
 
     const QStringList names = storedNames(path);
@@ -275,7 +288,8 @@ void TestSharedSettings::savedFileStaysShared_data()
     // daemon (1), bin (2), group users (100)
     QTest::newRow("root saves another owner's group file") << 2u << 100u << 0660u << "" << false << "";
     QTest::newRow("group member saves the owner's 0660 file") << 2u << 1u << 0660u << "" << false << "daemon";
-    QTest::newRow("owner saves a file of a group it is not in") << 1u << 100u << 0640u << "" << false << "daemon";
+    QTest::newRow("owner saves a file of a group it is not in")
+        << 1u << 100u << 0640u << "" << false << "daemon";
     QTest::newRow("ACL entry, root saves") << 0u << 0u << 0640u << "u:daemon:rw" << false << "";
     QTest::newRow("ACL entry, owner saves") << 1u << 1u << 0600u << "u:bin:rw,g:users:r" << false << "daemon";
     QTest::newRow("hard link, root saves") << 0u << 0u << 0644u << "" << true << "";
@@ -318,9 +332,9 @@ void TestSharedSettings::savedFileStaysShared()
         grid.cells[0][0] = QStringLiteral("1");
         QVERIFY2(SaveLayout(path, 5, 1, grid, &error), qPrintable(error));
     } else {
-        const QString failed = run(QStringLiteral("runuser"), {QStringLiteral("-u"), saver, QStringLiteral("--"), Writer,
-                                                              dir.path(), QStringLiteral("乙"), QStringLiteral("1"),
-                                                              QStringLiteral("5")});
+        const QString failed = run(QStringLiteral("runuser"),
+                                   {QStringLiteral("-u"), saver, QStringLiteral("--"), Writer, dir.path(),
+                                    QStringLiteral("乙"), QStringLiteral("1"), QStringLiteral("5")});
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 

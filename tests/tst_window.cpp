@@ -136,7 +136,8 @@ void TestWindow::startupInEmptyFolder()
 
     QVERIFY(QFile::exists(h.dir.filePath(QStringLiteral("chaqueconfig.ini"))));
     QVERIFY(h.prompter.messages.isEmpty());
-    QCOMPARE(w.windowTitle(), QStringLiteral("岚禾软件 实用工具 vozaroz Ver:") + QLatin1StringView(VersionText));
+    QCOMPARE(w.windowTitle(),
+             QStringLiteral("岚禾软件 实用工具 vozaroz Ver:") + QLatin1StringView(VersionText));
 
     QVERIFY(w.bankButton(0)->isChecked());
     QVERIFY(!w.bankButton(3)->isChecked());
@@ -328,8 +329,9 @@ void TestWindow::failingStepsAreReportedAndStartupCompletes()
 
     // The failed actions leave their design values, except the printer label, which says that
     // there is no default printer; every later step still ran.
-    QCOMPARE(text(w, ControlName::DefaultPrinterLabel),
-             defaultPrinter ? QStringLiteral("当前打印机：办公室激光") : QStringLiteral("系统没有默认打印机"));
+    QCOMPARE(text(w, ControlName::DefaultPrinterLabel), defaultPrinter
+                                                            ? QStringLiteral("当前打印机：办公室激光")
+                                                            : QStringLiteral("系统没有默认打印机"));
     QCOMPARE(text(w, ControlName::StubDateLabel), dateValid ? QStringLiteral("出票日期：2026年12月5日")
                                                             : QStringLiteral("出票日期：2009年10月15日"));
     QCOMPARE(text(w, ControlName::YearBox), dateValid ? QStringLiteral("2026") : QStringLiteral("2009"));
@@ -337,7 +339,8 @@ void TestWindow::failingStepsAreReportedAndStartupCompletes()
     QCOMPARE(w.printerList()->count(), 2);
     QCOMPARE(w.purposeList()->count(), 3);
     QCOMPARE(w.panelPositions().inputNormal, geometryOf(w, ControlName::InputPanel).topLeft());
-    QCOMPARE(w.windowTitle(), QStringLiteral("岚禾软件 实用工具 vozaroz Ver:") + QLatin1StringView(VersionText));
+    QCOMPARE(w.windowTitle(),
+             QStringLiteral("岚禾软件 实用工具 vozaroz Ver:") + QLatin1StringView(VersionText));
 }
 
 void TestWindow::choosingBankAndType()

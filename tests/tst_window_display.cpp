@@ -140,7 +140,10 @@ void TestWindowDisplay::printerNamesShowWhole()
         const int baseline = (row.height() - metrics.height()) / 2 + metrics.ascent();
         QVERIFY2(baseline + ink.top() >= 0 && baseline + ink.bottom() < row.height(),
                  qPrintable(QStringLiteral("%1: row %2 px, ink %3..%4 below the top")
-                                .arg(name).arg(row.height()).arg(baseline + ink.top()).arg(baseline + ink.bottom())));
+                                .arg(name)
+                                .arg(row.height())
+                                .arg(baseline + ink.top())
+                                .arg(baseline + ink.bottom())));
         QVERIFY(row.width() >= metrics.horizontalAdvance(name));
     }
 }
@@ -156,7 +159,8 @@ void TestWindowDisplay::inputBoxShowsAmpersands_data()
 void TestWindowDisplay::inputBoxShowsAmpersands()
 {
     QFETCH(QString, prompt);
-    const std::unique_ptr<QInputDialog> dialog = MakeInputDialog(nullptr, prompt, QStringLiteral("提示:"), QStringLiteral("1"));
+    const std::unique_ptr<QInputDialog> dialog =
+        MakeInputDialog(nullptr, prompt, QStringLiteral("提示:"), QStringLiteral("1"));
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QLabel *label = dialog->findChild<QLabel *>();
@@ -167,7 +171,9 @@ void TestWindowDisplay::inputBoxShowsAmpersands()
     const QRect box = label->contentsRect();
     const int baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
     QVERIFY2(baseline + metrics.boundingRect(prompt).bottom() < label->height(),
-             qPrintable(QStringLiteral("label %1 px high, ink to %2").arg(label->height()).arg(baseline + metrics.boundingRect(prompt).bottom())));
+             qPrintable(QStringLiteral("label %1 px high, ink to %2")
+                            .arg(label->height())
+                            .arg(baseline + metrics.boundingRect(prompt).bottom())));
     QCOMPARE(dialog->textValue(), QStringLiteral("1"));
 }
 
@@ -177,7 +183,8 @@ void TestWindowDisplay::messageBoxIsWideEnoughForItsTitle_data()
     QTest::addColumn<QString>("title");
     QTest::newRow("saved") << QStringLiteral("保存成功!") << QStringLiteral("提示：");
     QTest::newRow("one character") << QStringLiteral("x") << QStringLiteral("提示您:");
-    QTest::newRow("long title") << QStringLiteral("x") << QStringLiteral("一个很长很长很长很长很长很长的标题");
+    QTest::newRow("long title") << QStringLiteral("x")
+                                << QStringLiteral("一个很长很长很长很长很长很长的标题");
 }
 
 void TestWindowDisplay::messageBoxIsWideEnoughForItsTitle()

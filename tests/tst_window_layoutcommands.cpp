@@ -32,7 +32,8 @@ QList<QPair<QString, QString>> sections(const QByteArray &file)
 {
     QList<QPair<QString, QString>> out;
     const QString text = FromGbk(file);
-    static const QRegularExpression header(QStringLiteral("^\\[([^\\]]*)\\]"), QRegularExpression::MultilineOption);
+    static const QRegularExpression header(QStringLiteral("^\\[([^\\]]*)\\]"),
+                                           QRegularExpression::MultilineOption);
     auto it = header.globalMatch(text);
     QList<qsizetype> starts;
     QStringList names;
@@ -101,8 +102,10 @@ void TestWindowLayoutCommands::saveWritesOnlyTheSelectedPair()
 {
     WindowHarness h;
     // A layout of another pair and a dictionary that the save must leave alone.
-    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("option-8-0-3"), QStringLiteral("P1"), EncodeValue(QStringLiteral("42"))));
-    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("dicts"), QStringLiteral("person"), QStringLiteral("张三,")));
+    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("option-8-0-3"), QStringLiteral("P1"),
+                          EncodeValue(QStringLiteral("42"))));
+    QVERIFY(WriteIniValue(h.settingsPath(), QStringLiteral("dicts"), QStringLiteral("person"),
+                          QStringLiteral("张三,")));
     Frminput &w = h.start();
     choose(w, 8, 1);
     for (int r = 1; r <= FieldCount; ++r)
@@ -232,12 +235,18 @@ void TestWindowLayoutCommands::offsetSavedIsWhatPrintsAfterARestart_data()
     const QString right = ControlName::RightOffsetBox.toString();
     const QString ok = QStringLiteral("保存成功!");
     const QString whole = ok + QStringLiteral("\n整体微调按整毫米保存：");
-    QTest::newRow("下移 -1.5") << down << "-1.5" << "-2" << whole + QStringLiteral("下移 -1.5 → -2");
-    QTest::newRow("右移 2.5, halves to even") << right << "2.5" << "2" << whole + QStringLiteral("右移 2.5 → 2");
-    QTest::newRow("右移 -0.4") << right << "-0.4" << "0" << whole + QStringLiteral("右移 -0.4 → 0");
-    QTest::newRow("下移 -3 as typed") << down << "-3" << "-3" << ok;
-    QTest::newRow("下移 4.0 as typed") << down << "4.0" << "4.0" << ok;
-    QTest::newRow("右移 without a number as typed") << right << "x" << "x" << ok;
+    QTest::newRow("下移 -1.5") << down << "-1.5"
+                               << "-2" << whole + QStringLiteral("下移 -1.5 → -2");
+    QTest::newRow("右移 2.5, halves to even") << right << "2.5"
+                                              << "2" << whole + QStringLiteral("右移 2.5 → 2");
+    QTest::newRow("右移 -0.4") << right << "-0.4"
+                               << "0" << whole + QStringLiteral("右移 -0.4 → 0");
+    QTest::newRow("下移 -3 as typed") << down << "-3"
+                                      << "-3" << ok;
+    QTest::newRow("下移 4.0 as typed") << down << "4.0"
+                                       << "4.0" << ok;
+    QTest::newRow("右移 without a number as typed") << right << "x"
+                                                    << "x" << ok;
 }
 
 void TestWindowLayoutCommands::offsetSavedIsWhatPrintsAfterARestart()
@@ -281,11 +290,16 @@ void TestWindowLayoutCommands::settingsFilesDifferingInCaseAreTold_data()
     QTest::addColumn<QString>("used");
     const QString lower = QStringLiteral("chaqueconfig.ini");
     const QString upper = QStringLiteral("ChaqueConfig.INI");
-    QTest::newRow("a Windows file beside the empty one") << "" << "7" << true << upper;
-    QTest::newRow("layouts only in the lower-case one") << "3" << "" << true << lower;
-    QTest::newRow("both with layouts, the copy newer") << "3" << "7" << true << upper;
-    QTest::newRow("both with layouts, the lower-case one newer") << "3" << "7" << false << lower;
-    QTest::newRow("neither with layouts") << "" << "" << true << lower;
+    QTest::newRow("a Windows file beside the empty one") << ""
+                                                         << "7" << true << upper;
+    QTest::newRow("layouts only in the lower-case one") << "3"
+                                                        << "" << true << lower;
+    QTest::newRow("both with layouts, the copy newer") << "3"
+                                                       << "7" << true << upper;
+    QTest::newRow("both with layouts, the lower-case one newer") << "3"
+                                                                 << "7" << false << lower;
+    QTest::newRow("neither with layouts") << ""
+                                          << "" << true << lower;
 }
 
 void TestWindowLayoutCommands::settingsFilesDifferingInCaseAreTold()
@@ -406,8 +420,8 @@ void TestWindowLayoutCommands::saveNeverOverwritesWhatWasNotLoaded_data()
     QTest::addColumn<QString>("refusalNames"); // "" when the save goes ahead
     const QString def = DefaultSection.toString();
     QTest::newRow("bank 20, type 40000, then 转帐支票")
-        << QStringList{def + "|Bank|20", def + "|Chaquetype|40000", "option-20-1-1|P1|99", "option-3-1-1|P1|77",
-                       "option-0-1-1|P1|11"}
+        << QStringList{def + "|Bank|20", def + "|Chaquetype|40000", "option-20-1-1|P1|99",
+                       "option-3-1-1|P1|77", "option-0-1-1|P1|11"}
         << -1 << 1 << QString();
     QTest::newRow("bank 3, type 40000")
         << QStringList{def + "|Bank|3", def + "|Chaquetype|40000", "printchange-3-0-all|right|2",
@@ -418,8 +432,8 @@ void TestWindowLayoutCommands::saveNeverOverwritesWhatWasNotLoaded_data()
                        "option-3-0-1|P1|33"}
         << -1 << -1 << QStringLiteral("[printchange-3-0-all] right");
     QTest::newRow("load of a chosen bank fails")
-        << QStringList{"option-0-0-1|P1|10", "printchange-5-0-all|down|-40000", "option-5-0-1|P1|55"} << 5 << 0
-        << QStringLiteral("[printchange-5-0-all] down");
+        << QStringList{"option-0-0-1|P1|10", "printchange-5-0-all|down|-40000", "option-5-0-1|P1|55"} << 5
+        << 0 << QStringLiteral("[printchange-5-0-all] down");
 }
 
 void TestWindowLayoutCommands::saveNeverOverwritesWhatWasNotLoaded()
@@ -464,7 +478,8 @@ void TestWindowLayoutCommands::saveNeverOverwritesWhatWasNotLoaded()
 void TestWindowLayoutCommands::mendedFileSavesAfterChoosingAgain()
 {
     WindowHarness h;
-    writeEntries(h.settingsPath(), {QStringLiteral("printchange-3-0-all|right|99999"), QStringLiteral("option-3-0-1|P1|33")});
+    writeEntries(h.settingsPath(),
+                 {QStringLiteral("printchange-3-0-all|right|99999"), QStringLiteral("option-3-0-1|P1|33")});
     Frminput &w = h.start();
     choose(w, 3, 0);
     h.prompter.messages.clear();
@@ -481,9 +496,11 @@ void TestWindowLayoutCommands::mendedFileSavesAfterChoosingAgain()
     click(w, ControlName::SaveButton);
     QCOMPARE(h.prompter.messages.size(), 1);
     QCOMPARE(h.prompter.messages[0].text, QStringLiteral("保存成功!"));
-    QCOMPARE(DecodeValue(ReadIniValue(h.settingsPath(), QStringLiteral("option-3-0-1"), QStringLiteral("P2"))),
-             QStringLiteral("8"));
-    QCOMPARE(DecodeValue(ReadIniValue(h.settingsPath(), QStringLiteral("printchange-3-0-all"), QStringLiteral("right"))),
+    QCOMPARE(
+        DecodeValue(ReadIniValue(h.settingsPath(), QStringLiteral("option-3-0-1"), QStringLiteral("P2"))),
+        QStringLiteral("8"));
+    QCOMPARE(DecodeValue(ReadIniValue(h.settingsPath(), QStringLiteral("printchange-3-0-all"),
+                                      QStringLiteral("right"))),
              QStringLiteral("4"));
 }
 
@@ -570,7 +587,9 @@ void TestWindowLayoutCommands::everyPrintedFieldReachesTheGridTheSaveAndThePrint
             QVERIFY(cell);
             row |= cell->geometry();
             // Left edges 10 mm apart per row, the line at r mm, the print switch on.
-            cell->setText(k == 1 ? QString::number(10 * r) : k == 2 ? QString::number(r) : QStringLiteral("1"));
+            cell->setText(k == 1   ? QString::number(10 * r)
+                          : k == 2 ? QString::number(r)
+                                   : QStringLiteral("1"));
         }
         QVERIFY2(panel.contains(row), qPrintable(RowName(field.row)));
         QVERIFY2(!row.intersects(previousRow), qPrintable(RowName(field.row)));

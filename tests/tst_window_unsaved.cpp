@@ -19,7 +19,13 @@ namespace {
 
 const QString Question = QStringLiteral("当前版式的参数已修改，是否保存？");
 
-enum class Leave { Close, BankClick, BankArrowKey, TypeClick };
+enum class Leave
+{
+    Close,
+    BankClick,
+    BankArrowKey,
+    TypeClick
+};
 
 // Types `text` into grid cell row 3, cell 1 (the payee's left position) after a click into it.
 void editCell(Frminput &w, const QString &text)
@@ -95,9 +101,9 @@ void TestWindowUnsaved::editedLayoutAsksBeforeItIsLeft_data()
     QTest::addColumn<Leave>("how");
     QTest::addColumn<SaveAnswer>("answer");
     const QList<QPair<const char *, Leave>> ways = {{"close", Leave::Close},
-                                                     {"bank click", Leave::BankClick},
-                                                     {"bank arrow key", Leave::BankArrowKey},
-                                                     {"type click", Leave::TypeClick}};
+                                                    {"bank click", Leave::BankClick},
+                                                    {"bank arrow key", Leave::BankArrowKey},
+                                                    {"type click", Leave::TypeClick}};
     const QList<QPair<const char *, SaveAnswer>> answers = {
         {"保存", SaveAnswer::Save}, {"不保存", SaveAnswer::Discard}, {"取消", SaveAnswer::Cancel}};
     for (const auto &way : ways)
@@ -150,7 +156,8 @@ void TestWindowUnsaved::editedLayoutAsksBeforeItIsLeft()
 void TestWindowUnsaved::nothingIsAskedWithoutAnEdit_data()
 {
     QTest::addColumn<Leave>("how");
-    QTest::addColumn<QString>("edit"); // "" for none; "undo" types the edit and takes it back; "save" saves it
+    QTest::addColumn<QString>(
+        "edit"); // "" for none; "undo" types the edit and takes it back; "save" saves it
     for (const char *edit : {"", "undo", "save"}) {
         QTest::addRow("close, edit '%s'", edit) << Leave::Close << QString::fromLatin1(edit);
         QTest::addRow("bank arrow key, edit '%s'", edit) << Leave::BankArrowKey << QString::fromLatin1(edit);

@@ -26,7 +26,8 @@ bool Frminput::settleUnsavedLayout()
 {
     if (!layoutEdited())
         return true;
-    switch (m_prompter.askToSave(QStringLiteral("当前版式的参数已修改，是否保存？"), QStringLiteral("提示："))) {
+    switch (
+        m_prompter.askToSave(QStringLiteral("当前版式的参数已修改，是否保存？"), QStringLiteral("提示："))) {
     case SaveAnswer::Save:
         return SaveLayoutFromGrid(*this);
     case SaveAnswer::Discard:

@@ -33,11 +33,11 @@ bool SaveLayoutFromGrid(Frminput &window)
     QString unread;
     if (!store.maySaveLayout(bank, type, &unread)) {
         // The grid does not hold this pair's stored layout: a save would overwrite it.
-        window.prompter().showMessage(
-            QStringLiteral("保存失败：此银行和支票类型的参数未能从配置文件读取（%1），为免覆盖已保存的参数，未保存任何参数。"
-                           "请修正配置文件后重新选择该银行和支票类型。")
-                .arg(unread),
-            PromptTitle, MessageIcon::Critical);
+        window.prompter().showMessage(QStringLiteral("保存失败：此银行和支票类型的参数未能从配置文件读取（%"
+                                                     "1），为免覆盖已保存的参数，未保存任何参数。"
+                                                     "请修正配置文件后重新选择该银行和支票类型。")
+                                          .arg(unread),
+                                      PromptTitle, MessageIcon::Critical);
         return false;
     }
     // An offset with a fraction is stored as the whole number the next load gives; the box then
@@ -54,7 +54,8 @@ bool SaveLayoutFromGrid(Frminput &window)
     storeWhole(values.down, QStringLiteral("下移"));
     QString error;
     if (!SaveLayout(store.settingsPath(), bank, type, values, &error)) {
-        window.prompter().showMessage(QStringLiteral("保存失败：") + error, PromptTitle, MessageIcon::Critical);
+        window.prompter().showMessage(QStringLiteral("保存失败：") + error, PromptTitle,
+                                      MessageIcon::Critical);
         return false;
     }
     QString saved = QStringLiteral("保存成功!");
@@ -80,8 +81,8 @@ void SetStartupDefault(Frminput &window)
                                       MessageIcon::Critical);
         return;
     }
-    window.prompter().showMessage(QStringLiteral("下次启动的默认为:") + window.bankButton(bank)->text()
-                                      + QStringLiteral("的") + window.typeButton(type)->text(),
+    window.prompter().showMessage(QStringLiteral("下次启动的默认为:") + window.bankButton(bank)->text() +
+                                      QStringLiteral("的") + window.typeButton(type)->text(),
                                   QStringLiteral("提示您:"), MessageIcon::Information);
 }
 

@@ -579,8 +579,9 @@ void LayoutView::loadScan()
 
 void LayoutView::chooseScan()
 {
-    const QString path = m_window.prompter().openFileName(QStringLiteral("背景图：空白支票的扫描图或照片"),
-                                                          QStringLiteral("图片 (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"));
+    const QString path =
+        m_window.prompter().openFileName(QStringLiteral("背景图：空白支票的扫描图或照片"),
+                                         QStringLiteral("图片 (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"));
     if (path.isEmpty())
         return;
     // The file chosen may be reached through links (a home folder on another disk); what is read

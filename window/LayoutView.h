@@ -12,8 +12,8 @@
 // of the layout, the window's unsaved-edits question covers the moves, and only 微调和参数保存
 // stores them. The scan and its scale live in files of their own (LayoutScan.h).
 
-#include "config/LayoutScan.h"
 #include "cheque/PrintField.h"
+#include "config/LayoutScan.h"
 #include "printing/LayoutMove.h"
 #include "printing/PrintableArea.h"
 

@@ -3,9 +3,9 @@
 #include "window/FrminputForm.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -55,11 +55,12 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, const QString &text
     box->setStandardButtons(QMessageBox::Ok);
     // A short message makes a narrow box, and the window manager then cuts even "提示：" to "…".
     // The box sizes itself to its layout, so a spacer as wide as the title bar needs holds it open.
-    const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-                               .horizontalAdvance(box->windowTitle()) + TitleBarDecorationWidth;
+    const int titleWidth =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box->windowTitle()) +
+        TitleBarDecorationWidth;
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
-                      0, 1, grid->columnCount());
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return box;
 }
 

@@ -59,6 +59,7 @@ int main(int argc, char *argv[])
         return hold(SettingsFilePath(args[2]), args[3].toInt());
     if (args.size() == 5)
         return storm(SettingsFilePath(args[1]), args[2], args[3].toInt(), args[4].toInt());
-    std::fprintf(stderr, "usage: settingswriter FOLDER TAG ROUNDS BANK | settingswriter hold FOLDER SECONDS\n");
+    std::fprintf(stderr,
+                 "usage: settingswriter FOLDER TAG ROUNDS BANK | settingswriter hold FOLDER SECONDS\n");
     return 2;
 }

@@ -30,7 +30,8 @@ void TestCrashSafety::killedAtRandomMoments()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chaqueconfig.ini"));
     // What a user had before: another pair's layout, which no save may lose.
-    QVERIFY(WriteIniValue(path, QStringLiteral("option-0-0-1"), QStringLiteral("P1"), EncodeValue(QStringLiteral("keep"))));
+    QVERIFY(WriteIniValue(path, QStringLiteral("option-0-0-1"), QStringLiteral("P1"),
+                          EncodeValue(QStringLiteral("keep"))));
 
     QRandomGenerator rng = test::SeededRandom();
     int lastRound = 0;
@@ -51,7 +52,8 @@ void TestCrashSafety::killedAtRandomMoments()
         for (int r = 1; r <= FieldCount; ++r)
             for (int k = 1; k <= ParamCount; ++k)
                 QCOMPARE(DecodeValue(ini.value(RowSection(8, 1, r), QStringLiteral("p%1").arg(k))), right);
-        QCOMPARE(DecodeValue(ini.value(QStringLiteral("option-0-0-1"), QStringLiteral("p1"))), QStringLiteral("keep"));
+        QCOMPARE(DecodeValue(ini.value(QStringLiteral("option-0-0-1"), QStringLiteral("p1"))),
+                 QStringLiteral("keep"));
 
         // The dictionary holds whole names only, each ending with ",", in the order they came.
         const QString dict = ini.value(QStringLiteral("dicts"), QStringLiteral("person"));
@@ -65,7 +67,8 @@ void TestCrashSafety::killedAtRandomMoments()
     // No temporary files are left behind to pile up: besides the settings file, at most the
     // temporary file of the last killed save and its lock file, which the next writer takes over.
     const QStringList left = QDir(dir.path()).entryList(QDir::Files);
-    QVERIFY2(left.size() <= 3 && left.filter(QStringLiteral(".lock")).size() <= 1, qPrintable(left.join(u' ')));
+    QVERIFY2(left.size() <= 3 && left.filter(QStringLiteral(".lock")).size() <= 1,
+             qPrintable(left.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafety)

@@ -25,7 +25,8 @@ int main(int argc, char *argv[])
     for (auto it = controls.cbegin(); it != controls.cend(); ++it) {
         const QWidget *w = it.value();
         const QPoint topLeft = w->mapTo(&window, QPoint(0, 0));
-        std::printf("%s %d %d %d %d\n", qPrintable(it.key()), topLeft.x(), topLeft.y(), w->width(), w->height());
+        std::printf("%s %d %d %d %d\n", qPrintable(it.key()), topLeft.x(), topLeft.y(), w->width(),
+                    w->height());
     }
     return 0;
 }

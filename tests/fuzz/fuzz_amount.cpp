@@ -32,7 +32,8 @@ bool onlyCapitals(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace vozaroz;
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
 
     check(onlyCapitals(AmountToCapital(text, true)));
     (void)FormatAmountText(text);
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check((left.outcome == AmountBoxLeft::Outcome::Accepted) == AmountBoxProblem(text).isEmpty());
     if (left.outcome != AmountBoxLeft::Outcome::Accepted) {
         // No amount: no mirror keeps one.
-        check(left.capitalAmount.isEmpty() && left.amountFigures.isEmpty() && left.stubAmount == StubAmountText(QString()));
+        check(left.capitalAmount.isEmpty() && left.amountFigures.isEmpty() &&
+              left.stubAmount == StubAmountText(QString()));
         for (const QString &cell : left.digitCells)
             check(cell.isEmpty());
         return 0;
@@ -54,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     digits.remove(u'.');
     check(left.amountFigures == digits);
     for (int i = 0; i < DigitCellCount; ++i) {
-        const QString expected = i < digits.size() ? QString(digits[digits.size() - 1 - i])
+        const QString expected = i < digits.size()    ? QString(digits[digits.size() - 1 - i])
                                  : i == digits.size() ? QStringLiteral("￥")
                                                       : QString();
         check(left.digitCells[i] == expected);

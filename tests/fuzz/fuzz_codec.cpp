@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // Plain text of any characters, as a user may type or paste it.
-    const QString plain = QString::fromUtf16(reinterpret_cast<const char16_t *>(data), static_cast<qsizetype>(size / 2));
+    const QString plain =
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(data), static_cast<qsizetype>(size / 2));
     if (const auto stored = EncodeValue(plain)) {
         if (stored->size() != plain.size() * 10 || DecodeValue(*stored) != plain)
             std::abort();

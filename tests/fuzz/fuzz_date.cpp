@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString month = QString::fromStdString(fdp.ConsumeRandomLengthString(8));
     const QString day = QString::fromStdString(fdp.ConsumeRandomLengthString(8));
 
-    const QString capitals = YearToCapital(year) + MonthToCapital(month) + DayToCapital(day)
-                             + DigitToCapital(year.left(1));
+    const QString capitals =
+        YearToCapital(year) + MonthToCapital(month) + DayToCapital(day) + DigitToCapital(year.left(1));
     if (!onlyDateCapitals(capitals) || YearToCapital(year).size() % 4 != 0)
         std::abort();
     for (DateBox box : {DateBox::Year, DateBox::Month, DateBox::Day})

@@ -47,7 +47,10 @@ bool lessLinesOfKey(const QByteArray &before, const QByteArray &after, const QBy
 }
 
 // Number of line breaks in a piece of the file.
-qsizetype lineBreaks(QByteArrayView v) { return v.count('\n') + v.count('\r'); }
+qsizetype lineBreaks(QByteArrayView v)
+{
+    return v.count('\n') + v.count('\r');
+}
 
 // A value wrapped in a pair of the same quotes reads without them, as the Windows profile
 // functions read it.
@@ -119,8 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             while (head < before.size() && head < after.size() && before[head] == after[head])
                 ++head;
             qsizetype tail = 0;
-            while (tail < before.size() - head && tail < after.size() - head
-                   && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+            while (tail < before.size() - head && tail < after.size() - head &&
+                   before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
                 ++tail;
             check(lineBreaks(QByteArrayView(before).sliced(head, before.size() - head - tail)) <= 2);
             check(lineBreaks(QByteArrayView(after).sliced(head, after.size() - head - tail)) <= 6);
@@ -130,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const QString read = ReadIniValue(path, parts[0], parts[1]);
             QString expected = it.value().value_or(QString());
             expected.remove(QChar(u'\0'));
-            check(read == expected.trimmed() || read == expected || read == withoutQuotes(expected.trimmed()));
+            check(read == expected.trimmed() || read == expected ||
+                  read == withoutQuotes(expected.trimmed()));
         }
     }
     return 0;

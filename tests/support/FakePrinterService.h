@@ -23,7 +23,10 @@ public:
         current = names[index];
         return true;
     }
-    QString currentPrinterName() override { return current.isEmpty() ? defaultName.value_or(QString()) : current; }
+    QString currentPrinterName() override
+    {
+        return current.isEmpty() ? defaultName.value_or(QString()) : current;
+    }
     std::unique_ptr<PrintSurface> openSurface(QString *error) override
     {
         ++openCount;

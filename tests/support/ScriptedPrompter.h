@@ -59,11 +59,11 @@ public:
     }
 
     QList<Message> messages;
-    QList<Message> saveQuestions; // asked by askToSave
+    QList<Message> saveQuestions;  // asked by askToSave
     QList<SaveAnswer> saveAnswers; // queued answers; none left answers 取消
     QList<Input> inputs;
-    QStringList answers; // queued answers; "" stands for Cancel
-    QList<Input> questions; // yes/no questions; defaultText is the default button's caption
+    QStringList answers;      // queued answers; "" stands for Cancel
+    QList<Input> questions;   // yes/no questions; defaultText is the default button's caption
     QList<bool> yesNoAnswers; // queued answers; without one the default button is pressed
     struct FileQuestion
     {
