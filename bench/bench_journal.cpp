@@ -128,7 +128,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 21; ++i) {
         QElapsedTimer timer;
         timer.start();
-        JournalDialog dialog(journal, prompter, SystemClock(), {{}, dir.path(), {}});
+        JournalDialog dialog(journal, prompter, SystemClock(), {{}, dir.path(), {}, {}});
         dialog.show();
         QApplication::processEvents();
         opening.append(timer.nsecsElapsed());
@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
 
     QList<qint64> filtering;
     {
-        JournalDialog dialog(journal, prompter, SystemClock(), {{}, dir.path(), {}});
+        JournalDialog dialog(journal, prompter, SystemClock(), {{}, dir.path(), {}, {}});
         dialog.show();
         QApplication::processEvents();
         auto *payee = dialog.findChild<QLineEdit *>(QStringLiteral("JournalPayee"));

@@ -140,7 +140,7 @@ int measure(const QString &socket, int port)
     for (int i = 0; i < 21; ++i) {
         QElapsedTimer timer;
         timer.start();
-        JournalDialog dialog(journal, prompter, SystemClock(), {{}, folder.path(), {}});
+        JournalDialog dialog(journal, prompter, SystemClock(), {{}, folder.path(), {}, {}});
         dialog.show();
         QApplication::processEvents();
         opening.append(timer.nsecsElapsed());

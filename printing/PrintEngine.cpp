@@ -105,6 +105,26 @@ int PrintSurface::jobId() const
     return 0;
 }
 
+void PrintSurface::setJobTitle(const QString &) {}
+
+std::optional<int> PrinterService::findJob(const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
+bool PrinterService::printDocument(const PagedDocument &, QString *error, int *)
+{
+    if (error)
+        *error = QStringLiteral("这台打印机不能打印这份文件。");
+    return false;
+}
+
+QString ChequeJobTitle(const QString &recordUuid)
+{
+    const QString title = QStringLiteral("vozaroz-cheque");
+    return recordUuid.isEmpty() ? title : title + u' ' + recordUuid;
+}
+
 std::optional<QSizeF> PrinterService::printableArea()
 {
     return std::nullopt;
@@ -216,7 +236,8 @@ bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque)
     return surface.endDoc();
 }
 
-PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter, int *job)
+PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter, int *job,
+                         const QString &jobTitle)
 {
     if (const QString &noAmount = cheque.amount.reading().message; !noAmount.isEmpty()) {
         prompter.showMessage(noAmount, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
@@ -229,13 +250,14 @@ PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers,
     }
 
     const auto render = [&cheque](PrintSurface &surface) { return RenderCheque(surface, cheque); };
-    if (!PrintOnCurrentPrinter(printers, prompter, render, job))
+    if (!PrintOnCurrentPrinter(printers, prompter, render, job, jobTitle))
         return PrintOutcome::PrinterFailed;
     return PrintOutcome::Printed;
 }
 
 bool PrintOnCurrentPrinter(PrinterService &printers, Prompter &prompter,
-                           const std::function<bool(PrintSurface &)> &render, int *job)
+                           const std::function<bool(PrintSurface &)> &render, int *job,
+                           const QString &jobTitle)
 {
     QString error;
     std::unique_ptr<PrintSurface> surface = printers.openSurface(&error);
@@ -245,6 +267,7 @@ bool PrintOnCurrentPrinter(PrinterService &printers, Prompter &prompter,
         prompter.showMessage(error, QString::fromUtf16(PrintMessageTitle), MessageIcon::Warning);
         return false;
     }
+    surface->setJobTitle(jobTitle);
     if (!render(*surface)) {
         error = surface->errorText();
         if (error.isEmpty())

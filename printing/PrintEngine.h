@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cheque/ChequeSnapshot.h"
+#include "printing/PrinterService.h"
 
 #include <QList>
 #include <QString>
@@ -71,7 +72,8 @@ bool RenderCheque(PrintSurface &surface, const ChequeSnapshot &cheque);
 // told through `prompter`. True when the job went to the printer; its number then goes to *job
 // (0 when the printer gives none).
 bool PrintOnCurrentPrinter(PrinterService &printers, Prompter &prompter,
-                           const std::function<bool(PrintSurface &)> &render, int *job = nullptr);
+                           const std::function<bool(PrintSurface &)> &render, int *job = nullptr,
+                           const QString &jobTitle = ChequeJobTitle());
 
 enum class PrintOutcome
 {
@@ -85,9 +87,9 @@ enum class PrintOutcome
 // The whole print of one cheque on the current printer of `printers`: the amount guard, the
 // consistency guard, then one job. Messages go through `prompter`; the window only moves the
 // focus to the amount box when FocusAmountBox(outcome) says so. A printed cheque's job number
-// goes to *job (0 when the printer gives none).
+// goes to *job (0 when the printer gives none). The job goes under the name `jobTitle`.
 PrintOutcome PrintCheque(const ChequeSnapshot &cheque, PrinterService &printers, Prompter &prompter,
-                         int *job = nullptr);
+                         int *job = nullptr, const QString &jobTitle = ChequeJobTitle());
 
 bool FocusAmountBox(PrintOutcome outcome);
 

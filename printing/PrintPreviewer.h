@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/PagedDocument.h"
+
 #include <QSizeF>
 #include <QString>
 #include <optional>
@@ -18,8 +20,9 @@ enum class PreviewAnswer
     PrintElsewhere,
 };
 
-// The two print previews of the program, "预览" (the cheque) and "校准页" (the calibration sheet),
-// each modal, each answering what the user asked for. The window gets one, as it gets a Prompter,
+// The print previews of the program, "预览" (the cheque), "校准页" (the calibration sheet) and that
+// of a document of its own pages (the cheque register), each modal, each answering what the user
+// asked for. The window gets one, as it gets a Prompter,
 // so that tests answer previews instead of waiting on a modal dialog.
 class PrintPreviewer
 {
@@ -36,6 +39,10 @@ public:
                                                   const CalibrationHeading &heading,
                                                   const QString &currentPrinter,
                                                   std::optional<QSizeF> printableArea) = 0;
+
+    // A document of the program's own pages, which prints only on `currentPrinter` (Print or
+    // Closed).
+    virtual PreviewAnswer previewDocument(const PagedDocument &document, const QString &currentPrinter) = 0;
 };
 
 } // namespace vozaroz

@@ -83,6 +83,10 @@ public:
 
     // The spooler's number of the job EndDoc handed on; 0 when there is none or it is not known.
     virtual int jobId() const;
+
+    // The name the job goes under in the spooler (ChequeJobTitle), set before the first text; a
+    // surface without a spooler ignores it.
+    virtual void setJobTitle(const QString &title);
 };
 
 } // namespace vozaroz

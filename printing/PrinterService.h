@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/PagedDocument.h"
 #include "printing/PrintSurface.h"
 
 #include <QSizeF>
@@ -76,6 +77,20 @@ public:
     // The state of job `job` of `printer`; nullopt when it cannot be asked (no spooler to ask, or
     // it did not answer). May be called from a thread other than the window's.
     virtual std::optional<SpoolerJobState> jobState(const QString &printer, int job);
+
+    // The newest job of `printer`, finished ones included, sent under the name `title`; nullopt
+    // when there is none or the spooler cannot be asked. May be called from another thread.
+    virtual std::optional<int> findJob(const QString &printer, const QString &title);
+
+    // Prints a document of the program's own pages on the current printer as one job; false with
+    // *error when it could not be handed on, else its job's number goes to *job (0 when unknown).
+    // The base prints nothing.
+    virtual bool printDocument(const PagedDocument &document, QString *error, int *job);
 };
+
+// The name of a cheque's job in the spooler: "vozaroz-cheque", followed by the identity of the
+// cheque's record when it has one, so that a job whose number the record never learned (the
+// program ended at that moment) can still be found.
+QString ChequeJobTitle(const QString &recordUuid = {});
 
 } // namespace vozaroz

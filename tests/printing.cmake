@@ -19,6 +19,13 @@ foreach(name tst_print_cups tst_print_window_cups)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACKTRACE=1"
         TIMEOUT 300 RUN_SERIAL TRUE SKIP_RETURN_CODE 77 LABELS cups)
 endforeach()
+# A window that kills itself the moment the spooler took its cheque's job; tst_print_window_cups
+# runs it.
+add_executable(killedprint crash/killedprint.cpp)
+target_include_directories(killedprint PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(killedprint PRIVATE vozaroz_widgets Qt6::Test)
+target_compile_definitions(tst_print_window_cups PRIVATE KILLEDPRINT="$<TARGET_FILE:killedprint>")
+add_dependencies(tst_print_window_cups killedprint)
 vozaroz_test(tst_print_window GUI)
 find_package(Qt6 REQUIRED COMPONENTS Network)
 

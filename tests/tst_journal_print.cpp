@@ -6,6 +6,7 @@
 #include "config/LayoutStore.h"
 #include "journal/ChequeJournal.h"
 #include "support/JournalFixtures.h"
+#include "support/PdfWords.h"
 #include "support/RecordingSurface.h"
 #include "support/WindowHarness.h"
 #include "window/Frminput.h"
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void chequeNumbersFromTheBook();
     void damagedPageIsFoundAfterTheStart();
     void settlingWritesWhatTheSpoolerSays();
+    void registerPrintsFromItsPreview();
 };
 
 void TestJournalPrint::acceptedPrintWritesOneRecord()
@@ -431,6 +433,48 @@ void TestJournalPrint::settlingWritesWhatTheSpoolerSays()
     QVERIFY2(journal.record(3)->jobState.startsWith(QStringLiteral("打印失败")),
              qPrintable(journal.record(3)->jobState));
     QVERIFY(UnsettledMessage(told).contains(QStringLiteral("打印系统没有给出作业号")));
+}
+
+// "打印登记簿" shows the register in the print preview; closed, nothing prints; "打印" there sends
+// it to the current printer as one job of A4 landscape pages, and the user is told where it went.
+void TestJournalPrint::registerPrintsFromItsPreview()
+{
+    Harness h;
+    {
+        ChequeJournal journal(h.journalPath());
+        QVERIFY(AppendFiveCheques(journal));
+    }
+    Frminput &w = h.start();
+    JournalDialog *dialog = OpenJournalDialog(w);
+    QVERIFY(dialog);
+    auto *button = dialog->findChild<QPushButton *>(QStringLiteral("JournalRegisterPrint"));
+    h.previewer.answers = {PreviewAnswer::Closed, PreviewAnswer::Print};
+    button->click();
+    QCOMPARE(h.previewer.documents.size(), 1);
+    QCOMPARE(h.previewer.documents[0].title, QStringLiteral("支票登记簿"));
+    QCOMPARE(h.previewer.documents[0].currentPrinter, OfficePrinter);
+    QVERIFY(h.printers.documents.isEmpty());
+    QVERIFY(h.prompter.messages.isEmpty());
+
+    button->click();
+    QCOMPARE(h.printers.documents.size(), 1);
+    QCOMPARE(h.printers.documents[0].printer, OfficePrinter);
+    QCOMPARE(h.prompter.messages.size(), 1);
+    QVERIFY2(h.prompter.messages[0].text.contains(OfficePrinter) &&
+                 h.prompter.messages[0].text.contains(QStringLiteral("作业 7")),
+             qPrintable(h.prompter.messages[0].text));
+    QFile pdf(h.dir.filePath(QStringLiteral("register.pdf")));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write(h.printers.documents[0].pdf);
+    pdf.close();
+    QString error;
+    QStringList words;
+    for (const PdfWord &word : ReadPdfWords(pdf.fileName(), &error))
+        words << word.text;
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    for (const char *expected : {"支票登记簿", "乙公司", "丙甲", "1000.00"})
+        QVERIFY2(words.join(u' ').contains(QString::fromUtf8(expected)), qPrintable(words.join(u' ')));
+    dialog->close();
 }
 
 QTEST_MAIN(TestJournalPrint)

@@ -10,6 +10,8 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QLibrary>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,6 +41,7 @@ private slots:
     void unreachableServiceIsToldAsSuch();
     void refusedJobIsReported();
     void goneIndexIsRefused();
+    void documentOfPagesPrintsAsOneJob();
 
 private:
     void checkPrintedCheque(const QString &queue, const QString &pdf);
@@ -482,6 +485,42 @@ void TestPrintCups::goneIndexIsRefused()
     QVERIFY(!printers.makeCurrent(static_cast<int>(printers.printerNames().size()), &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(printers.currentPrinterName(), m_cups.queueA);
+}
+
+// A document of the program's own pages (the register) goes to the current printer as one job on
+// its own paper, A4 (the spooler turns the landscape pages onto the sheet as the printer takes it),
+// every page of it.
+void TestPrintCups::documentOfPagesPrintsAsOneJob()
+{
+    QtPrinterService printers;
+    QCOMPARE(printers.currentPrinterName(), m_cups.queueA);
+    const PagedDocument document{QStringLiteral("支票登记簿"),
+                                 QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                             QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter),
+                                 [](QPagedPaintDevice &device) {
+                                     QPainter painter(&device);
+                                     painter.setFont(QFont(SongTypefaceFamily(), 14));
+                                     painter.drawText(QPointF(100, 200), QStringLiteral("支票登记簿 第一页"));
+                                     device.newPage();
+                                     painter.drawText(QPointF(100, 200), QStringLiteral("支票登记簿 第二页"));
+                                     return true;
+                                 }};
+    const QStringList before = PdfFiles(m_cups.outA);
+    QString error;
+    int job = 0;
+    QVERIFY2(printers.printDocument(document, &error, &job), qPrintable(error));
+    QVERIFY(job > 0);
+    const QString pdf = m_cups.waitForNewPdf(m_cups.outA, before);
+    QVERIFY2(!pdf.isEmpty(), "no output from the queue");
+    const QSizeF page = PdfPageSize(pdf);
+    QVERIFY2(qAbs(std::max(page.width(), page.height()) - 297) < 2 &&
+                 qAbs(std::min(page.width(), page.height()) - 210) < 2,
+             qPrintable(QStringLiteral("%1 x %2 mm").arg(page.width()).arg(page.height())));
+    QStringList words;
+    for (const PdfWord &word : ReadPdfWords(pdf, &error))
+        words << word.text;
+    QVERIFY2(words.contains(QStringLiteral("第一页")) && words.contains(QStringLiteral("第二页")),
+             qPrintable(words.join(u' ')));
 }
 
 QTEST_MAIN(TestPrintCups)

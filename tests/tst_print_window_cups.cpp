@@ -17,6 +17,7 @@
 #include "support/SampleCheque.h"
 #include "support/ScriptedPreviewer.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TypeCheque.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
 #include "window/JournalCommands.h"
@@ -56,7 +57,6 @@ private slots:
     void jobOutcomesAreRecordedAndSettled();
 
 private:
-    void typeCheque(Frminput &w);
     void click(QAnyStringView name);
     void printSheetFromPreview(PreviewAnswer answer);
     void chooseInList(const QString &queue);
@@ -112,45 +112,6 @@ void TestPrintWindowCups::click(QAnyStringView name)
 // The cheque of the printing tests: issue date, payee, amount and purpose typed where the user types them;
 // the amount's mirrors (capital amount, digit cells) as leaving the amount box leaves them; the grid, the
 // offsets, the payer bank and the account as the layout display puts them.
-void TestPrintWindowCups::typeCheque(Frminput &w)
-{
-    const ChequeSnapshot sample = sampleCheque();
-    // Figures are typed key by key; Chinese arrives from the input method.
-    const auto typeInto = [](QLineEdit *box, const QString &text) {
-        box->setFocus();
-        box->selectAll();
-        if (text.contains(QRegularExpression(QStringLiteral("[^\\x20-\\x7e]")))) {
-            QInputMethodEvent typed;
-            typed.setCommitString(text);
-            QApplication::sendEvent(box, &typed);
-        } else {
-            QTest::keyClicks(box, text);
-        }
-        QCOMPARE(box->text(), text);
-    };
-    const auto type = [&w, &typeInto](QAnyStringView name, const QString &text) {
-        typeInto(w.textBox(name), text);
-    };
-    for (int i = 0; i < 3; ++i) {
-        typeInto(w.dateBox(i), sample.dateFigures[i]);
-        w.entryBoxes().leave(w.dateBox(i)); // the capital date follows, as leaving the box does
-    }
-    type(ControlName::PayeeBox, sample.payee);
-    type(ControlName::AmountBox, sample.amount.text());
-    type(ControlName::PurposeBox, sample.purpose);
-    Frminput::SetBoxText(w.textBox(ControlName::PayerBankBox), sample.payerBank);
-    Frminput::SetBoxText(w.textBox(ControlName::AccountBox), sample.drawerAccount);
-    w.capitalAmountLabel()->setText(sample.capitalAmount);
-    for (int i = 0; i < DigitCellCount; ++i)
-        w.label(ElementName(ControlName::DigitLabels, i))->setText(sample.digits[i]);
-    for (int r = 1; r <= FieldCount; ++r) {
-        for (int k = 1; k <= ParamCount; ++k)
-            Frminput::SetBoxText(w.gridCell(r, k), sample.grid[r - 1][k - 1]);
-    }
-    Frminput::SetBoxText(w.rightOffsetBox(), sample.offsetRight);
-    Frminput::SetBoxText(w.downOffsetBox(), sample.offsetDown);
-}
-
 // "默认机打印↓" on the current printer, with no message: the words of the page its queue wrote.
 void TestPrintWindowCups::printAndReadWords(QStringList *words)
 {
@@ -186,7 +147,7 @@ void TestPrintWindowCups::checkPage(const QString &queue, const QString &pdf,
 
 void TestPrintWindowCups::printsOnDefaultThenOnChosenPrinter()
 {
-    typeCheque(*m_window);
+    TypeCheque(*m_window);
     if (QTest::currentTestFailed())
         return;
 
@@ -291,7 +252,7 @@ void TestPrintWindowCups::printSheetFromPreview(PreviewAnswer answer)
 
 void TestPrintWindowCups::calibrationSheetFromItsPreview()
 {
-    typeCheque(*m_window);
+    TypeCheque(*m_window);
     if (QTest::currentTestFailed())
         return;
     m_prompter.messages.clear();
@@ -334,7 +295,7 @@ void TestPrintWindowCups::editedAccountAndPayerBankPrint()
     // The account typed into the grid's 内容 cell with "参数" ticked and the payer bank typed into
     // its box with "切换" ticked: the cheque the spooler prints carries both, not the values the
     // layout was shown with.
-    typeCheque(*m_window);
+    TypeCheque(*m_window);
     if (QTest::currentTestFailed())
         return;
     Frminput &w = *m_window;
@@ -394,7 +355,7 @@ void TestPrintWindowCups::reprintCancelledAtTheSaveQuestionFillsNothing()
     QTest::mouseClick(w.bankButton(Industrial), Qt::LeftButton);
     QTest::mouseClick(w.typeButton(1), Qt::LeftButton);
     QCOMPARE(w.layoutStore().bankIndex(), Industrial);
-    typeCheque(*m_window); // the sample cheque, on a grid that differs from the saved (empty) layout
+    TypeCheque(*m_window); // the sample cheque, on a grid that differs from the saved (empty) layout
     if (QTest::currentTestFailed())
         return;
     QVERIFY(w.layoutEdited());
@@ -484,7 +445,7 @@ void TestPrintWindowCups::secondWindowAsksBeforeTheSameCheque()
     QTest::mouseClick(a.bankButton(Construction), Qt::LeftButton);
     QTest::mouseClick(a.typeButton(0), Qt::LeftButton);
     QCOMPARE(a.layoutStore().bankIndex(), Construction);
-    typeCheque(a);
+    TypeCheque(a);
     if (QTest::currentTestFailed())
         return;
     const auto outOf = [this](const QString &queue) {
@@ -511,7 +472,7 @@ void TestPrintWindowCups::secondWindowAsksBeforeTheSameCheque()
     QTest::mouseClick(b.bankButton(Construction), Qt::LeftButton);
     QTest::mouseClick(b.typeButton(0), Qt::LeftButton);
     QCOMPARE(b.layoutStore().bankIndex(), Construction);
-    typeCheque(b);
+    TypeCheque(b);
     if (QTest::currentTestFailed())
         return;
     const QString printerB = printersB.currentPrinterName();
@@ -572,7 +533,7 @@ void TestPrintWindowCups::printProblemsAreToldAsTheyAre()
     const std::unique_ptr<Frminput> window = openWindow(prompts, printers, m_previewer, folder.path());
     Frminput &w = *window;
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    typeCheque(w);
+    TypeCheque(w);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(printers.currentPrinterName(), m_cups.queueA);
@@ -697,7 +658,7 @@ void TestPrintWindowCups::jobOutcomesAreRecordedAndSettled()
     QtPrinterService printers;
     std::unique_ptr<Frminput> window = openWindow(*prompts, printers, m_previewer, folder.path());
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    typeCheque(*window);
+    TypeCheque(*window);
     if (QTest::currentTestFailed())
         return;
     const auto printOn = [&](const QString &queue) {
@@ -758,24 +719,34 @@ void TestPrintWindowCups::jobOutcomesAreRecordedAndSettled()
         QVERIFY(reader.open());
         QCOMPARE(reader.record(left.id)->state, RecordState::Unconfirmed);
         QCOMPARE(reader.totals().count, 1);
-        // As a program killed between the spooler's acceptance and its answer leaves its
-        // records: one whose job the spooler knows, one whose job id it never learned.
-        const QString lp =
-            run(QStringLiteral("lp"), {QStringLiteral("-d"), m_cups.queueA, QStringLiteral("/etc/hostname")})
-                .value_or(QString());
-        const int job = QRegularExpression(QStringLiteral("-(\\d+) ")).match(lp).captured(1).toInt();
-        QVERIFY2(job > 0, qPrintable(lp));
-        for (const int jobId : {job, 0}) {
-            JournalRecord killed = left;
-            killed.id = 0;
-            killed.uuid.clear(); // a record of its own
-            killed.setPrintedAt(QDateTime(QDate(2024, 3, 15), QTime::currentTime()).addSecs(-5 * 60));
-            killed.state = RecordState::Sending;
-            killed.jobId = jobId;
-            killed.printerName = m_cups.queueA;
-            killed.payee = QStringLiteral("被中断的程序 %1").arg(jobId);
-            QVERIFY(reader.append(killed, nullptr));
-        }
+    }
+    // A program killed the moment the spooler took its cheque's job, before it learned the job's
+    // number: its record stays 正在发送 without a job.
+    QProcess killed;
+    killed.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Its print file, which nobody removes after the kill, goes with the folder.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), folder.path());
+    killed.setProcessEnvironment(environment);
+    killed.start(
+        QStringLiteral(KILLEDPRINT),
+        {folder.path(),
+         QDateTime(QDate(2024, 3, 15), QTime::currentTime()).addSecs(-5 * 60).toString(Qt::ISODate)});
+    QVERIFY(killed.waitForFinished(60000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    {
+        ChequeJournal reader(JournalFilePath(folder.path()));
+        QVERIFY(reader.open());
+        const JournalRecord cut = reader.records().value(0);
+        QVERIFY(cut.id > left.id);
+        QCOMPARE(cut.state, RecordState::Sending);
+        QCOMPARE(cut.jobId, 0);
+        // One whose job never reached the spooler: nothing there goes by its name.
+        JournalRecord lost = cut;
+        lost.id = 0;
+        lost.uuid.clear(); // a record of its own
+        lost.payee = QStringLiteral("没有送出的支票");
+        QVERIFY(reader.append(lost, nullptr));
     }
     // The waiting job goes to a queue that prints, and so do the killed program's.
     QVERIFY(run(QStringLiteral("lpmove"), {QString::number(left.jobId), m_cups.queueA}));
@@ -789,8 +760,9 @@ void TestPrintWindowCups::jobOutcomesAreRecordedAndSettled()
     JournalStore &again = WindowJournal(*window);
     QCOMPARE(again.record(left.id)->state, RecordState::Printed);
     const QList<JournalRecord> all = again.records();
-    QCOMPARE(all[1].payee, QStringLiteral("被中断的程序 %1").arg(all[1].jobId));
+    QVERIFY(all[1].jobId > 0); // the killed program's job, found by its name
     QCOMPARE(all[1].state, RecordState::Printed);
+    QCOMPARE(all[0].payee, QStringLiteral("没有送出的支票"));
     QCOMPARE(all[0].jobId, 0);
     QCOMPARE(all[0].state, RecordState::Unconfirmed);
     QCOMPARE(prompts->messages.size(), 1);

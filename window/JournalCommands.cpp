@@ -4,10 +4,12 @@
 #include "config/Prompter.h"
 #include "config/Version.h"
 #include "entry/DateEntry.h"
+#include "journal/JournalSchema.h"
 #include "journal/JournalStore.h"
 #include "journal/SharedFolderJournal.h"
 #include "printing/JobWatch.h"
 #include "printing/PrintEngine.h"
+#include "printing/PrintPreviewer.h"
 #include "printing/PrinterService.h"
 #include "window/Frminput.h"
 #include "window/FrminputForm.h"
@@ -65,7 +67,7 @@ QList<JournalRecord> ApplySettling(JournalStore &journal, const QList<JournalRec
         const std::optional<RecordState> ending = answer ? FinalRecordState(*answer) : std::nullopt;
         if (ending && record.jobId > 0) {
             const QString words = ReportJobState(record.printerName, record.jobId, *answer).status;
-            journal.setState(record.id, *ending, 0, words, nullptr);
+            journal.setState(record.id, *ending, record.jobId, words, nullptr);
             continue;
         }
         // A job the spooler still holds or prints is not lost: asked again at the next start.
@@ -197,6 +199,8 @@ std::optional<qint64> JournalController::beginRecord(const ChequeSnapshot &chequ
                           printerName, 0, QString::fromLatin1(VersionText), m_clock.now());
     record.chequeNumber = chequeNumber;
     record.reprintOf = reprintOf;
+    record.uuid = NewRecordUuid();
+    m_jobTitle = ChequeJobTitle(record.uuid);
     m_unrecorded.reset();
     if (std::exchange(m_withoutRecord, false)) {
         // The user was told and chose so; a journal that keeps records for later (a server's)
@@ -283,15 +287,26 @@ void JournalController::settleEarlierRecords(PrinterService &printers)
     if (due.isEmpty())
         return;
     auto answers = std::make_shared<QList<std::optional<SpoolerJobState>>>();
-    QList<std::pair<QString, int>> jobs;
-    for (const JournalRecord &r : due)
-        jobs << std::pair(r.printerName, r.jobId);
-    QThread *question = QThread::create([&printers, jobs, answers] {
-        for (const auto &[printer, job] : jobs)
-            answers->append(job > 0 ? printers.jobState(printer, job) : std::nullopt);
+    auto jobs = std::make_shared<QList<int>>();
+    QThread *question = QThread::create([&printers, due, jobs, answers] {
+        for (const JournalRecord &r : due) {
+            // A record that never learned its job's number (the program ended just after sending)
+            // finds its job by the name it went under.
+            const int job = r.jobId > 0 || r.uuid.isEmpty()
+                                ? r.jobId
+                                : printers.findJob(r.printerName, ChequeJobTitle(r.uuid)).value_or(0);
+            jobs->append(job);
+            answers->append(job > 0 ? printers.jobState(r.printerName, job) : std::nullopt);
+        }
     });
-    connect(question, &QThread::finished, this, [this, due, answers, question] {
+    connect(question, &QThread::finished, this, [this, due, jobs, answers, question]() mutable {
         question->deleteLater();
+        for (qsizetype i = 0; i < due.size(); ++i) {
+            if (due[i].jobId == 0 && jobs->value(i) > 0) {
+                due[i].jobId = jobs->value(i);
+                m_journal->setState(due[i].id, due[i].state, due[i].jobId, QString(), nullptr);
+            }
+        }
         const QList<JournalRecord> open = ApplySettling(*m_journal, due, *answers);
         if (!open.isEmpty())
             m_prompter.showMessage(UnsettledMessage(open), messageTitle(), MessageIcon::Warning);
@@ -351,6 +366,7 @@ JournalDialog *JournalController::openDialog()
     JournalDialogOptions options;
     options.reprint = [this](const JournalRecord &record) { return reprint(record); };
     options.exportFolder = m_window.programFolder();
+    options.printRegister = [this](const PagedDocument &document) { printRegister(document); };
     const LayoutStore &store = m_window.layoutStore();
     options.leaf.bankIndex = store.bankIndex();
     options.leaf.bankName = BankNames().value(store.bankIndex());
@@ -366,6 +382,25 @@ JournalDialog *JournalController::openDialog()
     m_dialog = dialog;
     dialog->open();
     return dialog;
+}
+
+void JournalController::printRegister(const PagedDocument &document)
+{
+    PrinterService &printers = m_window.printerService();
+    const QString printer = printers.currentPrinterName();
+    if (m_window.previewer().previewDocument(document, printer) != PreviewAnswer::Print)
+        return;
+    QString error;
+    int job = 0;
+    if (!printers.printDocument(document, &error, &job)) {
+        m_prompter.showMessage(QStringLiteral("%1没有打印：%2").arg(document.title, error), messageTitle(),
+                               MessageIcon::Warning);
+        return;
+    }
+    m_prompter.showMessage(
+        QStringLiteral("%1已送到打印机“%2”%3。")
+            .arg(document.title, printer, job > 0 ? QStringLiteral("（作业 %1）").arg(job) : QString()),
+        messageTitle(), MessageIcon::Information);
 }
 
 bool JournalController::reprint(const JournalRecord &original)

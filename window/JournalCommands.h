@@ -83,6 +83,8 @@ public:
     // told why, chose not to print.
     std::optional<qint64> beginRecord(const ChequeSnapshot &cheque, const QString &printerName,
                                       const QString &chequeNumber, qint64 reprintOf);
+    // The name the job of the cheque begun last goes under in the spooler (ChequeJobTitle).
+    QString jobTitle() const { return m_jobTitle; }
     // The spooler accepted record `id`'s job `job`.
     void jobAccepted(qint64 id, int job);
     // The job of record `id` never reached the spooler: 打印失败 with `why`.
@@ -100,6 +102,8 @@ public:
     // "打印记录": opens the journal dialog over the window without waiting for it to close
     // (QDialog::open); nullptr when the journal cannot be opened (the user is told why).
     JournalDialog *openDialog();
+    // "打印登记簿": the register's preview, and its print on the current printer when asked there.
+    void printRegister(const PagedDocument &document);
 
     // "重打" of `original`: asks first (default 否), asks whether to take today's date or the
     // recorded one, puts the record's values into the window with the record's capital form, and
@@ -134,6 +138,7 @@ private:
     QPointer<JournalDialog> m_dialog;
     QSet<qint64> m_sending; // records this program wrote whose job has not been seen to end
     std::optional<JournalRecord> m_unrecorded; // the cheque printing without a record, kept for later
+    QString m_jobTitle = ChequeJobTitle();
     bool m_withoutRecord = false;
     qint64 m_reprintOf = 0;
     CapitalForm m_formBefore = CapitalForm::Customary; // the window's form before a reprint took the record's

@@ -220,6 +220,9 @@ JournalDialog::JournalDialog(JournalStore &journal, Prompter &prompter, const Cl
     m_footer->setTextFormat(Qt::PlainText); // it repeats what was typed in the amount boxes
     QPushButton *exportButton = commandButton("JournalExport", QStringLiteral("导出"), this);
     QPushButton *registerButton = commandButton("JournalRegisterPdf", QStringLiteral("登记簿PDF"), this);
+    QPushButton *printRegisterButton =
+        commandButton("JournalRegisterPrint", QStringLiteral("打印登记簿"), this);
+    printRegisterButton->setEnabled(bool(m_options.printRegister));
     QPushButton *bookButton = commandButton("JournalBook", QStringLiteral("支票簿"), this);
     QPushButton *spoiledButton = commandButton("JournalSpoiled", QStringLiteral("登记废票"), this);
     QPushButton *voidButton = commandButton("JournalVoid", QStringLiteral("作废"), this);
@@ -227,8 +230,8 @@ JournalDialog::JournalDialog(JournalStore &journal, Prompter &prompter, const Cl
     QPushButton *closeButton = commandButton("JournalClose", QStringLiteral("关闭"), this);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_footer, 1);
-    for (QPushButton *button :
-         {exportButton, registerButton, bookButton, spoiledButton, voidButton, reprintButton, closeButton})
+    for (QPushButton *button : {exportButton, registerButton, printRegisterButton, bookButton, spoiledButton,
+                                voidButton, reprintButton, closeButton})
         bottom->addWidget(button);
     if (m_journal.isReadOnly()) {
         for (QPushButton *button : {bookButton, spoiledButton, voidButton})
@@ -252,6 +255,7 @@ JournalDialog::JournalDialog(JournalStore &journal, Prompter &prompter, const Cl
     connect(exportButton, &QPushButton::clicked, this, &JournalDialog::exportRows);
     connect(bookButton, &QPushButton::clicked, this, &JournalDialog::setChequeBook);
     connect(registerButton, &QPushButton::clicked, this, &JournalDialog::registerToPdf);
+    connect(printRegisterButton, &QPushButton::clicked, this, &JournalDialog::printRegister);
     connect(spoiledButton, &QPushButton::clicked, this, &JournalDialog::recordSpoiledLeaf);
     connect(voidButton, &QPushButton::clicked, this, &JournalDialog::voidSelected);
     connect(reprintButton, &QPushButton::clicked, this, &JournalDialog::reprintSelected);
@@ -428,6 +432,11 @@ void JournalDialog::exportRows()
     }
     m_prompter.showMessage(QStringLiteral("打印记录已导出到：\n") + QDir::toNativeSeparators(fileName),
                            title(), MessageIcon::Information);
+}
+
+void JournalDialog::printRegister()
+{
+    m_options.printRegister(RegisterDocument(m_journal, m_filter, m_clock.today()));
 }
 
 void JournalDialog::registerToPdf()

@@ -13,6 +13,7 @@
 // record's id, never the row number. Every question goes through the Prompter.
 
 #include "journal/JournalStore.h"
+#include "printing/PagedDocument.h"
 #include "window/JournalTableModel.h"
 
 #include <QDialog>
@@ -41,6 +42,8 @@ struct JournalDialogOptions
     // The bank, cheque type, payer bank and account the window has selected, and who prints: a
     // spoiled leaf and a cheque book are recorded for them.
     JournalRecord leaf;
+    // Called by "打印登记簿" with the register of the filtered rows: its preview and its print.
+    std::function<void(const PagedDocument &)> printRegister;
 };
 
 // The presets of the print date.
@@ -94,6 +97,7 @@ public:
     void setChequeBook();
     // "登记簿PDF": the register of the filtered records as a PDF file (JournalRegister.h).
     void registerToPdf();
+    void printRegister();
 
     JournalTableModel *model() const { return m_model; }
     QTableView *table() const { return m_table; }

@@ -142,19 +142,30 @@ bool PaintRegister(const JournalStore &journal, const JournalFilter &filter, con
     return painter.end();
 }
 
+PagedDocument RegisterDocument(const JournalStore &journal, const JournalFilter &filter,
+                               const QDate &printedOn)
+{
+    return {QStringLiteral("支票登记簿"),
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
+                        QPageLayout::Millimeter),
+            [&journal, filter, printedOn](QPagedPaintDevice &device) {
+                return PaintRegister(journal, filter, printedOn, device);
+            }};
+}
+
 bool WriteRegisterPdf(const JournalStore &journal, const JournalFilter &filter, const QDate &printedOn,
                       const QString &fileName, QString *error)
 {
+    const PagedDocument document = RegisterDocument(journal, filter, printedOn);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("vozaroz"));
-        writer.setTitle(QStringLiteral("支票登记簿"));
+        writer.setTitle(document.title);
         writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                         QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-        if (!PaintRegister(journal, filter, printedOn, writer)) {
+        writer.setPageLayout(document.layout);
+        if (!document.paint(writer)) {
             if (error)
                 *error = QStringLiteral("无法生成支票登记簿");
             return false;

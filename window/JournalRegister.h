@@ -5,6 +5,7 @@
 // cheques that printed.
 
 #include "journal/JournalStore.h"
+#include "printing/PagedDocument.h"
 
 #include <QString>
 
@@ -19,6 +20,11 @@ QString RegisterPeriodText(const JournalFilter &filter);
 // journal a page at a time. `printedOn` is the day the register is made, for its heading.
 bool PaintRegister(const JournalStore &journal, const JournalFilter &filter, const QDate &printedOn,
                    QPagedPaintDevice &device);
+
+// The register as a document of A4 landscape pages, to preview and print; it reads `journal`
+// whenever it is painted.
+PagedDocument RegisterDocument(const JournalStore &journal, const JournalFilter &filter,
+                               const QDate &printedOn);
 
 // The register as a PDF file, written as a new file renamed onto the name (a link or another kind
 // of file under that name is refused); false with *error otherwise.

@@ -264,7 +264,8 @@ void PrintController::print()
                 return;
         }
         int job = 0;
-        const PrintOutcome outcome = PrintCheque(cheque, m_printers, m_prompter, &job);
+        const PrintOutcome outcome = PrintCheque(cheque, m_printers, m_prompter, &job,
+                                                 guarded ? m_journal.jobTitle() : ChequeJobTitle());
         if (outcome == PrintOutcome::Printed) {
             // The window itself remembers the cheque; with a record, the journal knows how its
             // job ended and speaks first.

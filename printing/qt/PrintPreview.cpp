@@ -76,7 +76,8 @@ void SetUpCalibrationPreview(QPrintPreviewDialog &dialog, const ChequeSnapshot &
 namespace {
 
 // The program's print buttons in place of the dialog's own (PreviewAnswer).
-void takeOverPrintButtons(QPrintPreviewDialog &dialog, const QString &currentPrinter)
+void takeOverPrintButtons(QPrintPreviewDialog &dialog, const QString &currentPrinter,
+                          bool otherPrinters = true)
 {
     auto *toolbar = dialog.findChild<QToolBar *>();
     if (!toolbar)
@@ -122,8 +123,9 @@ void takeOverPrintButtons(QPrintPreviewDialog &dialog, const QString &currentPri
     print->setIcon(printIcon);
     print->setShortcut(QKeySequence::Print);
     print->setShortcutContext(Qt::WindowShortcut);
-    addButton("choosePrinterAction", QStringLiteral("选择打印机…"),
-              QStringLiteral("选择一台打印机，在其上打印"), PreviewAnswer::PrintElsewhere);
+    if (otherPrinters)
+        addButton("choosePrinterAction", QStringLiteral("选择打印机…"),
+                  QStringLiteral("选择一台打印机，在其上打印"), PreviewAnswer::PrintElsewhere);
 }
 
 } // namespace
@@ -171,6 +173,21 @@ std::unique_ptr<QPrintPreviewDialog> MakeCalibrationPreview(QWidget *parent, con
     SetUpCalibrationPreview(*dialog, cheque, heading, printableArea);
     takeOverPrintButtons(*dialog, currentPrinter);
     return dialog;
+}
+
+std::unique_ptr<QPrintPreviewDialog> MakeDocumentPreview(QWidget *parent, const PagedDocument &document,
+                                                         const QString &currentPrinter)
+{
+    auto dialog = makePreviewDialog(parent);
+    setUpPreview(*dialog, document.title, [document](QPrinter *printer) { document.paint(*printer); });
+    dialog->printer()->setPageLayout(document.layout);
+    takeOverPrintButtons(*dialog, currentPrinter, false);
+    return dialog;
+}
+
+PreviewAnswer QtPrintPreviewer::previewDocument(const PagedDocument &document, const QString &currentPrinter)
+{
+    return PreviewAnswerOf(MakeDocumentPreview(m_parent, document, currentPrinter)->exec());
 }
 
 PreviewAnswer QtPrintPreviewer::previewCheque(const ChequeSnapshot &cheque, const QString &currentPrinter,

@@ -48,6 +48,10 @@ std::unique_ptr<QPrintPreviewDialog> MakeChequePreview(QWidget *parent, const Ch
 std::unique_ptr<QPrintPreviewDialog>
 MakeCalibrationPreview(QWidget *parent, const ChequeSnapshot &cheque, const CalibrationHeading &heading,
                        const QString &currentPrinter, std::optional<QSizeF> printableArea = std::nullopt);
+// The preview of a document of the program's own pages, on the document's page layout, with
+// "打印" only.
+std::unique_ptr<QPrintPreviewDialog> MakeDocumentPreview(QWidget *parent, const PagedDocument &document,
+                                                         const QString &currentPrinter);
 PreviewAnswer PreviewAnswerOf(int dialogResult);
 
 // The PrintPreviewer of the running program: the dialogs above, modal over a parent window.
@@ -62,6 +66,7 @@ public:
     PreviewAnswer previewCalibrationSheet(const ChequeSnapshot &cheque, const CalibrationHeading &heading,
                                           const QString &currentPrinter,
                                           std::optional<QSizeF> printableArea) override;
+    PreviewAnswer previewDocument(const PagedDocument &document, const QString &currentPrinter) override;
 
 private:
     QWidget *m_parent;

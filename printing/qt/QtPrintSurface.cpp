@@ -346,6 +346,12 @@ bool QtPrintSurface::endDoc()
     return true;
 }
 
+void QtPrintSurface::setJobTitle(const QString &title)
+{
+    if (m_printer && !m_started)
+        m_printer->setDocName(title);
+}
+
 namespace {
 
 // The printer of a SurfaceWithPrinter. A base class of it, so that the printer is made before the

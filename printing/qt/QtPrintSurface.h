@@ -88,6 +88,7 @@ public:
     const QList<MeasuredText> &measuredTexts() const { return m_measured; }
     QString errorText() const override { return m_error; }
     int jobId() const override { return m_job; }
+    void setJobTitle(const QString &title) override;
 
     // The font the next text is drawn with.
     QFont font() const { return m_font; }

@@ -24,8 +24,6 @@ namespace vozaroz {
 
 namespace {
 
-constexpr const char *JobTitle = "vozaroz-cheque";
-
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -63,6 +61,9 @@ struct CupsClient
     decltype(&cupsSetServer) setServer = nullptr;
     decltype(&cupsServer) server = nullptr;
     decltype(&cupsLastError) lastError = nullptr;
+    // The jobs of a queue, finished ones included.
+    decltype(&cupsGetJobs2) getJobs = nullptr;
+    decltype(&cupsFreeJobs) freeJobs = nullptr;
 
     bool canAsk() const
     {
@@ -94,6 +95,8 @@ const CupsClient &cupsClient()
         resolve(c.setServer, "cupsSetServer");
         resolve(c.server, "cupsServer");
         resolve(c.lastError, "cupsLastError");
+        resolve(c.getJobs, "cupsGetJobs2");
+        resolve(c.freeJobs, "cupsFreeJobs");
         return c;
     }();
     return client;
@@ -198,8 +201,8 @@ QString writtenFileProblem(const QString &path)
 }
 
 // Hands a finished PDF page to the spooler queue `printer` (a name, optionally "/instance").
-bool submitToSpooler(const QString &printer, const QString &file, const QString &media, QString *error,
-                     int *jobId)
+bool submitToSpooler(const QString &printer, const QString &file, const QString &media, const QString &title,
+                     QString *error, int *jobId)
 {
     const CupsClient &cups = cupsClient();
     if (!cups.printFile || !cups.lastErrorString) {
@@ -221,7 +224,8 @@ bool submitToSpooler(const QString &printer, const QString &file, const QString 
         options[count].value = values[i].data();
         ++count;
     }
-    const int job = cups.printFile(queue.constData(), path.constData(), JobTitle, count, options);
+    const int job =
+        cups.printFile(queue.constData(), path.constData(), title.toUtf8().constData(), count, options);
     if (job > 0) {
         *jobId = job;
         return true;
@@ -393,31 +397,77 @@ void SettleTemporaryFolder()
         qputenv("TMPDIR", "/tmp");
 }
 
-std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
+namespace {
+
+// The current printer's description; a null one with *error set when there is no printer to print on.
+QPrinterInfo printerToPrintOn(const QString &name, QString *error)
 {
-    const QString name = currentPrinterName();
     if (name.isEmpty()) {
-        if (const QString problem = printServiceProblem(); !problem.isEmpty()) {
-            setError(error, problem);
-            return nullptr;
-        }
-        setError(error, QStringLiteral("系统中没有安装打印机，无法打印。请先添加打印机。"));
-        return nullptr;
+        const QString problem = printServiceProblem();
+        setError(error, problem.isEmpty() ? QStringLiteral("系统中没有安装打印机，无法打印。请先添加打印机。")
+                                          : problem);
+        return {};
     }
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull()) {
         // Not found may mean that nobody answered the question.
-        if (const QString problem = printServiceProblem(); !problem.isEmpty()) {
+        if (const QString problem = printServiceProblem(); !problem.isEmpty())
             setError(error, QStringLiteral("打印服务没有应答，无法在打印机“%1”上打印。").arg(name) + problem);
-            return nullptr;
-        }
-        setError(error, QStringLiteral("打印机“%1”已不存在，无法打印。请选择其他打印机。").arg(name));
-        return nullptr;
+        else
+            setError(error, QStringLiteral("打印机“%1”已不存在，无法打印。请选择其他打印机。").arg(name));
+        return {};
     }
     if (const QString problem = PrintFontProblem(); !problem.isEmpty()) {
         setError(error, problem);
-        return nullptr;
+        return {};
     }
+    return info;
+}
+
+} // namespace
+
+bool QtPrinterService::printDocument(const PagedDocument &document, QString *error, int *job)
+{
+    const QString name = currentPrinterName();
+    if (printerToPrintOn(name, error).isNull())
+        return false;
+    QTemporaryFile file(QDir(PrintFileFolder()).filePath(QStringLiteral("vozaroz-XXXXXX.pdf")));
+    if (!file.open()) {
+        setError(error, QStringLiteral("无法创建打印用的临时文件：%1").arg(file.errorString()));
+        return false;
+    }
+    file.close();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file.fileName());
+        printer.setCreator(QStringLiteral("vozaroz"));
+        printer.setDocName(document.title);
+        printer.setPageLayout(document.layout);
+        if (!document.paint(printer)) {
+            setError(error, QStringLiteral("%1没有画完，没有送到打印机。").arg(document.title));
+            return false;
+        }
+    }
+    if (const QString problem = writtenFileProblem(file.fileName()); !problem.isEmpty()) {
+        setError(error, problem);
+        return false;
+    }
+    int sent = 0;
+    if (!submitToSpooler(name, file.fileName(), SpoolerMediaName(document.layout.pageSize()), document.title,
+                         error, &sent))
+        return false;
+    if (job)
+        *job = sent;
+    return true;
+}
+
+std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
+{
+    const QString name = currentPrinterName();
+    const QPrinterInfo info = printerToPrintOn(name, error);
+    if (info.isNull())
+        return nullptr;
 
     const QPageLayout page = jobPageLayout(info);
 
@@ -433,17 +483,18 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(file->fileName());
     printer->setCreator(QStringLiteral("vozaroz"));
-    printer->setDocName(QString::fromLatin1(JobTitle));
+    printer->setDocName(ChequeJobTitle());
     printer->setPageLayout(page);
 
     const QString media = SpoolerMediaName(page.pageSize());
-    auto submit = [name, file, media](QString *why, int *job) {
+    // The printer lives as long as the surface that calls this.
+    auto submit = [name, file, media, device = printer.get()](QString *why, int *job) {
         if (const QString problem = writtenFileProblem(file->fileName()); !problem.isEmpty()) {
             file->remove();
             setError(why, problem);
             return false;
         }
-        return submitToSpooler(name, file->fileName(), media, why, job);
+        return submitToSpooler(name, file->fileName(), media, device->docName(), why, job);
     };
     auto surface = SurfaceWithPrinter(std::move(printer), submit);
     surface->refuseOutsidePrintableArea(name);
@@ -508,6 +559,24 @@ std::optional<SpoolerJobState> QtPrinterService::jobState(const QString &printer
             unreachable};
     }
     return SpoolerJobState{kind, printerReason.isEmpty() ? jobReason : printerReason, unreachable};
+}
+
+std::optional<int> QtPrinterService::findJob(const QString &printer, const QString &title)
+{
+    const CupsClient &cups = cupsClient();
+    if (!cups.getJobs || !cups.freeJobs)
+        return std::nullopt;
+    cups_job_t *jobs = nullptr;
+    const QByteArray queue = printer.section(u'/', 0, 0).toUtf8();
+    const int count = cups.getJobs(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 0, CUPS_WHICHJOBS_ALL);
+    std::optional<int> found;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].title && QString::fromUtf8(jobs[i].title) == title && jobs[i].id > found.value_or(0))
+            found = jobs[i].id;
+    }
+    if (count > 0)
+        cups.freeJobs(count, jobs);
+    return found;
 }
 
 std::optional<QSizeF> QtPrinterService::printableArea()

@@ -36,7 +36,7 @@ void SettleTemporaryFolder();
 // many libraries it pulls in, out of the program until the first printer choice or print (a
 // tenth of the memory of the whole start). Without `lpstat`, QPrinterInfo is asked instead.
 // Whether a printer still exists is asked anew at each choice and each print.
-class QtPrinterService final : public PrinterService
+class QtPrinterService : public PrinterService
 {
 public:
     explicit QtPrinterService(std::chrono::milliseconds answerTime = std::chrono::seconds(15));
@@ -53,6 +53,8 @@ public:
     std::unique_ptr<PrintSurface> openSurface(QString *error) override;
     std::optional<QSizeF> printableArea() override;
     std::optional<SpoolerJobState> jobState(const QString &printer, int job) override;
+    std::optional<int> findJob(const QString &printer, const QString &title) override;
+    bool printDocument(const PagedDocument &document, QString *error, int *job) override;
 
 private:
     const SpoolerDestinations &destinations();

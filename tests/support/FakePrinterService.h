@@ -2,6 +2,8 @@
 
 #include "printing/PrinterService.h"
 
+#include <QBuffer>
+#include <QPdfWriter>
 #include <functional>
 
 namespace vozaroz::test {
@@ -40,6 +42,25 @@ public:
     // The spooler's answer about every job; asked from the job watch's thread.
     std::optional<SpoolerJobState> jobState(const QString &, int) override { return jobAnswer; }
     std::optional<QSizeF> printableArea() override { return area; }
+    // A document prints as a PDF kept in `documents`, with job number 7.
+    bool printDocument(const PagedDocument &document, QString *error, int *job) override
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setPageLayout(document.layout);
+            if (!document.paint(writer)) {
+                if (error)
+                    *error = QStringLiteral("not painted");
+                return false;
+            }
+        }
+        documents.append({currentPrinterName(), document.title, buffer.data()});
+        if (job)
+            *job = 7;
+        return true;
+    }
 
     QStringList names;
     std::optional<QString> defaultName;
@@ -49,6 +70,13 @@ public:
     std::function<std::unique_ptr<PrintSurface>(const QString &printer)> surfaceFactory;
     std::optional<SpoolerJobState> jobAnswer;
     std::optional<QSizeF> area; // the printable area of every printer; none: not known
+    struct Document
+    {
+        QString printer;
+        QString title;
+        QByteArray pdf;
+    };
+    QList<Document> documents; // the documents printed, in order
 };
 
 } // namespace vozaroz::test

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>

@@ -35,8 +35,19 @@ public:
         shown.append({true, cheque, heading, currentPrinter, printableArea});
         return answer();
     }
+    PreviewAnswer previewDocument(const PagedDocument &document, const QString &currentPrinter) override
+    {
+        documents.append({document.title, currentPrinter});
+        return answer();
+    }
 
     QList<Shown> shown;
+    struct Document
+    {
+        QString title;
+        QString currentPrinter;
+    };
+    QList<Document> documents;    // the documents of the program's own pages previewed
     QList<PreviewAnswer> answers; // queued answers
 
 private:
