@@ -231,6 +231,14 @@ public:
     // journal that cannot tell.
     virtual qint64 changeStamp() const;
 
+    // What the journal has to tell the user of its own accord, in words for the user: a record
+    // kept for later that was written without its cheque number, or that the journal refused.
+    // `tell` may be called within any call that writes the kept records (open, canRecord) or from
+    // the journal's own timer, so it should not wait on the user there. The default journal has
+    // nothing to tell.
+    using Notice = std::function<void(const QString &text)>;
+    virtual void setNotice(Notice /*tell*/) {}
+
     // Writes one record and sets its id; on failure the journal holds nothing of it and *error is
     // JournalSaveFailure's text.
     virtual bool append(JournalRecord &record, QString *error) = 0;

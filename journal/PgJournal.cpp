@@ -64,6 +64,49 @@ JournalRecord recordFromPending(const QJsonObject &object)
     return r;
 }
 
+// A pending record's cheque as the user knows it.
+QString pendingChequeWords(const JournalRecord &r)
+{
+    return QStringLiteral("收款人 %1，金额 %2，%3 打印").arg(r.payee, r.amount, r.printedLocal.left(16));
+}
+
+// The record that holds a cheque number of an account, as found when a pending record could not
+// take the number.
+struct NumberHolder
+{
+    qint64 id = 0;
+    QString hostName;
+};
+
+// The note a record written without its number carries before its additional information.
+QString numberTakenNote(const JournalRecord &record, const NumberHolder &holder)
+{
+    const QString by =
+        holder.id > 0 ? QStringLiteral("记录 %1").arg(holder.id) : QStringLiteral("另一条记录");
+    return QStringLiteral("【打印时的支票号码 %1 已被%2登记，本记录没有支票号码】")
+        .arg(record.chequeNumber, by);
+}
+
+QString numberTakenNotice(const JournalRecord &record, const NumberHolder &holder, qint64 writtenId)
+{
+    QString by = QStringLiteral("另一条记录登记");
+    if (holder.id > 0 && !holder.hostName.isEmpty() && holder.hostName != record.hostName)
+        by = QStringLiteral("另一台电脑（%1）登记为记录 %2").arg(holder.hostName).arg(holder.id);
+    else if (holder.id > 0)
+        by = QStringLiteral("记录 %1 登记").arg(holder.id);
+    return QStringLiteral("打印记录服务器没有应答时打印的第 %1 号支票（出票人账号 %2，%3）补写进打印记录时，"
+                          "这个号码已被%4。\n这张支票的记录已保存为记录 %5，但没有支票号码，请核对这张支票。")
+        .arg(record.chequeNumber, record.payerAccount, pendingChequeWords(record), by)
+        .arg(writtenId);
+}
+
+QString refusedNotice(const JournalRecord &record, const QString &why)
+{
+    return QStringLiteral("打印记录服务器没有应答时打印的支票（%1）的记录，服务器没有接受：%2\n"
+                          "这条记录仍暂存在程序文件夹的 %3 中，服务器接受时再补写。")
+        .arg(pendingChequeWords(record), why, PendingRecordsFileName());
+}
+
 } // namespace
 
 PgJournal::PgJournal(const QString &url, QString programFolder, const Clock &clock)
@@ -302,12 +345,24 @@ bool PgJournal::canRecord(QString *why)
     return false;
 }
 
-bool PgJournal::insert(JournalRecord &record, QString *error)
+bool PgJournal::insert(JournalRecord &record, QString *error, Refusal *refusal)
 {
-    if (m_readOnly) {
+    QString why;
+    const auto refused = [&](Refusal kind) {
         if (error)
-            *error = m_readOnlyWhy;
+            *error = why;
+        if (refusal)
+            *refusal = kind;
         return false;
+    };
+    // Whether the server refused the statement on a connection that answers.
+    const auto answering = [this] {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        return m_open && db.isOpen() && QSqlQuery(db).exec(QStringLiteral("SELECT 1"));
+    };
+    if (m_readOnly) {
+        why = m_readOnlyWhy;
+        return refused(Refusal::Other);
     }
     if (record.uuid.isEmpty())
         record.uuid = NewRecordUuid();
@@ -316,22 +371,42 @@ bool PgJournal::insert(JournalRecord &record, QString *error)
         run(QStringLiteral("INSERT INTO cheques (%1) VALUES (%2) "
                            "ON CONFLICT (uuid) WHERE uuid <> '' DO NOTHING RETURNING id")
                 .arg(columns.join(u','), SqlPlaceholders(columns.size())),
-            JournalColumnValues(record), error);
+            JournalColumnValues(record), &why);
     if (!q) {
         // The one other unique index a record can break: the account's cheque numbers.
-        if (error && error->contains(QLatin1String("cheques_number")))
-            *error = QStringLiteral("这个出票人账号的支票号码已经登记过");
-        return false;
+        if (why.contains(QLatin1String("cheques_number"))) {
+            why = QStringLiteral("这个出票人账号的支票号码已经登记过");
+            return refused(Refusal::NumberHeld);
+        }
+        return refused(answering() ? Refusal::Other : Refusal::NoAnswer);
     }
     if (!q->next()) {
         // Written before (a pending record sent twice): the id is that of the record there.
-        q = run(QStringLiteral("SELECT id FROM cheques WHERE uuid = ?"), {record.uuid}, error);
+        q = run(QStringLiteral("SELECT id FROM cheques WHERE uuid = ?"), {record.uuid}, &why);
         if (!q || !q->next())
-            return false;
+            return refused(answering() ? Refusal::Other : Refusal::NoAnswer);
     }
     record.id = q->value(0).toLongLong();
     ++m_stamp;
     return true;
+}
+
+QString PgJournal::insertWithoutNumber(JournalRecord record, Refusal *refusal, QString *error)
+{
+    NumberHolder holder;
+    std::optional<QSqlQuery> q =
+        run(QStringLiteral("SELECT id, host_name FROM cheques WHERE payer_account = ? "
+                           "AND cheque_no = ? AND state NOT IN ('failed', 'cancelled') "
+                           "ORDER BY id LIMIT 1"),
+            {record.payerAccount, record.chequeNumber}, nullptr);
+    if (q && q->next())
+        holder = NumberHolder{q->value(0).toLongLong(), q->value(1).toString()};
+    JournalRecord without = record;
+    without.chequeNumber.clear();
+    without.additionalInfo.prepend(numberTakenNote(record, holder));
+    if (!insert(without, error, refusal))
+        return {};
+    return numberTakenNotice(record, holder, without.id);
 }
 
 bool PgJournal::append(JournalRecord &record, QString *error)
@@ -398,23 +473,41 @@ qint64 PgJournal::sendPending()
     const QJsonArray pending = pendingArray(content);
     QJsonArray left;
     qint64 sent = 0;
+    QStringList notices;
     for (const QJsonValue &value : pending) {
         JournalRecord record = recordFromPending(value.toObject());
         // Each record is written once: one already on the server (sent before the pending file
         // could be rewritten) is found by its uuid.
-        if (insert(record, &why))
+        Refusal refusal = Refusal::NoAnswer;
+        if (insert(record, &why, &refusal)) {
             ++sent;
-        else
-            left.append(value);
+            continue;
+        }
+        // The cheque is on paper: its record goes in without the number another record took, and
+        // the user checks which of the two leaves bears it.
+        if (refusal == Refusal::NumberHeld) {
+            const QString notice = insertWithoutNumber(record, &refusal, &why);
+            if (!notice.isEmpty()) {
+                notices << notice;
+                ++sent;
+                continue;
+            }
+        }
+        if (refusal != Refusal::NoAnswer && !m_toldRefused.contains(record.uuid)) {
+            m_toldRefused.insert(record.uuid);
+            notices << refusedNotice(record, why);
+        }
+        left.append(value);
     }
-    if (sent == 0)
-        return 0;
-    if (left.isEmpty()) {
+    if (sent > 0 && left.isEmpty()) {
         ::unlink(QFile::encodeName(path).constData());
         m_retry->stop();
-    } else {
+    } else if (sent > 0) {
         ReplaceFileContent(path, QJsonDocument(left).toJson(QJsonDocument::Indented), {}, &why);
     }
+    lock.unlock();
+    if (!notices.isEmpty() && m_notice)
+        m_notice(notices.join(QStringLiteral("\n\n")));
     return sent;
 }
 
@@ -587,8 +680,12 @@ std::optional<ChequeBook> PgJournal::chequeBook(const QString &account, int cheq
 
 bool PgJournal::setChequeBook(const ChequeBook &book, QString *error)
 {
+    // The table of cheques notifies through its trigger; a book notifies in the statement that
+    // writes it, so that the notice goes out when that write commits and only then.
     QVariantList binds;
-    const QString sql = JournalSetChequeBookSql(book, &binds);
+    const QString sql =
+        QStringLiteral("WITH book AS (%1 RETURNING 1) SELECT pg_notify('%2', '') FROM book")
+            .arg(JournalSetChequeBookSql(book, &binds), QString::fromUtf16(JournalNotifyChannel));
     return write(sql, binds, error);
 }
 

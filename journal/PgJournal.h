@@ -9,12 +9,16 @@
 // A server that does not answer within ServerAnswerSeconds is told as such by canRecord; the
 // record of a cheque printed anyway is kept in a pending file in the program folder
 // (PendingRecordsFileName()) and written when the server answers again, once: every record carries
-// its uuid, and the table takes a uuid only once.
+// its uuid, and the table takes a uuid only once. A pending record whose cheque number another
+// record of its account took meanwhile is written without the number (the number it was printed
+// with goes into its additional information), and the user is told to check that cheque; one the
+// server refuses for any other reason stays pending, and the user is told that too.
 
 #include "journal/JournalServer.h"
 #include "journal/JournalStore.h"
 
 #include <QObject>
+#include <QSet>
 #include <QSqlQuery>
 #include <memory>
 
@@ -56,6 +60,7 @@ public:
     bool keepForLater(JournalRecord &record, QString *error) override;
     qint64 pendingCount() const override;
     qint64 changeStamp() const override;
+    void setNotice(Notice tell) override { m_notice = std::move(tell); }
 
     // Writes one record and sets its id. A record whose uuid the table holds already is not
     // written again: its id is that of the record there.
@@ -76,10 +81,11 @@ public:
     QList<JournalRecord> unsettled() const override;
     QStringList usedChequeNumbers(const QString &account) const override;
     std::optional<ChequeBook> chequeBook(const QString &account, int chequeType) const override;
+    // Sets the book and notifies the other programs in the same statement.
     bool setChequeBook(const ChequeBook &book, QString *error) override;
 
     // Writes the pending records the server takes now and drops them from the pending file; the
-    // number written.
+    // number written. What the user must know of them goes to the notice (setNotice) at the end.
     qint64 sendPending();
     QString pendingPath() const;
 
@@ -90,7 +96,18 @@ private:
     // Runs a statement on the open connection; a connection the server dropped is made again
     // once and the statement run again. False with the server's words in *error.
     std::optional<QSqlQuery> run(const QString &sql, const QVariantList &binds, QString *error) const;
-    bool insert(JournalRecord &record, QString *error);
+    // Why a record was not written: the server did not answer, another record of the account
+    // holds its cheque number, or the server refused it otherwise.
+    enum class Refusal
+    {
+        NoAnswer,
+        NumberHeld,
+        Other,
+    };
+    bool insert(JournalRecord &record, QString *error, Refusal *refusal = nullptr);
+    // Writes a pending record whose number another record holds without the number; the notice
+    // for the user, "" when it was not written (*refusal says why).
+    QString insertWithoutNumber(JournalRecord record, Refusal *refusal, QString *error);
     // Runs a statement that changes the journal; false with JournalSaveFailure's text in *error.
     bool write(const QString &sql, const QVariantList &binds, QString *error);
     void close() const;
@@ -106,6 +123,8 @@ private:
     mutable qint64 m_stamp = 0;
     std::unique_ptr<QObject> m_listener; // receives the server's notices
     std::unique_ptr<QTimer> m_retry;     // sends the pending records while there are any
+    Notice m_notice;
+    QSet<QString> m_toldRefused; // the uuids of pending records the server refused, told once
 };
 
 } // namespace vozaroz

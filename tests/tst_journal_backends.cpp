@@ -20,8 +20,11 @@ class TestJournalBackends : public QObject
 private:
     // A new, empty journal of the row's kind; nullptr after QSKIP.
     std::unique_ptr<JournalStore> newJournal();
+    // Another program's journal on the last one newJournal made.
+    std::unique_ptr<JournalStore> sameJournal() const;
     QTemporaryDir m_folder;
     std::unique_ptr<QTemporaryDir> m_sqliteFolder;
+    QString m_url; // the server database newJournal made last
 
 private slots:
     void initTestCase_data();
@@ -37,6 +40,7 @@ private slots:
     void registerFilters();
     void chequeNumberIsUniquePerAccount();
     void statesAndChequeBooks();
+    void chequeBookOfAnotherProgramIsNoticed();
 };
 
 std::unique_ptr<JournalStore> TestJournalBackends::newJournal()
@@ -49,10 +53,18 @@ std::unique_ptr<JournalStore> TestJournalBackends::newJournal()
     const std::optional<test::PgTestServer> server = test::PrivateServer();
     if (!server)
         return nullptr;
-    const QString url = test::NewDatabase(*server);
-    if (url.isEmpty())
+    m_url = test::NewDatabase(*server);
+    if (m_url.isEmpty())
         return nullptr;
-    return MakeJournalStore(m_folder.path(), url);
+    return sameJournal();
+}
+
+std::unique_ptr<JournalStore> TestJournalBackends::sameJournal() const
+{
+    QFETCH_GLOBAL(QString, backend);
+    if (backend == QLatin1String("sqlite"))
+        return MakeJournalStore(m_sqliteFolder->path(), QString());
+    return MakeJournalStore(m_folder.path(), m_url);
 }
 
 #define NEW_JOURNAL(name)                                                                                    \
@@ -352,6 +364,22 @@ void TestJournalBackends::statesAndChequeBooks()
     QVERIFY2(journal->setChequeBook(next, &error), qPrintable(error));
     QCOMPARE(journal->chequeBook(QStringLiteral("6222001"), 1), next);
     QVERIFY(!journal->chequeBook(QStringLiteral("6222001"), 2));
+}
+
+void TestJournalBackends::chequeBookOfAnotherProgramIsNoticed()
+{
+    NEW_JOURNAL(journal);
+    const std::unique_ptr<JournalStore> other = sameJournal();
+    QVERIFY(other->open());
+    QTest::qWait(100);
+    const qint64 before = journal->changeStamp();
+    const ChequeBook book{QStringLiteral("6222001"), 1, QStringLiteral("00012301"),
+                          QStringLiteral("00012325")};
+    QString error;
+    QVERIFY2(other->setChequeBook(book, &error), qPrintable(error));
+    // The dialog and the next number offered go by the stamp.
+    QTRY_VERIFY_WITH_TIMEOUT(journal->changeStamp() != before, 2000);
+    QCOMPARE(journal->chequeBook(book.account, book.chequeType), book);
 }
 
 QTEST_GUILESS_MAIN(TestJournalBackends)

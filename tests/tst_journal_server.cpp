@@ -92,6 +92,8 @@ private slots:
     void serverThatHangsIsNotWaitedFor();
     void serverDownInTheMiddleOfTheDay();
     void windowPrintsWhileTheServerIsDown();
+    void pendingRecordWhoseNumberWasTaken();
+    void pendingRecordTheServerRefuses();
 };
 
 void TestJournalServer::initTestCase()
@@ -462,6 +464,91 @@ void TestJournalServer::windowPrintsWhileTheServerIsDown()
     QCOMPARE(records[1].state, RecordState::Sending);
     QTRY_COMPARE(server.record(records[2].id)->state, RecordState::Printed);
     SetJournalServerOption(QString());
+}
+
+void TestJournalServer::pendingRecordWhoseNumberWasTaken()
+{
+    if (!m_server)
+        QSKIP("no private PostgreSQL server");
+    const QString url = test::NewDatabase(*m_server);
+    SetJournalServerOption(url);
+    test::WindowHarness h;
+    // An earlier run on this computer printed a leaf while its server did not answer; the record,
+    // with the leaf's number, waits in the program folder.
+    JournalRecord kept = test::SampleRecord(QStringLiteral("上海某某贸易有限公司"), 123450,
+                                            QStringLiteral("2026-12-05 09:00:00"));
+    kept.payerAccount = QStringLiteral("6222001");
+    kept.chequeNumber = QStringLiteral("00012301");
+    kept.hostName = QStringLiteral("pc1");
+    QString why;
+    QVERIFY2(PgJournal(url, h.dir.path()).keepForLater(kept, &why), qPrintable(why));
+    // Meanwhile another computer recorded a cheque of that account under the same number.
+    QTemporaryDir elsewhere;
+    PgJournal other(url, elsewhere.path());
+    JournalRecord taken =
+        test::SampleRecord(QStringLiteral("乙公司"), 100, QStringLiteral("2026-12-05 10:00:00"));
+    taken.payerAccount = kept.payerAccount;
+    taken.chequeNumber = kept.chequeNumber;
+    taken.hostName = QStringLiteral("pc2");
+    QVERIFY2(other.append(taken, &why), qPrintable(why));
+
+    // The window's journal sends it as it opens, a moment after start-up.
+    Frminput &w = h.startShown();
+    QTRY_COMPARE_WITH_TIMEOUT(WindowJournal(w).pendingCount(), 0, 5000);
+    const QList<JournalRecord> records = other.records();
+    QCOMPARE(records.size(), 2);
+    // Written as it was printed, without the number; the number it was printed with is noted.
+    const JournalRecord written = records.front();
+    JournalRecord expected = kept;
+    expected.id = written.id;
+    expected.chequeNumber.clear();
+    expected.additionalInfo = written.additionalInfo;
+    QCOMPARE(written, expected);
+    QVERIFY2(written.additionalInfo.contains(kept.chequeNumber) &&
+                 written.additionalInfo.endsWith(kept.additionalInfo),
+             qPrintable(written.additionalInfo));
+    QCOMPARE(other.record(taken.id)->chequeNumber, kept.chequeNumber);
+
+    QTRY_COMPARE(h.prompter.messages.size(), 1);
+    const test::ScriptedPrompter::Message told = h.prompter.messages[0];
+    QCOMPARE(told.icon, MessageIcon::Warning);
+    for (const QString &words :
+         {QStringLiteral("第 00012301 号支票"), kept.payee, kept.amount, QStringLiteral("pc2"),
+          QStringLiteral("记录 %1").arg(taken.id), QStringLiteral("记录 %1").arg(written.id),
+          QStringLiteral("没有支票号码，请核对这张支票")})
+        QVERIFY2(told.text.contains(words), qPrintable(told.text + u'|' + words));
+    SetJournalServerOption(QString());
+}
+
+void TestJournalServer::pendingRecordTheServerRefuses()
+{
+    if (!m_server)
+        QSKIP("no private PostgreSQL server");
+    const QString url = test::NewDatabase(*m_server);
+    QTemporaryDir folder;
+    JournalRecord kept =
+        test::SampleRecord(QStringLiteral("丙公司"), 5000, QStringLiteral("2026-12-05 09:00:00"));
+    {
+        PgJournal journal(url, folder.path());
+        QVERIFY(journal.open());
+        QVERIFY(journal.keepForLater(kept, nullptr));
+    }
+    // A newer program took the journal over meanwhile: this one may not write it.
+    QCOMPARE(ServerValue(url, QStringLiteral("UPDATE schema_version SET version = 99 RETURNING version")),
+             99);
+    PgJournal journal(url, folder.path());
+    QStringList told;
+    journal.setNotice([&told](const QString &text) { told << text; });
+    QVERIFY(journal.open());
+    QCOMPARE(journal.pendingCount(), 1);
+    QCOMPARE(told.size(), 1);
+    for (const QString &words :
+         {kept.payee, kept.amount, QStringLiteral("较新版本"), PendingRecordsFileName()})
+        QVERIFY2(told[0].contains(words), qPrintable(told[0] + u'|' + words));
+    // Told once, not at every try.
+    QCOMPARE(journal.sendPending(), 0);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(journal.pendingCount(), 1);
 }
 
 QTEST_MAIN(TestJournalServer)

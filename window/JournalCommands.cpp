@@ -111,6 +111,11 @@ JournalController::JournalController(Frminput &window, Prompter &prompter, const
     : m_window(window), m_prompter(prompter), m_clock(clock),
       m_journal(MakeJournalStore(window.programFolder(), clock))
 {
+    // Told once the work at hand is done, not with a message box in the middle of the journal's.
+    m_journal->setNotice([this](const QString &text) {
+        QTimer::singleShot(
+            0, this, [this, text] { m_prompter.showMessage(text, messageTitle(), MessageIcon::Warning); });
+    });
 }
 
 JournalController::~JournalController()
