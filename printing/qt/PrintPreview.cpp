@@ -181,6 +181,9 @@ std::unique_ptr<QPrintPreviewDialog> MakeDocumentPreview(QWidget *parent, const 
     auto dialog = makePreviewDialog(parent);
     setUpPreview(*dialog, document.title, [document](QPrinter *printer) { document.paint(*printer); });
     dialog->printer()->setPageLayout(document.layout);
+    // Pages of A4 are read in a taller window than a cheque's strip.
+    if (const QScreen *screen = dialog->screen())
+        dialog->resize(dialog->width(), screen->availableGeometry().height() * 17 / 20);
     takeOverPrintButtons(*dialog, currentPrinter, false);
     return dialog;
 }
