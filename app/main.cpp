@@ -2,7 +2,6 @@
 #include "app/StreamPrompter.h"
 #include "config/ProgramFolder.h"
 #include "config/Version.h"
-#include "journal/JournalServer.h"
 #include "printing/qt/QtPrinterService.h"
 #include "window/DesktopCommands.h"
 #include "window/MainWindow.h"
@@ -101,7 +100,6 @@ int main(int argc, char *argv[])
     releaseMessages();
     setNames();
     vozaroz::LoadQtChineseTexts();
-    vozaroz::SetJournalServerOption(options.journal);
     const vozaroz::ProgramFolder folder =
         vozaroz::ChooseProgramFolder(vozaroz::RunningProgramInputs(options.folder));
     vozaroz::QtPrompter windowPrompter;
@@ -114,6 +112,7 @@ int main(int argc, char *argv[])
         streamPrompter.noteFailure();
     }
     vozaroz::FrminputOptions windowOptions(folder.path);
+    windowOptions.journalServer = options.journal;
     if (!options.startupOnly)
         windowOptions.windowStateFile = vozaroz::WindowStateFile();
     const auto window = vozaroz::OpenMainWindow(prompter, printers, std::move(windowOptions));

@@ -10,12 +10,6 @@ namespace vozaroz {
 
 namespace {
 
-QString &commandLineServer()
-{
-    static QString url;
-    return url;
-}
-
 QString decoded(const QString &part)
 {
     return QUrl::fromPercentEncoding(part.toUtf8());
@@ -108,17 +102,12 @@ std::optional<JournalServerAddress> ParseJournalServer(const QString &url, QStri
     return address;
 }
 
-QString ChosenJournalServer(const QString &programFolder)
+QString ChosenJournalServer(const QString &programFolder, const QString &commandLine)
 {
-    if (!commandLineServer().isEmpty())
-        return commandLineServer();
+    if (!commandLine.trimmed().isEmpty())
+        return commandLine.trimmed();
     return ReadIniValue(SettingsFilePath(programFolder), JournalSection.toString(),
                         JournalServerKey.toString());
-}
-
-void SetJournalServerOption(const QString &url)
-{
-    commandLineServer() = url.trimmed();
 }
 
 } // namespace vozaroz

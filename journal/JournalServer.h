@@ -27,11 +27,8 @@ struct JournalServerAddress
 // for the user.
 std::optional<JournalServerAddress> ParseJournalServer(const QString &url, QString *error);
 
-// The server the command line named (SetJournalServerOption), else server= of the settings file
-// in `programFolder`; "" for the SQLite journal in the program folder.
-QString ChosenJournalServer(const QString &programFolder);
-
-// The --journal option of the command line, for every journal the program opens afterwards.
-void SetJournalServerOption(const QString &url);
+// The server the command line named (`commandLine`, its --journal option; "" when it named none),
+// else server= of the settings file in `programFolder`; "" for the SQLite journal in the folder.
+QString ChosenJournalServer(const QString &programFolder, const QString &commandLine);
 
 } // namespace vozaroz

@@ -581,11 +581,6 @@ qint64 JournalStore::rowCount(const JournalFilter &filter) const
     return records(filter).size();
 }
 
-std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const Clock &clock)
-{
-    return MakeJournalStore(programFolder, ChosenJournalServer(programFolder), clock);
-}
-
 std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const QString &server,
                                                const Clock &clock)
 {

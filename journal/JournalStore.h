@@ -293,12 +293,9 @@ public:
 };
 
 // The journal of the program folder `programFolder`, not opened yet, reading the time from `clock`:
-// on the server that the command line or the settings file names (ChosenJournalServer,
-// journal/JournalServer.h), else the SQLite file in the folder.
-std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder,
-                                               const Clock &clock = SystemClock());
-// The journal on the server at the URL `server` ("postgresql://…"), with its pending file in
-// `programFolder`; the SQLite file in the folder when `server` is "".
+// on the server at the URL `server` ("postgresql://…", ChosenJournalServer in
+// journal/JournalServer.h), with its pending file in the folder; the SQLite file in the folder when
+// `server` is "".
 std::unique_ptr<JournalStore> MakeJournalStore(const QString &programFolder, const QString &server,
                                                const Clock &clock = SystemClock());
 

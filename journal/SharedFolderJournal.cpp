@@ -64,9 +64,9 @@ FolderKind KindOfFolder(const QString &folder, QString *name)
     return FolderKind::Local;
 }
 
-QString JournalStartupNotice(const QString &programFolder)
+QString JournalStartupNotice(const QString &programFolder, const QString &server)
 {
-    if (!ChosenJournalServer(programFolder).isEmpty())
+    if (!server.isEmpty())
         return {};
     QString name;
     if (KindOfFolder(programFolder, &name) == FolderKind::Local)

@@ -28,8 +28,8 @@ FolderKind KindOfFolder(const QString &folder, QString *name = nullptr);
 
 // The note the program shows once at start-up when the journal is the SQLite file in a network
 // or FUSE folder: a register shared between computers belongs on a server, and how to start each
-// computer on one; "" when the journal is on a server or in a local folder.
-QString JournalStartupNotice(const QString &programFolder);
+// computer on one; "" when the journal is on a server (`server` is not "") or in a local folder.
+QString JournalStartupNotice(const QString &programFolder, const QString &server);
 
 // The SQLite journal at `path` in a network or FUSE folder (see above).
 class SharedFolderJournal final : public JournalStore

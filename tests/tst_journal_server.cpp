@@ -171,8 +171,9 @@ void TestJournalServer::addressOfTheServer()
 void TestJournalServer::journalChosenByCommandLineOrSettings()
 {
     QTemporaryDir folder;
-    const auto kind = [&folder] {
-        const std::unique_ptr<JournalStore> journal = MakeJournalStore(folder.path());
+    const auto kind = [&folder](const QString &commandLine = {}) {
+        const std::unique_ptr<JournalStore> journal =
+            MakeJournalStore(folder.path(), ChosenJournalServer(folder.path(), commandLine));
         return dynamic_cast<PgJournal *>(journal.get()) ? journal->location() : QStringLiteral("sqlite");
     };
     QCOMPARE(kind(), QStringLiteral("sqlite"));
@@ -181,9 +182,7 @@ void TestJournalServer::journalChosenByCommandLineOrSettings()
                           JournalServerKey.toString(), office));
     QCOMPARE(kind(), office);
     const QString given = QStringLiteral("postgresql://kuaiji@10.0.0.5:5433/test");
-    SetJournalServerOption(given);
-    QCOMPARE(kind(), given); // the command line comes first
-    SetJournalServerOption(QString());
+    QCOMPARE(kind(given), given); // the command line comes first
     QCOMPARE(kind(), office);
 }
 
@@ -397,8 +396,8 @@ void TestJournalServer::windowPrintsWhileTheServerIsDown()
     if (!m_server)
         QSKIP("no private PostgreSQL server");
     const QString url = test::NewDatabase(*m_server);
-    SetJournalServerOption(url);
     test::WindowHarness h;
+    h.journalServer = url;
     int finishedJobs = 0;
     h.printers.surfaceFactory = [&](const QString &) -> std::unique_ptr<PrintSurface> {
         auto surface = std::make_unique<test::RecordingSurface>();
@@ -463,7 +462,6 @@ void TestJournalServer::windowPrintsWhileTheServerIsDown()
     // start asks the spooler how that job ended.
     QCOMPARE(records[1].state, RecordState::Sending);
     QTRY_COMPARE(server.record(records[2].id)->state, RecordState::Printed);
-    SetJournalServerOption(QString());
 }
 
 void TestJournalServer::pendingRecordWhoseNumberWasTaken()
@@ -471,8 +469,8 @@ void TestJournalServer::pendingRecordWhoseNumberWasTaken()
     if (!m_server)
         QSKIP("no private PostgreSQL server");
     const QString url = test::NewDatabase(*m_server);
-    SetJournalServerOption(url);
     test::WindowHarness h;
+    h.journalServer = url;
     // An earlier run on this computer printed a leaf while its server did not answer; the record,
     // with the leaf's number, waits in the program folder.
     JournalRecord kept = test::SampleRecord(QStringLiteral("上海某某贸易有限公司"), 123450,
@@ -517,7 +515,6 @@ void TestJournalServer::pendingRecordWhoseNumberWasTaken()
           QStringLiteral("记录 %1").arg(taken.id), QStringLiteral("记录 %1").arg(written.id),
           QStringLiteral("没有支票号码，请核对这张支票")})
         QVERIFY2(told.text.contains(words), qPrintable(told.text + u'|' + words));
-    SetJournalServerOption(QString());
 }
 
 void TestJournalServer::pendingRecordTheServerRefuses()

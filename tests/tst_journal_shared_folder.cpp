@@ -79,10 +79,11 @@ void TestJournalSharedFolder::init()
 
 void TestJournalSharedFolder::rollbackJournalAndTheNote()
 {
-    const QString notice = JournalStartupNotice(m_mounts[0]);
+    const QString notice = JournalStartupNotice(m_mounts[0], QString());
     QVERIFY2(notice.contains(QStringLiteral("FUSE")), qPrintable(notice));
     QVERIFY(notice.contains(QStringLiteral("vozaroz --journal postgresql://")));
-    QVERIFY(JournalStartupNotice(m_root.path()).isEmpty()); // a local folder
+    QVERIFY(JournalStartupNotice(m_root.path(), QString()).isEmpty()); // a local folder
+    QVERIFY(JournalStartupNotice(m_mounts[0], QStringLiteral("postgresql://db/cheques")).isEmpty());
     const std::unique_ptr<JournalStore> journal = MakeJournalStore(m_mounts[0], QString());
     QVERIFY(dynamic_cast<SharedFolderJournal *>(journal.get()));
     JournalRecord r = test::SampleRecord(QStringLiteral("甲"), 100, QStringLiteral("2026-12-05 09:00:00"));

@@ -7,6 +7,7 @@
 #include "config/Prompter.h"
 #include "entry/DateEntry.h"
 #include "entry/PurposeEntry.h"
+#include "journal/JournalServer.h"
 #include "printing/PrinterChoice.h"
 #include "printing/PrinterService.h"
 #include "printing/qt/PrintPreview.h"
@@ -119,7 +120,8 @@ Frminput::Frminput(Prompter &prompter, PrinterService &printers, FrminputOptions
                                button(ControlName::TakePayeeButton));
     m_purposePick = new ListPick(*this, purposeBox(), purposeList(), listBox(ControlName::PurposeNumberList),
                                  button(ControlName::TakePurposeButton));
-    m_journal = std::make_unique<JournalController>(*this, m_prompter, *m_clock);
+    m_journal = std::make_unique<JournalController>(*this, m_prompter, *m_clock,
+                                                    ChosenJournalServer(m_folder, options.journalServer));
     m_print = std::make_unique<PrintController>(*this, m_printers, m_prompter, *m_clock, *m_journal);
     AttachWindowBehaviour(*this);
 }

@@ -59,6 +59,7 @@ struct FrminputOptions
     std::function<void(const QString &)> openFile; // opens a file with its viewer; empty → QDesktopServices
     QString windowStateFile;             // keeps the window's place and size between starts; "" → not kept
     PrintPreviewer *previewer = nullptr; // the previews "预览" and "校准页"; nullptr → Qt's, over the window
+    QString journalServer; // the command line's --journal, before server= of the settings file; "" → none
 };
 
 // Error numbers of the start-up messages ("错误的代码:" + number + ",描述:" + description).

@@ -107,9 +107,10 @@ QString ReprintQuestion(const JournalRecord &original)
         .arg(number, original.printedLocal.left(16));
 }
 
-JournalController::JournalController(Frminput &window, Prompter &prompter, const Clock &clock)
-    : m_window(window), m_prompter(prompter), m_clock(clock),
-      m_journal(MakeJournalStore(window.programFolder(), clock))
+JournalController::JournalController(Frminput &window, Prompter &prompter, const Clock &clock,
+                                     const QString &server)
+    : m_window(window), m_prompter(prompter), m_clock(clock), m_server(server),
+      m_journal(MakeJournalStore(window.programFolder(), server, clock))
 {
     // Told once the work at hand is done, not with a message box in the middle of the journal's.
     m_journal->setNotice([this](const QString &text) {
@@ -501,7 +502,8 @@ void JournalController::attach()
     connect(m_window.button(ControlName::JournalButton), &QPushButton::clicked, this,
             [this] { openDialog(); });
     QTimer::singleShot(OpeningDelayMs, this, [this] {
-        if (const QString notice = JournalStartupNotice(m_window.programFolder()); !notice.isEmpty())
+        if (const QString notice = JournalStartupNotice(m_window.programFolder(), m_server);
+            !notice.isEmpty())
             m_prompter.showMessage(notice, messageTitle(), MessageIcon::Information);
         if (m_journal->exists() && openJournal(false)) {
             settleEarlierRecords(m_window.printerService());

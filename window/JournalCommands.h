@@ -56,7 +56,8 @@ class JournalController final : public QObject
 
 public:
     // The journal is MakeJournalStore over the window's program folder.
-    JournalController(Frminput &window, Prompter &prompter, const Clock &clock);
+    // `server`: the journal's server (ChosenJournalServer); "" for the SQLite file in the folder.
+    JournalController(Frminput &window, Prompter &prompter, const Clock &clock, const QString &server);
     // Records this program sent and whose job it did not see end become 未确认.
     ~JournalController() override;
 
@@ -134,6 +135,7 @@ private:
     Frminput &m_window;
     Prompter &m_prompter;
     const Clock &m_clock;
+    QString m_server; // the journal's server; "" for the SQLite file
     std::unique_ptr<JournalStore> m_journal;
     QPointer<JournalDialog> m_dialog;
     QSet<qint64> m_sending; // records this program wrote whose job has not been seen to end

@@ -24,6 +24,7 @@ struct WindowHarness
     FakePrinterService printers;
     QStringList opened;
     QDate today = QDate(2026, 12, 5); // the clock's day at start()
+    QString journalServer;            // the --journal of the command line
     FixedClock clock;
     std::unique_ptr<Frminput> window;
 
@@ -41,6 +42,7 @@ struct WindowHarness
         options.clock = &clock;
         options.openFile = [this](const QString &path) { opened.append(path); };
         options.previewer = &previewer;
+        options.journalServer = journalServer;
         window = std::make_unique<Frminput>(prompter, printers, options);
         window->runStartup();
         return *window;
