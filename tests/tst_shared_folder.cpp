@@ -59,19 +59,25 @@ bool ok(const Ran &r)
     return r.finished && r.exitCode == 0;
 }
 
-bool ensureUsers()
+// Makes the two users and their shared group where missing; what it made goes to *made (users
+// first, the group last), for the test to remove again.
+bool ensureUsers(QStringList *made)
 {
-    if (!ok(run({}, QStringLiteral("getent"), {QStringLiteral("group"), Group})) &&
-        !ok(run({}, QStringLiteral("groupadd"), {Group})))
-        return false;
+    if (!ok(run({}, QStringLiteral("getent"), {QStringLiteral("group"), Group}))) {
+        if (!ok(run({}, QStringLiteral("groupadd"), {Group})))
+            return false;
+        made->append(Group);
+    }
     for (const QString &user : {Alice, Bob}) {
         // Each user has a group of its own as the primary group and the shared group besides, so
         // that only the folder's setgid bit or its ACL makes a file the group's.
-        if (!ok(run({}, QStringLiteral("id"), {user})) &&
-            !ok(run({}, QStringLiteral("useradd"),
+        if (ok(run({}, QStringLiteral("id"), {user})))
+            continue;
+        if (!ok(run({}, QStringLiteral("useradd"),
                     {QStringLiteral("-M"), QStringLiteral("-U"), QStringLiteral("-G"), Group,
                      QStringLiteral("-s"), QStringLiteral("/usr/sbin/nologin"), user})))
             return false;
+        made->prepend(user);
     }
     return true;
 }
@@ -99,6 +105,7 @@ class TestSharedFolder : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void twoUsersPrintAlternately_data();
     void twoUsersPrintAlternately();
@@ -111,12 +118,20 @@ private:
     QString makeSharedFolder(bool byAcl);
 
     QTemporaryDir m_root;
+    QStringList m_made; // the users and the group this test made
 };
 
 void TestSharedFolder::initTestCase()
 {
-    QVERIFY(ensureUsers());
+    QVERIFY(ensureUsers(&m_made));
     ::umask(022); // as most users have it: the folder's rules, not the umask, make files shared
+}
+
+void TestSharedFolder::cleanupTestCase()
+{
+    // The machine keeps no users of the test (userdel takes each one's own group with it).
+    for (const QString &name : std::as_const(m_made))
+        run({}, name == Group ? QStringLiteral("groupdel") : QStringLiteral("userdel"), {name});
 }
 
 void TestSharedFolder::init()
