@@ -192,7 +192,7 @@ QString JournalFilePath(const QString &programFolder)
 }
 
 ChequeJournal::ChequeJournal(QString path, const Clock &clock)
-    : m_path(std::move(path)), m_clock(clock),
+    : SqlJournal(SqlDialect::Sqlite), m_path(std::move(path)), m_clock(clock),
       m_connection(QStringLiteral("journal-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
@@ -660,7 +660,12 @@ bool ChequeJournal::open(QString *error)
         if (openReadOnly(&readWhy))
             return true;
     }
-    if (!ok) {
+    return finishOpen(ok, why, error);
+}
+
+bool ChequeJournal::finishOpen(bool opened, const QString &why, QString *error)
+{
+    if (!opened) {
         close();
         if (error)
             *error = why;
@@ -748,22 +753,12 @@ bool ChequeJournal::append(JournalRecord &record, QString *error)
 
 bool ChequeJournal::voidRecord(qint64 id, const QString &reason, QString *error)
 {
-    QString why;
-    if (!open(&why)) {
-        if (error)
-            *error = JournalSaveFailure(m_path, why);
+    int changed = 0;
+    if (!write(QStringLiteral("UPDATE cheques SET voided = 1, void_reason = ?, voided_utc = ? "
+                              "WHERE id = ? AND voided = 0"),
+               {reason, JournalUtcText(m_clock.nowUtc()), id}, error, &changed))
         return false;
-    }
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!exec(q,
-              QStringLiteral("UPDATE cheques SET voided = 1, void_reason = ?, voided_utc = ? "
-                             "WHERE id = ? AND voided = 0"),
-              {reason, JournalUtcText(m_clock.nowUtc()), id})) {
-        if (error)
-            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError(), m_path));
-        return false;
-    }
-    if (q.numRowsAffected() != 1) {
+    if (changed != 1) {
         if (error)
             *error = QStringLiteral("这张支票已经作废，或不在打印记录中。");
         return false;
@@ -773,96 +768,7 @@ bool ChequeJournal::voidRecord(qint64 id, const QString &reason, QString *error)
 
 bool ChequeJournal::setJobState(qint64 id, const QString &state, QString *error)
 {
-    QString why;
-    if (!open(&why)) {
-        if (error)
-            *error = JournalSaveFailure(m_path, why);
-        return false;
-    }
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!exec(q, QStringLiteral("UPDATE cheques SET job_state = ? WHERE id = ?"), {state, id})) {
-        if (error)
-            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError(), m_path));
-        return false;
-    }
-    return true;
-}
-
-QList<JournalRecord> ChequeJournal::records(const JournalFilter &filter) const
-{
-    QList<JournalRecord> result;
-    if (!m_open)
-        return result;
-    QVariantList binds;
-    const QString sql = JournalRecordsSql(filter, SqlDialect::Sqlite, &binds);
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
-    if (!exec(q, sql, binds))
-        return result;
-    while (q.next())
-        result.append(JournalRecordFromQuery(q));
-    return result;
-}
-
-QList<JournalRecord> ChequeJournal::page(const JournalFilter &filter, qint64 beforeId, int limit) const
-{
-    QList<JournalRecord> result;
-    if (!m_open || limit <= 0)
-        return result;
-    QVariantList binds;
-    const QString sql = JournalPageSql(filter, SqlDialect::Sqlite, beforeId, limit, &binds);
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
-    if (!exec(q, sql, binds))
-        return result;
-    while (q.next())
-        result.append(JournalRecordFromQuery(q));
-    return result;
-}
-
-std::optional<JournalRecord> ChequeJournal::record(qint64 id) const
-{
-    if (!m_open)
-        return std::nullopt;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!exec(q, QStringLiteral("SELECT %1 FROM cheques WHERE id = ?").arg(JournalSelectColumns()), {id}) ||
-        !q.next())
-        return std::nullopt;
-    return JournalRecordFromQuery(q);
-}
-
-std::optional<JournalRecord> ChequeJournal::recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
-                                                        const std::array<QString, 3> &issueDate,
-                                                        const QDateTime &since) const
-{
-    if (!m_open)
-        return std::nullopt;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
-    QVariantList binds;
-    if (!exec(q, JournalRecentPrintSql(bankIndex, payee, amountFen, since, &binds), binds))
-        return std::nullopt;
-    while (q.next()) {
-        JournalRecord r = JournalRecordFromQuery(q);
-        if (SameIssueDate(r.issueDate, issueDate))
-            return r;
-    }
-    return std::nullopt;
-}
-
-JournalTotals ChequeJournal::totals(const JournalFilter &filter) const
-{
-    JournalTotals totals;
-    if (!m_open)
-        return totals;
-    QVariantList binds;
-    const QString sql = JournalTotalsSql(filter, SqlDialect::Sqlite, &binds);
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (exec(q, sql, binds) && q.next()) {
-        totals.count = q.value(0).toLongLong();
-        totals.sumFen = q.value(1).toLongLong();
-    }
-    return totals;
+    return write(QStringLiteral("UPDATE cheques SET job_state = ? WHERE id = ?"), {state, id}, error);
 }
 
 std::function<bool()> ChequeJournal::damageCheck() const
@@ -896,29 +802,25 @@ std::function<bool()> ChequeJournal::damageCheck() const
 bool ChequeJournal::setAsideDamaged(QString *error)
 {
     QString why;
-    if (!setAside(&why)) {
-        close();
-        if (error)
-            *error = why;
-        return false;
-    }
-    shareOwnFiles();
-    m_open = true;
-    return true;
-}
-
-qint64 ChequeJournal::rowCount(const JournalFilter &filter) const
-{
-    if (!m_open)
-        return 0;
-    QVariantList binds;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (exec(q, JournalRowCountSql(filter, SqlDialect::Sqlite, &binds), binds) && q.next())
-        return q.value(0).toLongLong();
-    return 0;
+    const bool setAsideDone = setAside(&why);
+    return finishOpen(setAsideDone, why, error);
 }
 
 bool ChequeJournal::setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error)
+{
+    QVariantList binds;
+    const QString sql = JournalSetStateSql(id, state, jobId, words, &binds);
+    return write(sql, binds, error);
+}
+
+bool ChequeJournal::setChequeBook(const ChequeBook &book, QString *error)
+{
+    QVariantList binds;
+    const QString sql = JournalSetChequeBookSql(book, &binds);
+    return write(sql, binds, error);
+}
+
+bool ChequeJournal::write(const QString &sql, const QVariantList &binds, QString *error, int *changed)
 {
     QString why;
     if (!open(&why)) {
@@ -927,72 +829,25 @@ bool ChequeJournal::setState(qint64 id, RecordState state, int jobId, const QStr
         return false;
     }
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    QVariantList binds;
-    const QString sql = JournalSetStateSql(id, state, jobId, words, &binds);
     if (!exec(q, sql, binds)) {
         if (error)
             *error = JournalSaveFailure(m_path, describeSqlError(q.lastError(), m_path));
         return false;
     }
+    if (changed)
+        *changed = q.numRowsAffected();
     return true;
 }
 
-QList<JournalRecord> ChequeJournal::unsettled() const
-{
-    QList<JournalRecord> result;
-    if (!m_open)
-        return result;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
-    if (!exec(q, JournalUnsettledSql()))
-        return result;
-    while (q.next())
-        result.append(JournalRecordFromQuery(q));
-    return result;
-}
-
-QStringList ChequeJournal::usedChequeNumbers(const QString &account) const
-{
-    QStringList numbers;
-    if (!m_open)
-        return numbers;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
-    QVariantList binds;
-    if (!exec(q, JournalUsedChequeNumbersSql(account, &binds), binds))
-        return numbers;
-    while (q.next())
-        numbers << q.value(0).toString();
-    return numbers;
-}
-
-std::optional<ChequeBook> ChequeJournal::chequeBook(const QString &account, int chequeType) const
+std::optional<QSqlQuery> ChequeJournal::query(const QString &sql, const QVariantList &binds) const
 {
     if (!m_open)
         return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    QVariantList binds;
-    if (!exec(q, JournalChequeBookSql(account, chequeType, &binds), binds) || !q.next())
+    q.setForwardOnly(true);
+    if (!exec(q, sql, binds))
         return std::nullopt;
-    return ChequeBook{account, chequeType, q.value(0).toString(), q.value(1).toString()};
-}
-
-bool ChequeJournal::setChequeBook(const ChequeBook &book, QString *error)
-{
-    QString why;
-    if (!open(&why)) {
-        if (error)
-            *error = JournalSaveFailure(m_path, why);
-        return false;
-    }
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    QVariantList binds;
-    if (!exec(q, JournalSetChequeBookSql(book, &binds), binds)) {
-        if (error)
-            *error = JournalSaveFailure(m_path, describeSqlError(q.lastError(), m_path));
-        return false;
-    }
-    return true;
+    return q;
 }
 
 qint64 ChequeJournal::changeStamp() const

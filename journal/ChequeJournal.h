@@ -16,7 +16,7 @@
 
 #include "config/Clock.h"
 #include "journal/JournalSchema.h"
-#include "journal/JournalStore.h"
+#include "journal/SqlJournal.h"
 
 #include <QVariantList>
 #include <sys/types.h>
@@ -29,7 +29,7 @@ inline constexpr const char16_t *JournalFileName = u"ChequeJournal.sqlite";
 
 QString JournalFilePath(const QString &programFolder);
 
-class ChequeJournal final : public JournalStore
+class ChequeJournal final : public SqlJournal
 {
     Q_DISABLE_COPY_MOVE(ChequeJournal)
 
@@ -72,20 +72,12 @@ public:
     bool voidRecord(qint64 id, const QString &reason, QString *error) override;
     bool setJobState(qint64 id, const QString &state, QString *error) override;
 
-    QList<JournalRecord> records(const JournalFilter &filter = {}) const override;
-    QList<JournalRecord> page(const JournalFilter &filter, qint64 beforeId, int limit) const override;
-    std::optional<JournalRecord> record(qint64 id) const override;
-    std::optional<JournalRecord> recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
-                                             const std::array<QString, 3> &issueDate,
-                                             const QDateTime &since) const override;
-    JournalTotals totals(const JournalFilter &filter = {}) const override;
-    qint64 rowCount(const JournalFilter &filter) const override;
     bool setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error) override;
-    QList<JournalRecord> unsettled() const override;
-    QStringList usedChequeNumbers(const QString &account) const override;
-    std::optional<ChequeBook> chequeBook(const QString &account, int chequeType) const override;
     bool setChequeBook(const ChequeBook &book, QString *error) override;
     qint64 changeStamp() const override;
+
+protected:
+    std::optional<QSqlQuery> query(const QString &sql, const QVariantList &binds = {}) const override;
 
 private:
     bool openDatabase(QString *error);
@@ -101,6 +93,12 @@ private:
     // Whether the folder gives working file locks; false with the refusal in *error.
     bool checkLocks(QString *error) const;
     void close();
+    // The end of an opening: open, the side files shared, when `opened`; else closed with `why`
+    // in *error.
+    bool finishOpen(bool opened, const QString &why, QString *error);
+    // Runs one statement that changes the journal, opening it first; false with JournalSaveFailure's
+    // text in *error. The rows it changed go to *changed.
+    bool write(const QString &sql, const QVariantList &binds, QString *error, int *changed = nullptr);
 
     QString m_path;
     const Clock &m_clock;

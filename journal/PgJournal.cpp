@@ -110,7 +110,7 @@ QString refusedNotice(const JournalRecord &record, const QString &why)
 } // namespace
 
 PgJournal::PgJournal(const QString &url, QString programFolder, const Clock &clock)
-    : m_folder(std::move(programFolder)), m_clock(clock),
+    : SqlJournal(SqlDialect::Postgres), m_folder(std::move(programFolder)), m_clock(clock),
       m_connection(QStringLiteral("journal-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
       m_listener(std::make_unique<QObject>()), m_retry(std::make_unique<QTimer>())
 {
@@ -545,83 +545,6 @@ bool PgJournal::setJobState(qint64 id, const QString &state, QString *error)
     return write(QStringLiteral("UPDATE cheques SET job_state = ? WHERE id = ?"), {state, id}, error);
 }
 
-QList<JournalRecord> PgJournal::records(const JournalFilter &filter) const
-{
-    QList<JournalRecord> result;
-    if (!m_open)
-        return result;
-    QVariantList binds;
-    std::optional<QSqlQuery> q = run(JournalRecordsSql(filter, SqlDialect::Postgres, &binds), binds, nullptr);
-    while (q && q->next())
-        result.append(JournalRecordFromQuery(*q));
-    return result;
-}
-
-QList<JournalRecord> PgJournal::page(const JournalFilter &filter, qint64 beforeId, int limit) const
-{
-    QList<JournalRecord> result;
-    if (!m_open || limit <= 0)
-        return result;
-    QVariantList binds;
-    std::optional<QSqlQuery> q =
-        run(JournalPageSql(filter, SqlDialect::Postgres, beforeId, limit, &binds), binds, nullptr);
-    while (q && q->next())
-        result.append(JournalRecordFromQuery(*q));
-    return result;
-}
-
-std::optional<JournalRecord> PgJournal::record(qint64 id) const
-{
-    if (!m_open)
-        return std::nullopt;
-    std::optional<QSqlQuery> q =
-        run(QStringLiteral("SELECT %1 FROM cheques WHERE id = ?").arg(JournalSelectColumns()), {id}, nullptr);
-    if (!q || !q->next())
-        return std::nullopt;
-    return JournalRecordFromQuery(*q);
-}
-
-std::optional<JournalRecord> PgJournal::recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
-                                                    const std::array<QString, 3> &issueDate,
-                                                    const QDateTime &since) const
-{
-    if (!m_open)
-        return std::nullopt;
-    QVariantList binds;
-    std::optional<QSqlQuery> q =
-        run(JournalRecentPrintSql(bankIndex, payee, amountFen, since, &binds), binds, nullptr);
-    while (q && q->next()) {
-        JournalRecord r = JournalRecordFromQuery(*q);
-        if (SameIssueDate(r.issueDate, issueDate))
-            return r;
-    }
-    return std::nullopt;
-}
-
-JournalTotals PgJournal::totals(const JournalFilter &filter) const
-{
-    JournalTotals totals;
-    if (!m_open)
-        return totals;
-    QVariantList binds;
-    std::optional<QSqlQuery> q = run(JournalTotalsSql(filter, SqlDialect::Postgres, &binds), binds, nullptr);
-    if (q && q->next()) {
-        totals.count = q->value(0).toLongLong();
-        totals.sumFen = q->value(1).toLongLong();
-    }
-    return totals;
-}
-
-qint64 PgJournal::rowCount(const JournalFilter &filter) const
-{
-    if (!m_open)
-        return 0;
-    QVariantList binds;
-    std::optional<QSqlQuery> q =
-        run(JournalRowCountSql(filter, SqlDialect::Postgres, &binds), binds, nullptr);
-    return q && q->next() ? q->value(0).toLongLong() : 0;
-}
-
 bool PgJournal::write(const QString &sql, const QVariantList &binds, QString *error)
 {
     QString why;
@@ -644,38 +567,11 @@ bool PgJournal::setState(qint64 id, RecordState state, int jobId, const QString 
     return write(sql, binds, error);
 }
 
-QList<JournalRecord> PgJournal::unsettled() const
-{
-    QList<JournalRecord> result;
-    if (!m_open)
-        return result;
-    std::optional<QSqlQuery> q = run(JournalUnsettledSql(), {}, nullptr);
-    while (q && q->next())
-        result.append(JournalRecordFromQuery(*q));
-    return result;
-}
-
-QStringList PgJournal::usedChequeNumbers(const QString &account) const
-{
-    QStringList numbers;
-    if (!m_open)
-        return numbers;
-    QVariantList binds;
-    std::optional<QSqlQuery> q = run(JournalUsedChequeNumbersSql(account, &binds), binds, nullptr);
-    while (q && q->next())
-        numbers << q->value(0).toString();
-    return numbers;
-}
-
-std::optional<ChequeBook> PgJournal::chequeBook(const QString &account, int chequeType) const
+std::optional<QSqlQuery> PgJournal::query(const QString &sql, const QVariantList &binds) const
 {
     if (!m_open)
         return std::nullopt;
-    QVariantList binds;
-    std::optional<QSqlQuery> q = run(JournalChequeBookSql(account, chequeType, &binds), binds, nullptr);
-    if (!q || !q->next())
-        return std::nullopt;
-    return ChequeBook{account, chequeType, q->value(0).toString(), q->value(1).toString()};
+    return run(sql, binds, nullptr);
 }
 
 bool PgJournal::setChequeBook(const ChequeBook &book, QString *error)

@@ -15,7 +15,7 @@
 // server refuses for any other reason stays pending, and the user is told that too.
 
 #include "journal/JournalServer.h"
-#include "journal/JournalStore.h"
+#include "journal/SqlJournal.h"
 
 #include <QObject>
 #include <QSet>
@@ -32,7 +32,7 @@ inline constexpr int ServerAnswerSeconds = 3;
 // sharing the program folder never write over each other's records.
 QString PendingRecordsFileName();
 
-class PgJournal final : public JournalStore
+class PgJournal final : public SqlJournal
 {
     Q_DISABLE_COPY_MOVE(PgJournal)
 
@@ -68,19 +68,7 @@ public:
     bool voidRecord(qint64 id, const QString &reason, QString *error) override;
     bool setJobState(qint64 id, const QString &state, QString *error) override;
 
-    QList<JournalRecord> records(const JournalFilter &filter = {}) const override;
-    QList<JournalRecord> page(const JournalFilter &filter, qint64 beforeId, int limit) const override;
-    std::optional<JournalRecord> record(qint64 id) const override;
-    std::optional<JournalRecord> recentPrint(int bankIndex, const QString &payee, qint64 amountFen,
-                                             const std::array<QString, 3> &issueDate,
-                                             const QDateTime &since) const override;
-    JournalTotals totals(const JournalFilter &filter = {}) const override;
-    qint64 rowCount(const JournalFilter &filter) const override;
-
     bool setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error) override;
-    QList<JournalRecord> unsettled() const override;
-    QStringList usedChequeNumbers(const QString &account) const override;
-    std::optional<ChequeBook> chequeBook(const QString &account, int chequeType) const override;
     // Sets the book and notifies the other programs in the same statement.
     bool setChequeBook(const ChequeBook &book, QString *error) override;
 
@@ -88,6 +76,9 @@ public:
     // number written. What the user must know of them goes to the notice (setNotice) at the end.
     qint64 sendPending();
     QString pendingPath() const;
+
+protected:
+    std::optional<QSqlQuery> query(const QString &sql, const QVariantList &binds = {}) const override;
 
 private:
     bool connectServer(const QString &connection, QString *error) const;
