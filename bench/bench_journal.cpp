@@ -74,20 +74,25 @@ bool fill(ChequeJournal &journal)
         ok = db.open();
         QSqlQuery q(db);
         QStringList columns;
+        QStringList values; // each copy gets an identity of its own: the uuid is unique
         ok = ok && q.exec(QStringLiteral("PRAGMA table_info(cheques)"));
         while (ok && q.next()) {
-            if (q.value(1).toString() != QStringLiteral("id"))
-                columns << q.value(1).toString();
+            const QString name = q.value(1).toString();
+            if (name == QStringLiteral("id"))
+                continue;
+            columns << name;
+            values << (name == QStringLiteral("uuid") ? QStringLiteral("lower(hex(randomblob(16)))") : name);
         }
         const QString list = columns.join(u',');
+        const QString copied = values.join(u',');
         ok = ok && db.transaction();
         while (ok) {
             ok = q.exec(QStringLiteral("SELECT count(*) FROM cheques")) && q.next();
             const int have = q.value(0).toInt();
             if (!ok || have >= RecordCount)
                 break;
-            ok = q.exec(QStringLiteral("INSERT INTO cheques (%1) SELECT %1 FROM cheques LIMIT %2")
-                            .arg(list)
+            ok = q.exec(QStringLiteral("INSERT INTO cheques (%1) SELECT %2 FROM cheques LIMIT %3")
+                            .arg(list, copied)
                             .arg(RecordCount - have));
         }
         ok = ok && q.exec(QStringLiteral(
