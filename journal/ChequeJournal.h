@@ -87,6 +87,12 @@ public:
     bool setChequeBook(const ChequeBook &book, QString *error) override;
     qint64 changeStamp() const override;
 
+protected:
+    // Reads the rows straight from SQLite, their text as the UTF-8 it keeps, without a record or a
+    // QString for each field (a row not as the journal writes it goes through its record).
+    int appendCsvPage(const JournalFilter &filter, qint64 beforeId, int limit, QByteArray &out,
+                      qint64 *lastId, QString *error) const override;
+
 private:
     bool openDatabase(QString *error);
     bool openReadOnly(QString *error);
