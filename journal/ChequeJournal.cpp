@@ -929,7 +929,9 @@ int ChequeJournal::appendCsvPage(const JournalFilter &filter, qint64 beforeId, i
     };
 
     QVariantList binds;
-    const QByteArray sql = JournalPageSql(filter, SqlDialect::Sqlite, beforeId, limit, &binds).toUtf8();
+    const QByteArray sql =
+        JournalPageSql(filter, SqlDialect::Sqlite, beforeId, limit, &binds, JournalCsvSelectColumns())
+            .toUtf8();
     sqlite3_stmt *prepared = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &prepared, nullptr) !=
         SQLITE_OK)

@@ -16,9 +16,11 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <pwd.h>
@@ -76,38 +78,42 @@ bool isPlainNumber(QByteArrayView text)
     return at == text.size();
 }
 
-// One CSV field of UTF-8 text. A text that a spreadsheet would run as a formula gets a leading "'",
-// so that it opens as the text it is; a number (an amount, an offset) stays a number. Only ASCII
-// decides, so the rules are the same for the text's UTF-16 form.
-void appendCsvField(QByteArray &out, QByteArrayView value)
+// One CSV field of UTF-8 text, written at `to` (room for 2 * size + 3 bytes); returns its end. A
+// text that a spreadsheet would run as a formula gets a leading "'", so that it opens as the text it
+// is; a number (an amount, an offset) stays a number. Only ASCII decides, so the rules are the same
+// for the text's UTF-16 form.
+char *writeCsvField(char *to, QByteArrayView value)
 {
     const bool guard = startsLikeFormula(value) && !isPlainNumber(value);
-    bool quote = !guard && value.startsWith(' ');
-    quote = quote || value.endsWith(' ');
-    for (qsizetype i = 0; i < value.size() && !quote; ++i) {
-        const char c = value[i];
-        quote = c == ',' || c == '"' || c == '\n' || c == '\r';
-    }
-    if (!quote) {
-        if (guard)
-            out += '\'';
-        out += value;
-        return;
-    }
-    out += '"';
-    if (guard)
-        out += '\'';
-    for (qsizetype from = 0;;) {
-        const qsizetype at = value.indexOf('"', from);
-        if (at < 0) {
-            out += value.sliced(from);
+    bool quote = (!guard && value.startsWith(' ')) || value.endsWith(' ');
+    for (const char c : value) {
+        if (c == ',' || c == '"' || c == '\n' || c == '\r') {
+            quote = true;
             break;
         }
-        out += value.sliced(from, at + 1 - from);
-        out += '"';
-        from = at + 1;
     }
-    out += '"';
+    if (quote)
+        *to++ = '"';
+    if (guard)
+        *to++ = '\'';
+    if (!quote) {
+        std::memcpy(to, value.data(), value.size());
+        return to + value.size();
+    }
+    for (const char c : value) {
+        *to++ = c;
+        if (c == '"')
+            *to++ = '"';
+    }
+    *to++ = '"';
+    return to;
+}
+
+void appendCsvField(QByteArray &out, QByteArrayView value)
+{
+    const qsizetype at = out.size();
+    out.resize(at + 2 * value.size() + 3);
+    out.resize(writeCsvField(out.data() + at, value) - out.constData());
 }
 
 // A text field of the record: the column's value, how it is read back, and its text.
@@ -499,9 +505,9 @@ QByteArray csvLine(const QStringList &fields)
     return line + "\r\n";
 }
 
-// The stored UTC time as the CSV has it: the stored text when it is the form the journal writes
-// (which it reads back as itself), "" for none; false for any other text.
-bool utcField(QByteArrayView text, QByteArray &out)
+// Whether a stored UTC time reads back as itself: "" (none), or the form the journal writes,
+// "2026-12-31T09:00:00Z", with a valid day and time.
+bool isStoredUtc(QByteArrayView text)
 {
     if (text.isEmpty())
         return true;
@@ -518,12 +524,9 @@ bool utcField(QByteArrayView text, QByteArray &out)
         return true;
     };
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!number(0, 4, &year) || !number(5, 2, &month) || !number(8, 2, &day) || !number(11, 2, &hour) ||
-        !number(14, 2, &minute) || !number(17, 2, &second) || !QDate::isValid(year, month, day) ||
-        !QTime::isValid(hour, minute, second))
-        return false;
-    out += text;
-    return true;
+    return number(0, 4, &year) && number(5, 2, &month) && number(8, 2, &day) && number(11, 2, &hour) &&
+           number(14, 2, &minute) && number(17, 2, &second) && QDate::isValid(year, month, day) &&
+           QTime::isValid(hour, minute, second);
 }
 
 bool isUtf8Text(const StoredValue &value)
@@ -537,86 +540,80 @@ bool inIntRange(const StoredValue &value)
            value.integer <= std::numeric_limits<int>::max();
 }
 
-// The field of a column from the row's stored values, as its csvText has it for the record read
-// from them; false when a value is not as the journal writes it.
-bool appendStoredField(QByteArray &out, CsvForm form, const StoredValue *value)
+// Writes a text at `to`; returns its end.
+char *writeText(char *to, QByteArrayView text)
+{
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+
+char *writeNumber(char *to, qint64 number)
+{
+    return std::to_chars(to, to + 24, number).ptr;
+}
+
+// Writes the field of a column from the row's stored values at `to`, as its csvText has it for the
+// record read from them, and returns its end; nullptr when a value is not as the journal writes it.
+char *writeStoredField(char *to, CsvForm form, const StoredValue *value)
 {
     switch (form) {
     case CsvForm::Text:
-        if (!isUtf8Text(*value))
-            return false;
-        appendCsvField(out, value->text);
-        return true;
+        return isUtf8Text(*value) ? writeCsvField(to, value->text) : nullptr;
     case CsvForm::Id:
-        if (value->kind != StoredValue::Integer)
-            return false;
-        out += QByteArray::number(value->integer);
-        return true;
+        return value->kind == StoredValue::Integer ? writeNumber(to, value->integer) : nullptr;
     case CsvForm::Number:
-        if (!inIntRange(*value))
-            return false;
-        out += QByteArray::number(value->integer);
-        return true;
+        return inIntRange(*value) ? writeNumber(to, value->integer) : nullptr;
     case CsvForm::UtcTime:
-        return isUtf8Text(*value) && utcField(value->text, out);
+        return isUtf8Text(*value) && isStoredUtc(value->text) ? writeText(to, value->text) : nullptr;
     case CsvForm::IssueDate: {
         if (!isUtf8Text(value[0]) || !isUtf8Text(value[1]) || !isUtf8Text(value[2]))
-            return false;
-        QByteArray joined;
-        joined.reserve(value[0].text.size() + value[1].text.size() + value[2].text.size() + 2);
-        joined += value[0].text;
-        joined += '-';
-        joined += value[1].text;
-        joined += '-';
-        joined += value[2].text;
-        appendCsvField(out, joined);
-        return true;
+            return nullptr;
+        QVarLengthArray<char, 64> joined;
+        joined.append(value[0].text.data(), value[0].text.size());
+        joined.append('-');
+        joined.append(value[1].text.data(), value[1].text.size());
+        joined.append('-');
+        joined.append(value[2].text.data(), value[2].text.size());
+        return writeCsvField(to, QByteArrayView(joined.constData(), joined.size()));
     }
     case CsvForm::Fen: {
         if (value->kind != StoredValue::Integer || value->integer == std::numeric_limits<qint64>::min())
-            return false;
+            return nullptr;
         const qint64 magnitude = value->integer < 0 ? -value->integer : value->integer;
         if (value->integer < 0)
-            out += '-';
-        out += QByteArray::number(magnitude / 100);
-        out += '.';
-        out += char('0' + magnitude % 100 / 10);
-        out += char('0' + magnitude % 10);
-        return true;
+            *to++ = '-';
+        to = writeNumber(to, magnitude / 100);
+        *to++ = '.';
+        *to++ = char('0' + magnitude % 100 / 10);
+        *to++ = char('0' + magnitude % 10);
+        return to;
     }
     case CsvForm::VoidFlag:
         if (!inIntRange(*value))
-            return false;
-        if (value->integer != 0)
-            out += QByteArrayView("是");
-        return true;
+            return nullptr;
+        return value->integer != 0 ? writeText(to, "是") : to;
     case CsvForm::State: {
         if (!isUtf8Text(*value))
-            return false;
-        const char *text = nullptr;
+            return nullptr;
+        const char *text = "已打印"; // an unknown code reads as printed
         for (const StateName &name : StateNames) {
             if (value->text == QByteArrayView(name.code))
                 text = name.text;
         }
-        out += text ? QByteArrayView(text) : QByteArrayView("已打印"); // an unknown code reads as printed
-        return true;
+        return writeText(to, text);
     }
     case CsvForm::ReprintOf:
         if (value->kind != StoredValue::Integer)
-            return false;
-        if (value->integer > 0)
-            out += QByteArray::number(value->integer);
-        return true;
+            return nullptr;
+        return value->integer > 0 ? writeNumber(to, value->integer) : to;
     case CsvForm::CapitalForm:
         if (!isUtf8Text(*value))
-            return false;
-        if (value->text == QByteArrayView("standard"))
-            out += QByteArrayView("规范大写");
-        else if (!value->text.isEmpty())
-            out += QByteArrayView("习惯大写");
-        return true;
+            return nullptr;
+        if (value->text.isEmpty())
+            return to;
+        return writeText(to, value->text == QByteArrayView("standard") ? "规范大写" : "习惯大写");
     }
-    return false;
+    return nullptr;
 }
 
 } // namespace
@@ -638,22 +635,31 @@ QByteArray JournalCsvRow(const JournalRecord &record)
 
 bool AppendJournalCsvRow(QByteArray &out, const StoredValue *row)
 {
-    const qsizetype before = out.size();
     const QList<JournalColumnInfo> &columns = JournalColumns();
-    bool first = true;
+    // Room for the longest the fields can be: every byte of a text doubled, its quotes, a guard,
+    // the separator; a number, a state or a name in at most 40 bytes (the issue date takes the
+    // texts of the next two columns too).
+    qsizetype room = 2;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        room += 2 * row[i].text.size() + 40;
+    const qsizetype before = out.size();
+    out.resize(before + room);
+    char *const start = out.data() + before;
+    char *to = start;
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        const JournalColumnInfo &column = columns[i];
-        if (!column.csvHeader)
+        if (!columns[i].csvHeader)
             continue;
-        if (!first)
-            out += ',';
-        first = false;
-        if (!appendStoredField(out, column.csvForm, row + i)) {
-            out.truncate(before);
+        if (to != start)
+            *to++ = ',';
+        to = writeStoredField(to, columns[i].csvForm, row + i);
+        if (!to) {
+            out.resize(before);
             return false;
         }
     }
-    out += "\r\n";
+    *to++ = '\r';
+    *to++ = '\n';
+    out.resize(to - out.constData());
     return true;
 }
 
