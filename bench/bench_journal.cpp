@@ -1,10 +1,12 @@
 // Median times of the journal of printed cheques with 100,000 records (or the count given as the
-// first argument): opening the journal dialog (its first rows and footer), applying a filter in the
-// dialog, the totals of a filter, writing one more record (one transaction, on disk), and the
-// export's rows per second with the growth of the peak memory while it runs.
+// first argument): opening the journal dialog until its first rows are on the screen, and until its
+// footer's totals, which are counted after the rows show (DialogTiming.h); applying a filter in the
+// dialog (the same two); the totals of a filter alone; writing one more record (one transaction, on
+// disk); and the export's rows per second with the growth of the peak memory while it runs.
 #include "journal/ChequeJournal.h"
 #include "window/JournalDialog.h"
 
+#include "DialogTiming.h"
 #include "FullSettings.h"
 
 #include <QApplication>
@@ -130,24 +132,24 @@ int main(int argc, char *argv[])
     bench::SilentPrompter prompter;
 
     QList<qint64> opening;
+    QList<qint64> openingFooter;
     for (int i = 0; i < 21; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        JournalDialog dialog(journal, prompter, SystemClock(), {{}, dir.path(), {}});
-        dialog.show();
-        QApplication::processEvents();
-        opening.append(timer.nsecsElapsed());
-        if (i == 0 && dialog.model()->rowCount() == 0) {
+        const bench::DialogTimes times = bench::TimeDialogOpening(journal, prompter, dir.path());
+        if (times.rowsNs < 0 || times.footerNs < 0) {
             std::fprintf(stderr, "the dialog shows no records\n");
             return 1;
         }
+        opening.append(times.rowsNs);
+        openingFooter.append(times.footerNs);
     }
 
     QList<qint64> filtering;
+    QList<qint64> filteringFooter;
     {
         JournalDialog dialog(journal, prompter, SystemClock(), {{}, dir.path(), {}});
         dialog.show();
-        QApplication::processEvents();
+        while (dialog.totalsPending())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         auto *payee = dialog.findChild<QLineEdit *>(QStringLiteral("JournalPayee"));
         auto *minAmount = dialog.findChild<QLineEdit *>(QStringLiteral("JournalMinAmount"));
         auto *maxAmount = dialog.findChild<QLineEdit *>(QStringLiteral("JournalMaxAmount"));
@@ -161,17 +163,15 @@ int main(int argc, char *argv[])
             maxAmount->setText(i % 4 == 1 || i % 4 == 3 ? QStringLiteral("%1.50").arg(2000 + i * 100)
                                                         : QString());
             const bool dates = i % 4 == 2 || i % 4 == 3;
-            QElapsedTimer timer;
-            timer.start();
             {
                 const QSignalBlocker blockFrom(from);
                 const QSignalBlocker blockTo(to);
                 from->setDate(dates ? QDate(2022, 3, 1) : from->minimumDate());
                 to->setDate(dates ? QDate(2022, 6, 30) : to->minimumDate());
             }
-            dialog.applyFilter();
-            QApplication::processEvents();
-            filtering.append(timer.nsecsElapsed());
+            const bench::DialogTimes times = bench::TimeFilter(dialog);
+            filtering.append(times.rowsNs);
+            filteringFooter.append(times.footerNs);
         }
     }
 
@@ -219,10 +219,12 @@ int main(int argc, char *argv[])
         writing.append(timer.nsecsElapsed());
     }
 
-    std::printf("journal of %d records: open the dialog median %.3f ms, apply a filter median %.3f ms, "
-                "totals median %.3f ms, write one record median %.3f ms, export %.0f rows/s "
-                "(peak memory grew %ld KiB)\n",
-                RecordCount, medianMs(opening), medianMs(filtering), medianMs(summing), medianMs(writing),
-                RecordCount / exportSeconds, peakGrowth);
+    std::printf("journal of %d records: open the dialog to its first rows on the screen median %.3f ms "
+                "(its footer's totals, counted after the rows show, %.3f ms), apply a filter to its rows "
+                "median %.3f ms (totals %.3f ms), totals alone median %.3f ms, write one record median "
+                "%.3f ms, export %.0f rows/s (peak memory grew %ld KiB)\n",
+                RecordCount, medianMs(opening), medianMs(openingFooter), medianMs(filtering),
+                medianMs(filteringFooter), medianMs(summing), medianMs(writing), RecordCount / exportSeconds,
+                peakGrowth);
     return 0;
 }
