@@ -2,7 +2,8 @@
 // first argument): opening the journal dialog until its first rows are on the screen, and until its
 // footer's totals, which are counted after the rows show (DialogTiming.h); applying a filter in the
 // dialog (the same two); the totals of a filter alone; writing one more record (one transaction, on
-// disk); and the export's rows per second with the growth of the peak memory while it runs.
+// disk); and the export's rows per second with how far its peak memory rises over the memory in use
+// before it.
 #include "journal/ChequeJournal.h"
 #include "window/JournalDialog.h"
 
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -20,7 +22,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace vozaroz;
 
@@ -28,14 +29,26 @@ namespace {
 
 int RecordCount = 100000;
 
-// The peak resident memory of this program so far, in KiB.
-long peakKib()
+// A figure of this program's memory from /proc/self/status ("VmHWM:", the peak resident memory,
+// or "VmRSS:", the resident memory now), in KiB.
+long memoryKib(const QByteArray &key)
 {
-    struct rusage usage
-    {
-    };
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Starts the peak resident memory again from the memory in use now (the filling's peak is gone).
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 JournalRecord sampleRecord(int n)
@@ -194,8 +207,9 @@ int main(int argc, char *argv[])
         }
     }
 
-    // The whole journal exported once; the peak memory before and after.
-    const long peakBefore = peakKib();
+    // The whole journal exported once; how far its peak memory rises over what was in use.
+    resetPeak();
+    const long peakBefore = memoryKib("VmRSS:");
     QElapsedTimer exportTimer;
     exportTimer.start();
     QString exportError;
@@ -204,7 +218,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double exportSeconds = exportTimer.nsecsElapsed() / 1e9;
-    const long peakGrowth = peakKib() - peakBefore;
+    const long peakGrowth = memoryKib("VmHWM:") - peakBefore;
 
     QList<qint64> writing;
     for (int i = 0; i < 101; ++i) {
@@ -222,7 +236,7 @@ int main(int argc, char *argv[])
     std::printf("journal of %d records: open the dialog to its first rows on the screen median %.3f ms "
                 "(its footer's totals, counted after the rows show, %.3f ms), apply a filter to its rows "
                 "median %.3f ms (totals %.3f ms), totals alone median %.3f ms, write one record median "
-                "%.3f ms, export %.0f rows/s (peak memory grew %ld KiB)\n",
+                "%.3f ms, export %.0f rows/s (its peak memory %ld KiB over the memory in use before it)\n",
                 RecordCount, medianMs(opening), medianMs(openingFooter), medianMs(filtering),
                 medianMs(filteringFooter), medianMs(summing), medianMs(writing), RecordCount / exportSeconds,
                 peakGrowth);
