@@ -78,6 +78,14 @@ bool isPlainNumber(QByteArrayView text)
     return at == text.size();
 }
 
+// Writes a text at `to`; returns its end.
+char *writeText(char *to, QByteArrayView text)
+{
+    if (!text.isEmpty())
+        std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+
 // One CSV field of UTF-8 text, written at `to` (room for 2 * size + 3 bytes); returns its end. A
 // text that a spreadsheet would run as a formula gets a leading "'", so that it opens as the text it
 // is; a number (an amount, an offset) stays a number. Only ASCII decides, so the rules are the same
@@ -96,10 +104,8 @@ char *writeCsvField(char *to, QByteArrayView value)
         *to++ = '"';
     if (guard)
         *to++ = '\'';
-    if (!quote) {
-        std::memcpy(to, value.data(), value.size());
-        return to + value.size();
-    }
+    if (!quote)
+        return writeText(to, value);
     for (const char c : value) {
         *to++ = c;
         if (c == '"')
@@ -538,13 +544,6 @@ bool inIntRange(const StoredValue &value)
 {
     return value.kind == StoredValue::Integer && value.integer >= std::numeric_limits<int>::min() &&
            value.integer <= std::numeric_limits<int>::max();
-}
-
-// Writes a text at `to`; returns its end.
-char *writeText(char *to, QByteArrayView text)
-{
-    std::memcpy(to, text.data(), text.size());
-    return to + text.size();
 }
 
 char *writeNumber(char *to, qint64 number)
