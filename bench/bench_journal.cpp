@@ -1,15 +1,19 @@
 // Median times of the journal of printed cheques with 100,000 records (or the count given as the
-// first argument): opening the journal dialog (its first rows and footer), applying a filter in the
-// dialog, the totals of a filter, writing one more record (one transaction, on disk), and the
-// export's rows per second with the growth of the peak memory while it runs.
+// first argument): opening the journal dialog until its first rows are on the screen, and until its
+// footer's totals, which are counted after the rows show (DialogTiming.h); applying a filter in the
+// dialog (the same two); the totals of a filter alone; writing one more record (one transaction, on
+// disk); and the export's rows per second with how far its peak memory rises over the memory in use
+// before it.
 #include "journal/ChequeJournal.h"
 #include "window/JournalDialog.h"
 
+#include "DialogTiming.h"
 #include "FullSettings.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -18,7 +22,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace vozaroz;
 
@@ -26,14 +29,26 @@ namespace {
 
 int RecordCount = 100000;
 
-// The peak resident memory of this program so far, in KiB.
-long peakKib()
+// A figure of this program's memory from /proc/self/status ("VmHWM:", the peak resident memory,
+// or "VmRSS:", the resident memory now), in KiB.
+long memoryKib(const QByteArray &key)
 {
-    struct rusage usage
-    {
-    };
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Starts the peak resident memory again from the memory in use now (the filling's peak is gone).
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 JournalRecord sampleRecord(int n)
@@ -74,20 +89,25 @@ bool fill(ChequeJournal &journal)
         ok = db.open();
         QSqlQuery q(db);
         QStringList columns;
+        QStringList values; // each copy gets an identity of its own: the uuid is unique
         ok = ok && q.exec(QStringLiteral("PRAGMA table_info(cheques)"));
         while (ok && q.next()) {
-            if (q.value(1).toString() != QStringLiteral("id"))
-                columns << q.value(1).toString();
+            const QString name = q.value(1).toString();
+            if (name == QStringLiteral("id"))
+                continue;
+            columns << name;
+            values << (name == QStringLiteral("uuid") ? QStringLiteral("lower(hex(randomblob(16)))") : name);
         }
         const QString list = columns.join(u',');
+        const QString copied = values.join(u',');
         ok = ok && db.transaction();
         while (ok) {
             ok = q.exec(QStringLiteral("SELECT count(*) FROM cheques")) && q.next();
             const int have = q.value(0).toInt();
             if (!ok || have >= RecordCount)
                 break;
-            ok = q.exec(QStringLiteral("INSERT INTO cheques (%1) SELECT %1 FROM cheques LIMIT %2")
-                            .arg(list)
+            ok = q.exec(QStringLiteral("INSERT INTO cheques (%1) SELECT %2 FROM cheques LIMIT %3")
+                            .arg(list, copied)
                             .arg(RecordCount - have));
         }
         ok = ok && q.exec(QStringLiteral(
@@ -125,24 +145,24 @@ int main(int argc, char *argv[])
     bench::SilentPrompter prompter;
 
     QList<qint64> opening;
+    QList<qint64> openingFooter;
     for (int i = 0; i < 21; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        JournalDialog dialog(journal, prompter, SystemClock(), {{}, dir.path(), {}, {}});
-        dialog.show();
-        QApplication::processEvents();
-        opening.append(timer.nsecsElapsed());
-        if (i == 0 && dialog.model()->rowCount() == 0) {
+        const bench::DialogTimes times = bench::TimeDialogOpening(journal, prompter, dir.path());
+        if (times.rowsNs < 0 || times.footerNs < 0) {
             std::fprintf(stderr, "the dialog shows no records\n");
             return 1;
         }
+        opening.append(times.rowsNs);
+        openingFooter.append(times.footerNs);
     }
 
     QList<qint64> filtering;
+    QList<qint64> filteringFooter;
     {
         JournalDialog dialog(journal, prompter, SystemClock(), {{}, dir.path(), {}, {}});
         dialog.show();
-        QApplication::processEvents();
+        while (dialog.totalsPending())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         auto *payee = dialog.findChild<QLineEdit *>(QStringLiteral("JournalPayee"));
         auto *minAmount = dialog.findChild<QLineEdit *>(QStringLiteral("JournalMinAmount"));
         auto *maxAmount = dialog.findChild<QLineEdit *>(QStringLiteral("JournalMaxAmount"));
@@ -156,17 +176,15 @@ int main(int argc, char *argv[])
             maxAmount->setText(i % 4 == 1 || i % 4 == 3 ? QStringLiteral("%1.50").arg(2000 + i * 100)
                                                         : QString());
             const bool dates = i % 4 == 2 || i % 4 == 3;
-            QElapsedTimer timer;
-            timer.start();
             {
                 const QSignalBlocker blockFrom(from);
                 const QSignalBlocker blockTo(to);
                 from->setDate(dates ? QDate(2022, 3, 1) : from->minimumDate());
                 to->setDate(dates ? QDate(2022, 6, 30) : to->minimumDate());
             }
-            dialog.applyFilter();
-            QApplication::processEvents();
-            filtering.append(timer.nsecsElapsed());
+            const bench::DialogTimes times = bench::TimeFilter(dialog);
+            filtering.append(times.rowsNs);
+            filteringFooter.append(times.footerNs);
         }
     }
 
@@ -189,8 +207,9 @@ int main(int argc, char *argv[])
         }
     }
 
-    // The whole journal exported once; the peak memory before and after.
-    const long peakBefore = peakKib();
+    // The whole journal exported once; how far its peak memory rises over what was in use.
+    resetPeak();
+    const long peakBefore = memoryKib("VmRSS:");
     QElapsedTimer exportTimer;
     exportTimer.start();
     QString exportError;
@@ -199,7 +218,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double exportSeconds = exportTimer.nsecsElapsed() / 1e9;
-    const long peakGrowth = peakKib() - peakBefore;
+    const long peakGrowth = memoryKib("VmHWM:") - peakBefore;
 
     QList<qint64> writing;
     for (int i = 0; i < 101; ++i) {
@@ -214,10 +233,12 @@ int main(int argc, char *argv[])
         writing.append(timer.nsecsElapsed());
     }
 
-    std::printf("journal of %d records: open the dialog median %.3f ms, apply a filter median %.3f ms, "
-                "totals median %.3f ms, write one record median %.3f ms, export %.0f rows/s "
-                "(peak memory grew %ld KiB)\n",
-                RecordCount, medianMs(opening), medianMs(filtering), medianMs(summing), medianMs(writing),
-                RecordCount / exportSeconds, peakGrowth);
+    std::printf("journal of %d records: open the dialog to its first rows on the screen median %.3f ms "
+                "(its footer's totals, counted after the rows show, %.3f ms), apply a filter to its rows "
+                "median %.3f ms (totals %.3f ms), totals alone median %.3f ms, write one record median "
+                "%.3f ms, export %.0f rows/s (its peak memory %ld KiB over the memory in use before it)\n",
+                RecordCount, medianMs(opening), medianMs(openingFooter), medianMs(filtering),
+                medianMs(filteringFooter), medianMs(summing), medianMs(writing), RecordCount / exportSeconds,
+                peakGrowth);
     return 0;
 }

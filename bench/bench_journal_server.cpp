@@ -1,10 +1,12 @@
 // Median times of the journal on a PostgreSQL server, over its Unix socket: writing one record,
-// and the journal dialog's first rows with 1,000,000 records. Starts a private server for itself
+// and the journal dialog's first rows on the screen and its footer's totals with 1,000,000 records
+// (DialogTiming.h). Starts a private server for itself
 // (tests/postgres/pg-server.sh, as root) and stops it afterwards; says so and exits 0 where it
 // cannot start one.
 #include "journal/PgJournal.h"
 #include "window/JournalDialog.h"
 
+#include "DialogTiming.h"
 #include "FullSettings.h"
 
 #include <QApplication>
@@ -137,17 +139,15 @@ int measure(const QString &socket, int port)
 
     bench::SilentPrompter prompter;
     QList<qint64> opening;
+    QList<qint64> openingFooter;
     for (int i = 0; i < 21; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        JournalDialog dialog(journal, prompter, SystemClock(), {{}, folder.path(), {}, {}});
-        dialog.show();
-        QApplication::processEvents();
-        opening.append(timer.nsecsElapsed());
-        if (i == 0 && dialog.model()->rowCount() == 0) {
+        const bench::DialogTimes times = bench::TimeDialogOpening(journal, prompter, folder.path());
+        if (times.rowsNs < 0 || times.footerNs < 0) {
             std::fprintf(stderr, "the dialog shows no records\n");
             return 1;
         }
+        opening.append(times.rowsNs);
+        openingFooter.append(times.footerNs);
     }
     QList<qint64> firstPage;
     for (int i = 0; i < 21; ++i) {
@@ -169,9 +169,11 @@ int measure(const QString &socket, int port)
     std::printf(
         "bench_journal_server: one record written over the Unix socket: median %.2f ms (201 records)\n",
         medianMs(writing));
-    std::printf("bench_journal_server: %d records, the dialog open with its first rows: median %.1f ms; "
-                "the first 256 rows alone: median %.1f ms; the footer's totals alone: median %.1f ms\n",
-                RecordCount, medianMs(opening), medianMs(firstPage), medianMs(totalling));
+    std::printf("bench_journal_server: %d records, the dialog open with its first rows on the screen: median "
+                "%.1f ms (its footer's totals, counted after the rows show: %.1f ms); the first 256 rows "
+                "alone: median %.1f ms; the footer's totals alone: median %.1f ms\n",
+                RecordCount, medianMs(opening), medianMs(openingFooter), medianMs(firstPage),
+                medianMs(totalling));
     return 0;
 }
 

@@ -71,7 +71,8 @@ std::optional<qint64> AmountTextToFen(const QString &text)
 QString FenToText(qint64 fen)
 {
     const QString sign = fen < 0 ? QStringLiteral("-") : QString();
-    const qint64 magnitude = fen < 0 ? -fen : fen;
+    // Unsigned: the magnitude of the lowest qint64 has no qint64.
+    const quint64 magnitude = fen < 0 ? 0 - static_cast<quint64>(fen) : static_cast<quint64>(fen);
     return sign + QString::number(magnitude / 100) + u'.' +
            QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar(u'0'));
 }

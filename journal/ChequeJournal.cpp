@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,9 +19,13 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -804,6 +809,77 @@ bool ChequeJournal::setAsideDamaged(QString *error)
     QString why;
     const bool setAsideDone = setAside(&why);
     return finishOpen(setAsideDone, why, error);
+}
+
+int ChequeJournal::appendCsvPage(const JournalFilter &filter, qint64 beforeId, int limit, QByteArray &out,
+                                 qint64 *lastId, QString *error) const
+{
+    if (!m_open)
+        return 0;
+    // The connection's own SQLite handle, as Qt's driver gives it.
+    const QVariant handle = QSqlDatabase::database(m_connection, false).driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
+        !*static_cast<sqlite3 *const *>(handle.constData()))
+        return JournalStore::appendCsvPage(filter, beforeId, limit, out, lastId, error);
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+    const auto failed = [&] {
+        *error = QStringLiteral("读取打印记录时出错（%1）").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+        return -1;
+    };
+
+    QVariantList binds;
+    const QByteArray sql =
+        JournalPageSql(filter, SqlDialect::Sqlite, beforeId, limit, &binds, JournalCsvSelectColumns())
+            .toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &prepared, nullptr) !=
+        SQLITE_OK)
+        return failed();
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(prepared, sqlite3_finalize);
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant &value = binds[i];
+        const int bound =
+            value.typeId() == QMetaType::QString
+                ? sqlite3_bind_text16(prepared, i + 1, value.toString().utf16(),
+                                      static_cast<int>(value.toString().size() * 2), SQLITE_TRANSIENT)
+                : sqlite3_bind_int64(prepared, i + 1, value.toLongLong());
+        if (bound != SQLITE_OK)
+            return failed();
+    }
+
+    const int columns = static_cast<int>(JournalColumns().size());
+    QVarLengthArray<StoredValue, 48> row(columns);
+    int rows = 0;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            StoredValue &value = row[i];
+            switch (sqlite3_column_type(prepared, i)) {
+            case SQLITE_INTEGER:
+                value = {StoredValue::Integer, sqlite3_column_int64(prepared, i), {}};
+                break;
+            case SQLITE_TEXT: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(prepared, i));
+                value = {StoredValue::Text, 0, QByteArrayView(text, sqlite3_column_bytes(prepared, i))};
+                break;
+            }
+            default:
+                value = {};
+                break;
+            }
+        }
+        const qint64 id = sqlite3_column_int64(prepared, 0);
+        if (!AppendJournalCsvRow(out, row.data())) {
+            // Not as this program writes it: the row of the record as the journal reads it.
+            const std::optional<JournalRecord> record = this->record(id);
+            if (!record)
+                return failed();
+            out += JournalCsvRow(*record);
+        }
+        *lastId = id;
+        ++rows;
+    }
+    return step == SQLITE_DONE ? rows : failed();
 }
 
 bool ChequeJournal::setState(qint64 id, RecordState state, int jobId, const QString &words, QString *error)

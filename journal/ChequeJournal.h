@@ -78,6 +78,10 @@ public:
 
 protected:
     std::optional<QSqlQuery> query(const QString &sql, const QVariantList &binds = {}) const override;
+    // Reads the rows straight from SQLite, their text as the UTF-8 it keeps, without a record or a
+    // QString for each field (a row not as the journal writes it goes through its record).
+    int appendCsvPage(const JournalFilter &filter, qint64 beforeId, int limit, QByteArray &out,
+                      qint64 *lastId, QString *error) const override;
 
 private:
     bool openDatabase(QString *error);

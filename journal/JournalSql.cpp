@@ -103,7 +103,7 @@ QString JournalRecordsSql(const JournalFilter &filter, SqlDialect dialect, QVari
 }
 
 QString JournalPageSql(const JournalFilter &filter, SqlDialect dialect, qint64 beforeId, int limit,
-                       QVariantList *binds)
+                       QVariantList *binds, const QString &columns)
 {
     QString where = JournalWhereClause(filter, dialect, binds);
     if (beforeId > 0) {
@@ -111,8 +111,24 @@ QString JournalPageSql(const JournalFilter &filter, SqlDialect dialect, qint64 b
         binds->append(beforeId);
     }
     binds->append(limit);
-    return QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC LIMIT ?")
-        .arg(JournalSelectColumns(), where);
+    return QStringLiteral("SELECT %1 FROM cheques%2 ORDER BY id DESC LIMIT ?").arg(columns, where);
+}
+
+const QString &JournalCsvSelectColumns()
+{
+    static const QString names = [] {
+        QStringList names;
+        const QList<JournalColumnInfo> &columns = JournalColumns();
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            // The issue date's field reads the two columns after its own.
+            const bool shown = columns[i].csvHeader ||
+                               (i >= 1 && columns[i - 1].csvForm == CsvForm::IssueDate) ||
+                               (i >= 2 && columns[i - 2].csvForm == CsvForm::IssueDate);
+            names << (shown ? QString::fromLatin1(columns[i].sqlName) : QStringLiteral("NULL"));
+        }
+        return names.join(u',');
+    }();
+    return names;
 }
 
 QString JournalTotalsSql(const JournalFilter &filter, SqlDialect dialect, QVariantList *binds)

@@ -30,7 +30,10 @@ QString JournalWhereClause(const JournalFilter &filter, SqlDialect dialect, QVar
 // since a moment, newest first (SameIssueDate then picks the date).
 QString JournalRecordsSql(const JournalFilter &filter, SqlDialect dialect, QVariantList *binds);
 QString JournalPageSql(const JournalFilter &filter, SqlDialect dialect, qint64 beforeId, int limit,
-                       QVariantList *binds);
+                       QVariantList *binds, const QString &columns = JournalSelectColumns());
+// The columns of JournalSelectColumns() with NULL in place of those JournalCsv does not show: an
+// export's page reads only what it writes.
+const QString &JournalCsvSelectColumns();
 QString JournalTotalsSql(const JournalFilter &filter, SqlDialect dialect, QVariantList *binds);
 QString JournalRecentPrintSql(int bankIndex, const QString &payee, qint64 amountFen, const QDateTime &since,
                               QVariantList *binds);

@@ -290,6 +290,14 @@ public:
     using ExportProgress = std::function<bool(qint64 done, qint64 total)>;
     virtual bool exportCsv(const JournalFilter &filter, const QString &fileName, QString *error,
                            const ExportProgress &progress = {}) const;
+
+protected:
+    // The export's reading: appends the JournalCsv rows of at most `limit` records the filter
+    // takes, newest first, each older than record `beforeId` (0: from the newest on), to `out`, and
+    // returns how many they are, with the id of the last in *lastId; -1 when the journal could not
+    // be read (*error says why). The base writes the records of page() with JournalCsvRow.
+    virtual int appendCsvPage(const JournalFilter &filter, qint64 beforeId, int limit, QByteArray &out,
+                              qint64 *lastId, QString *error) const;
 };
 
 // The journal of the program folder `programFolder`, not opened yet, reading the time from `clock`:

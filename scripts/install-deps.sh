@@ -7,11 +7,12 @@ set -euo pipefail
 # fonts-arphic-uming: the Song face of the print and of rare characters on the screen;
 # fonts-arphic-gbsn00lp: the smaller Song face of the window's captions.
 # qt6-translations-l10n: Qt's own texts in Chinese (确定, 取消, the print preview's controls).
-# libqt6sql6-sqlite: Qt SQL's SQLite driver, for the journal of printed cheques.
+# libqt6sql6-sqlite: Qt SQL's SQLite driver, for the journal of printed cheques; libsqlite3-dev: the
+# library under it, whose rows the journal's export reads directly.
 # libqt6sql6-psql: Qt SQL's PostgreSQL driver, for the journal on an office's server.
 run_pkgs=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-arphic-uming
           fonts-arphic-gbsn00lp libcups2-dev cups-client qt6-translations-l10n
-          libqt6sql6-sqlite libqt6sql6-psql)
+          libqt6sql6-sqlite libsqlite3-dev libqt6sql6-psql)
 # desktop-file-utils, appstream, lintian: the package test validates what it installs;
 # binutils: its readelf shows the package test the executable's hardening.
 # acl: setfacl and getfacl for the tests of a shared settings file.

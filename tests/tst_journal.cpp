@@ -217,6 +217,8 @@ private Q_SLOTS:
     void exportKeepsFormulasAsText_data();
     void exportKeepsFormulasAsText();
     void exportRefusesALink();
+    void exportWritesEachRowAsItsRecord_data();
+    void exportWritesEachRowAsItsRecord();
     void journalNameNotAPlainFile_data();
     void journalNameNotAPlainFile();
     void setAsideNeverOntoATakenName();
@@ -859,6 +861,94 @@ void TestJournal::exportRefusesALink()
     QVERIFY2(error.contains(file) && error.contains(QStringLiteral("符号链接")), qPrintable(error));
     QCOMPARE(test::ReadFileBytes(target), QByteArray("echo mine\n"));
     QVERIFY(QFileInfo(file).isSymLink());
+}
+
+// The export reads the stored values straight from the file: whatever a row holds, even what no
+// version of the program writes, it gives the bytes of the row of the record read back.
+void TestJournal::exportWritesEachRowAsItsRecord_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value"); // SQL
+
+    QTest::newRow("as written") << "payee"
+                                << "payee";
+    QTest::newRow("formula") << "payee"
+                             << "'@SUM(1,2)'";
+    QTest::newRow("quotes and line ends") << "purpose"
+                                          << "'a\"b' || char(13, 10) || ' c '";
+    QTest::newRow("number and line end") << "offset_right"
+                                         << "'-12' || char(10)";
+    QTest::newRow("NUL in text") << "additional_info"
+                                 << "'a' || char(0) || 'b'";
+    QTest::newRow("beyond the BMP") << "payee"
+                                    << "char(131072) || '有限公司'";
+    QTest::newRow("not UTF-8") << "payee"
+                               << "CAST(x'41ff42' AS TEXT)";
+    QTest::newRow("blob") << "printer_name"
+                          << "x'4142'";
+    QTest::newRow("UTC with an offset") << "printed_utc"
+                                        << "'2026-12-05T09:00:00+08:00'";
+    QTest::newRow("UTC not a day") << "printed_utc"
+                                   << "'2026-02-30T09:00:00Z'";
+    QTest::newRow("UTC year 0") << "printed_utc"
+                                << "'0000-12-05T09:00:00Z'";
+    QTest::newRow("void time as text") << "voided_utc"
+                                       << "'gestern'";
+    QTest::newRow("negative amount") << "amount_fen"
+                                     << "-5";
+    QTest::newRow("smallest amount") << "amount_fen"
+                                     << "-9223372036854775808";
+    QTest::newRow("amount as text") << "amount_fen"
+                                    << "'12 Yuan'";
+    QTest::newRow("amount as real") << "amount_fen"
+                                    << "12.5";
+    QTest::newRow("job id beyond an int") << "job_id"
+                                          << "4294967297";
+    QTest::newRow("void flag beyond an int") << "voided"
+                                             << "4294967296";
+    QTest::newRow("unknown state") << "state"
+                                   << "'lost'";
+    QTest::newRow("capital form unknown") << "capital_form"
+                                          << "'odd'";
+    QTest::newRow("capital form none") << "capital_form"
+                                       << "''";
+    QTest::newRow("issue day with a comma") << "issue_day"
+                                            << "'5,6'";
+    QTest::newRow("issue year as a formula") << "issue_year"
+                                             << "'=2026'";
+    QTest::newRow("reprint of nothing") << "reprint_of"
+                                        << "-3";
+}
+
+void TestJournal::exportWritesEachRowAsItsRecord()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    const QString path = JournalFilePath(dir.path());
+    ChequeJournal journal(path);
+    for (int i = 0; i < 3; ++i) {
+        JournalRecord r =
+            SampleRecord(QStringLiteral("收款人%1").arg(i), 100 + i, QStringLiteral("2026-12-05 09:00:00"));
+        QVERIFY(journal.append(r, nullptr));
+    }
+    QVERIFY(journal.voidRecord(1, QStringLiteral("作废"), nullptr));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(QStringLiteral("UPDATE cheques SET %1 = %2 WHERE id = 2").arg(column, value)),
+                 qPrintable(q.lastError().text()));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+
+    const QString file = dir.filePath(QStringLiteral("all.csv"));
+    QString error;
+    QVERIFY2(journal.exportCsv({}, file, &error), qPrintable(error));
+    QCOMPARE(test::ReadFileBytes(file), JournalCsv(journal.records()));
 }
 
 void TestJournal::journalNameNotAPlainFile_data()

@@ -133,7 +133,9 @@ void TestJournalDialog::tableShowsNewestFirst()
     };
     QCOMPARE(colour(2).value<QBrush>().color(), QColor(Qt::gray));
     QVERIFY(!colour(1).isValid());
-    QCOMPARE(f.dialog->footer()->text(), QStringLiteral("已打印 4 张（不含作废），合计 ￥1350.51"));
+    // The footer's totals follow once the rows are on the screen.
+    QCOMPARE(f.dialog->footer()->text(), QStringLiteral("正在合计…"));
+    QTRY_COMPARE(f.dialog->footer()->text(), QStringLiteral("已打印 4 张（不含作废），合计 ￥1350.51"));
 }
 
 void TestJournalDialog::filterBoxes_data()
@@ -184,7 +186,7 @@ void TestJournalDialog::filterBoxes()
     f.child<QLineEdit>("JournalMaxAmount")->setText(maxAmount);
     f.child<QPushButton>("JournalSearch")->click();
     QCOMPARE(f.shownIds(), ids);
-    QCOMPARE(f.dialog->footer()->text(), footer);
+    QTRY_COMPARE(f.dialog->footer()->text(), footer);
 
     // Emptied boxes show everything again; Enter in a box applies the filter as the button does.
     f.child<QDateEdit>("JournalFrom")->setDate(f.child<QDateEdit>("JournalFrom")->minimumDate());
@@ -336,8 +338,9 @@ void TestJournalDialog::voidAsksForAReason()
     QCOMPARE(f.journal.record(4)->isVoid, voided);
     QCOMPARE(f.journal.record(4)->voidReason, voided ? answer : QString());
     QCOMPARE(f.cell(1, JournalColumn::Void), voided ? QStringLiteral("作废：") + answer : QString());
-    QCOMPARE(f.dialog->footer()->text(), voided ? QStringLiteral("已打印 3 张（不含作废），合计 ￥350.51")
-                                                : QStringLiteral("已打印 4 张（不含作废），合计 ￥1350.51"));
+    QTRY_COMPARE(f.dialog->footer()->text(), voided
+                                                 ? QStringLiteral("已打印 3 张（不含作废），合计 ￥350.51")
+                                                 : QStringLiteral("已打印 4 张（不含作废），合计 ￥1350.51"));
     QCOMPARE(f.dialog->selectedRecord()->id, 4);
 
     // A void record is not asked about again.
@@ -473,7 +476,7 @@ void TestJournalDialog::journalButtonOpensTheDialog()
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->model()->rowCount(), 0);
-    QCOMPARE(dialog->footer()->text(), QStringLiteral("已打印 0 张（不含作废），合计 ￥0.00"));
+    QTRY_COMPARE(dialog->footer()->text(), QStringLiteral("已打印 0 张（不含作废），合计 ￥0.00"));
     QVERIFY(QFile::exists(JournalFilePath(h.dir.path())));
     dialog->close();
     QTRY_VERIFY(!w.findChild<JournalDialog *>());
@@ -516,9 +519,9 @@ void TestJournalDialog::manyRowsArriveAPageAtATime()
     dialog.findChild<QLineEdit *>(QStringLiteral("JournalPayee"))->setText(QStringLiteral("甲"));
     dialog.applyFilter();
     QCOMPARE(shownIds(), ofJia);
-    QCOMPARE(dialog.footer()->text(), QStringLiteral("已打印 %1 张（不含作废），合计 ￥%2")
-                                          .arg(ofJia.size())
-                                          .arg(FenToText(Count / 2 * (Count / 2))));
+    QTRY_COMPARE(dialog.footer()->text(), QStringLiteral("已打印 %1 张（不含作废），合计 ￥%2")
+                                              .arg(ofJia.size())
+                                              .arg(FenToText(Count / 2 * (Count / 2))));
 
     // A row past the first page is voided and stays selected when the table is read again.
     const int row = JournalTableModel::PageSize + 3;

@@ -105,6 +105,9 @@ QDate dateOf(const QDateEdit *box)
 // The rows read at most to find a record again after a refresh.
 constexpr int SelectionSearchRows = 100000;
 
+// How long the footer's totals wait at most for the table to paint its rows.
+constexpr int TotalsAfterMilliseconds = 250;
+
 } // namespace
 
 std::pair<QDate, QDate> DatePresetRange(DatePreset preset, const QDate &today)
@@ -262,6 +265,14 @@ JournalDialog::JournalDialog(JournalStore &journal, Prompter &prompter, const Cl
     connect(m_table, &QTableView::doubleClicked, this, &JournalDialog::reprintSelected);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
+    // The footer's totals follow the table's rows: once the table has painted them, or a moment
+    // later when it does not paint (a dialog not shown).
+    m_totalsLater = new QTimer(this);
+    m_totalsLater->setSingleShot(true);
+    m_totalsLater->setInterval(TotalsAfterMilliseconds);
+    connect(m_totalsLater, &QTimer::timeout, this, &JournalDialog::showTotals);
+    m_table->viewport()->installEventFilter(this);
+
     applyFilter();
 
     m_table->hideColumn(static_cast<int>(JournalColumn::Id));
@@ -339,12 +350,33 @@ void JournalDialog::refresh()
     const qint64 selected = selectedId();
     m_stamp = m_journal.changeStamp();
     m_model->setFilter(m_filter);
-    QString footer = JournalFooterText(m_journal.totals(m_filter));
-    if (!m_problem.isEmpty())
-        footer += QStringLiteral("　") + m_problem;
-    m_footer->setText(footer);
+    m_totalsDue = true;
+    m_footer->setText(QStringLiteral("正在合计…") + footerProblem());
+    m_totalsLater->start();
     if (selected > 0)
         selectRecord(selected);
+}
+
+QString JournalDialog::footerProblem() const
+{
+    return m_problem.isEmpty() ? QString() : QStringLiteral("　") + m_problem;
+}
+
+void JournalDialog::showTotals()
+{
+    if (!m_totalsDue)
+        return;
+    m_totalsDue = false;
+    m_totalsLater->stop();
+    m_footer->setText(JournalFooterText(m_journal.totals(m_filter)) + footerProblem());
+}
+
+bool JournalDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // The rows are on the screen once this paint is done: the totals come right after it.
+    if (watched == m_table->viewport() && event->type() == QEvent::Paint && m_totalsDue)
+        QTimer::singleShot(0, this, &JournalDialog::showTotals);
+    return QDialog::eventFilter(watched, event);
 }
 
 bool JournalDialog::refreshIfChanged()

@@ -3,9 +3,9 @@
 // The journal dialog (打印记录): the cheque register, newest first, with filters by print date
 // (and the presets 今天, 本月, 上月, 本年), issue date, bank, payer account, cheque number, payee,
 // amount and state; a footer with the count and sum of the filtered cheques that printed
-// (已打印, not void); and the commands "导出" (CSV), "支票簿" (the book in use for an account),
-// "登记废票" (a spoiled leaf, recorded void without printing), "作废" (void with a reason) and
-// "重打" (hand the record back to the window, which asks first).
+// (已打印, not void), filled in once the table shows its rows; and the commands "导出" (CSV), "支票簿" (the
+// book in use for an account), "登记废票" (a spoiled leaf, recorded void without printing), "作废" (void with
+// a reason) and "重打" (hand the record back to the window, which asks first).
 //
 // The table reads the journal through a JournalTableModel, a page at a time as the view scrolls,
 // so a journal of many thousand cheques opens at once. About once a second the dialog asks the
@@ -99,12 +99,22 @@ public:
     void registerToPdf();
     void printRegister();
 
+    // Whether the footer still waits for its totals: they are counted once the table has shown
+    // its rows (a count over a large journal takes longer than its first page), "正在合计…" until
+    // then.
+    bool totalsPending() const { return m_totalsDue; }
+
     JournalTableModel *model() const { return m_model; }
     QTableView *table() const { return m_table; }
     QLabel *footer() const { return m_footer; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void refresh();
+    void showTotals();
+    QString footerProblem() const;
     qint64 selectedId() const;
 
     JournalStore &m_journal;
@@ -131,6 +141,8 @@ private:
     JournalTableModel *m_model;
     QLabel *m_footer;
     QTimer *m_poll;
+    QTimer *m_totalsLater; // the footer's totals when no paint of the table comes
+    bool m_totalsDue = false;
 };
 
 // The footer's text: "共 N 张（已打印，不含作废），合计 ￥X".
