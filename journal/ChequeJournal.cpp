@@ -211,11 +211,7 @@ void ChequeJournal::close()
 {
     if (!QSqlDatabase::contains(m_connection))
         return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connection);
+    CloseSqlConnection(m_connection);
     m_open = false;
     m_readOnly = false;
 }

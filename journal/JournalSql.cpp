@@ -2,6 +2,7 @@
 
 #include "journal/JournalColumns.h"
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace vozaroz {
@@ -19,6 +20,14 @@ JournalRecord JournalRecordFromQuery(const QSqlQuery &query)
     for (const JournalColumnInfo &column : JournalColumns())
         column.load(r, query.value(i++));
     return r;
+}
+
+void CloseSqlConnection(const QString &connection)
+{
+    if (!QSqlDatabase::contains(connection))
+        return;
+    QSqlDatabase::database(connection, false).close();
+    QSqlDatabase::removeDatabase(connection);
 }
 
 QString SqlPlaceholders(qsizetype count)

@@ -18,6 +18,9 @@ const QString &JournalSelectColumns();
 // A record from a row of "SELECT <JournalSelectColumns()>".
 JournalRecord JournalRecordFromQuery(const QSqlQuery &query);
 
+// Closes the named connection of Qt SQL, if there is one, and removes it.
+void CloseSqlConnection(const QString &connection);
+
 // "?,?,…" for `count` values.
 QString SqlPlaceholders(qsizetype count);
 

@@ -150,11 +150,7 @@ void PgJournal::close() const
 {
     if (!QSqlDatabase::contains(m_connection))
         return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connection);
+    CloseSqlConnection(m_connection);
     m_open = false;
 }
 
@@ -318,8 +314,7 @@ bool PgJournal::canRecord(QString *why)
         if (!answered)
             reason = serverWords(q.lastError());
     }
-    QSqlDatabase::database(probe, false).close();
-    QSqlDatabase::removeDatabase(probe);
+    CloseSqlConnection(probe);
     if (answered && open(&reason) && m_readOnly) {
         if (why)
             *why = m_readOnlyWhy;

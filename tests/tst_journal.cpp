@@ -637,14 +637,7 @@ void TestJournal::filtersAndTotals()
     ChequeJournal journal(JournalFilePath(dir.path()));
     QVERIFY(test::AppendFiveCheques(journal));
 
-    JournalFilter filter;
-    filter.from = from;
-    filter.to = to;
-    filter.payee = payee;
-    if (minFen >= 0)
-        filter.minFen = minFen;
-    if (maxFen >= 0)
-        filter.maxFen = maxFen;
+    const JournalFilter filter = test::DayPayeeAmountFilter(from, to, payee, minFen, maxFen);
     QCOMPARE(ids(journal.records(filter)), expected);
     QCOMPARE(journal.totals(filter), (JournalTotals{count, sumFen}));
 }

@@ -131,14 +131,7 @@ void TestJournalBackends::filtersAndTotals()
     QFETCH(qint64, sumFen);
     NEW_JOURNAL(journal);
     QVERIFY(test::AppendFiveCheques(*journal));
-    JournalFilter filter;
-    filter.from = from;
-    filter.to = to;
-    filter.payee = payee;
-    if (minFen >= 0)
-        filter.minFen = minFen;
-    if (maxFen >= 0)
-        filter.maxFen = maxFen;
+    const JournalFilter filter = test::DayPayeeAmountFilter(from, to, payee, minFen, maxFen);
     QList<qint64> found;
     for (const JournalRecord &r : journal->records(filter))
         found << r.id;

@@ -57,6 +57,20 @@ JournalFilter PayeeFilter(const QString &payee)
     return filter;
 }
 
+JournalFilter DayPayeeAmountFilter(const QDate &from, const QDate &to, const QString &payee, qint64 minFen,
+                                   qint64 maxFen)
+{
+    JournalFilter filter;
+    filter.from = from;
+    filter.to = to;
+    filter.payee = payee;
+    if (minFen >= 0)
+        filter.minFen = minFen;
+    if (maxFen >= 0)
+        filter.maxFen = maxFen;
+    return filter;
+}
+
 QString PragmaOf(const QString &path, const QString &name)
 {
     const QString connection = QStringLiteral("pragma-probe");

@@ -20,6 +20,11 @@ bool AppendFiveCheques(JournalStore &journal);
 // The filter that takes the records whose payee contains `payee`.
 JournalFilter PayeeFilter(const QString &payee);
 
+// The filter of the print days `from` to `to`, the payee containing `payee` and the amount from
+// `minFen` to `maxFen` (a negative bound leaves that end open), as a table of filter cases gives it.
+JournalFilter DayPayeeAmountFilter(const QDate &from, const QDate &to, const QString &payee, qint64 minFen,
+                                   qint64 maxFen);
+
 // One PRAGMA of a database file (e.g. "integrity_check"), read through a connection of its own.
 QString PragmaOf(const QString &path, const QString &name);
 
