@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QTableView>
 #include <QThread>
+#include <algorithm>
+#include <optional>
 
 namespace vozaroz::bench {
 
@@ -98,6 +100,36 @@ inline DialogTimes TimeDialogOpening(JournalStore &journal, Prompter &prompter, 
     if (dialog.model()->rowCount() == 0)
         times.rowsNs = -1;
     return times;
+}
+
+// The median of times in nanoseconds, in milliseconds.
+inline double MedianMs(QList<qint64> ns)
+{
+    std::sort(ns.begin(), ns.end());
+    return ns[ns.size() / 2] / 1e6;
+}
+
+struct DialogMedians
+{
+    double rowsMs = 0;
+    double footerMs = 0;
+};
+
+// Opens the journal dialog 21 times: the medians of its rows and its totals; nullopt when it shows
+// no rows.
+inline std::optional<DialogMedians> MedianDialogOpening(JournalStore &journal, Prompter &prompter,
+                                                        const QString &folder)
+{
+    QList<qint64> rows;
+    QList<qint64> footer;
+    for (int i = 0; i < 21; ++i) {
+        const DialogTimes times = TimeDialogOpening(journal, prompter, folder);
+        if (times.rowsNs < 0 || times.footerNs < 0)
+            return std::nullopt;
+        rows.append(times.rowsNs);
+        footer.append(times.footerNs);
+    }
+    return DialogMedians{MedianMs(rows), MedianMs(footer)};
 }
 
 // Applies the dialog's filter as its boxes stand and times it to the rows and the totals.

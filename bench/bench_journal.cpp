@@ -9,6 +9,7 @@
 
 #include "DialogTiming.h"
 #include "FullSettings.h"
+#include "SampleJournalRecord.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -51,32 +52,12 @@ void resetPeak()
         refs.write("5");
 }
 
-JournalRecord sampleRecord(int n)
-{
-    JournalRecord r;
-    r.setPrintedAt(QDateTime::currentDateTime());
-    r.bankIndex = n % BankCount();
-    r.bankName = BankNames().value(r.bankIndex);
-    r.chequeTypeName = ChequeTypeNames().value(0);
-    r.issueDate = {QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("5")};
-    r.issueDateCapital = QStringLiteral("贰零贰陆年壹拾贰月零伍日");
-    r.payee = QStringLiteral("北京收款人%1有限公司").arg(n % 997);
-    r.amountFen = 100 + n * 37 % 10000000;
-    r.amount = FenToText(r.amountFen);
-    r.capitalAmount = QStringLiteral("壹仟贰佰叁拾肆元伍角整");
-    r.purpose = QStringLiteral("货款");
-    r.printerName = QStringLiteral("办公室激光");
-    r.jobId = n;
-    r.programVersion = QStringLiteral("2009.12.50");
-    return r;
-}
-
 // Fills the journal up to RecordCount records in one transaction of a second connection: the
 // first record is written by the journal, the others are copies of it with their own payee,
 // amount and print day (up to 50 a day over five and a half years).
 bool fill(ChequeJournal &journal)
 {
-    JournalRecord first = sampleRecord(0);
+    JournalRecord first = bench::SampleJournalRecord(0);
     QString error;
     if (!journal.append(first, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -125,12 +106,6 @@ bool fill(ChequeJournal &journal)
     return ok;
 }
 
-double medianMs(QList<qint64> ns)
-{
-    std::sort(ns.begin(), ns.end());
-    return ns[ns.size() / 2] / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -144,16 +119,11 @@ int main(int argc, char *argv[])
         return 1;
     bench::SilentPrompter prompter;
 
-    QList<qint64> opening;
-    QList<qint64> openingFooter;
-    for (int i = 0; i < 21; ++i) {
-        const bench::DialogTimes times = bench::TimeDialogOpening(journal, prompter, dir.path());
-        if (times.rowsNs < 0 || times.footerNs < 0) {
-            std::fprintf(stderr, "the dialog shows no records\n");
-            return 1;
-        }
-        opening.append(times.rowsNs);
-        openingFooter.append(times.footerNs);
+    const std::optional<bench::DialogMedians> opening =
+        bench::MedianDialogOpening(journal, prompter, dir.path());
+    if (!opening) {
+        std::fprintf(stderr, "the dialog shows no records\n");
+        return 1;
     }
 
     QList<qint64> filtering;
@@ -222,7 +192,7 @@ int main(int argc, char *argv[])
 
     QList<qint64> writing;
     for (int i = 0; i < 101; ++i) {
-        JournalRecord r = sampleRecord(RecordCount + i);
+        JournalRecord r = bench::SampleJournalRecord(RecordCount + i);
         QString error;
         QElapsedTimer timer;
         timer.start();
@@ -237,8 +207,8 @@ int main(int argc, char *argv[])
                 "(its footer's totals, counted after the rows show, %.3f ms), apply a filter to its rows "
                 "median %.3f ms (totals %.3f ms), totals alone median %.3f ms, write one record median "
                 "%.3f ms, export %.0f rows/s (its peak memory %ld KiB over the memory in use before it)\n",
-                RecordCount, medianMs(opening), medianMs(openingFooter), medianMs(filtering),
-                medianMs(filteringFooter), medianMs(summing), medianMs(writing), RecordCount / exportSeconds,
-                peakGrowth);
+                RecordCount, opening->rowsMs, opening->footerMs, bench::MedianMs(filtering),
+                bench::MedianMs(filteringFooter), bench::MedianMs(summing), bench::MedianMs(writing),
+                RecordCount / exportSeconds, peakGrowth);
     return 0;
 }

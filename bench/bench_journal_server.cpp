@@ -8,6 +8,7 @@
 
 #include "DialogTiming.h"
 #include "FullSettings.h"
+#include "SampleJournalRecord.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,12 +27,6 @@ using namespace vozaroz;
 namespace {
 
 constexpr int RecordCount = 1000000;
-
-double medianMs(QList<qint64> ns)
-{
-    std::sort(ns.begin(), ns.end());
-    return ns[ns.size() / 2] / 1e6;
-}
 
 QString stateValue(const QByteArray &state, const QByteArray &key)
 {
@@ -66,26 +61,6 @@ bool runSql(const QString &socket, int port, const QString &database, const QStr
     return ok;
 }
 
-JournalRecord sampleRecord(int n)
-{
-    JournalRecord r;
-    r.setPrintedAt(QDateTime::currentDateTime());
-    r.bankIndex = 8;
-    r.bankName = QStringLiteral("招商银行");
-    r.chequeTypeName = QStringLiteral("转帐支票");
-    r.issueDate = {QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("5")};
-    r.issueDateCapital = QStringLiteral("贰零贰陆年壹拾贰月零伍日");
-    r.payee = QStringLiteral("北京收款人%1有限公司").arg(n % 997);
-    r.amountFen = 100 + n * 37 % 10000000;
-    r.amount = FenToText(r.amountFen);
-    r.capitalAmount = QStringLiteral("壹仟贰佰叁拾肆元伍角整");
-    r.purpose = QStringLiteral("货款");
-    r.printerName = QStringLiteral("办公室激光");
-    r.jobId = n;
-    r.programVersion = QStringLiteral("2009.12.50");
-    return r;
-}
-
 int measure(const QString &socket, int port)
 {
     const QString database = QStringLiteral("bench");
@@ -102,7 +77,7 @@ int measure(const QString &socket, int port)
 
     QList<qint64> writing;
     for (int i = 0; i < 201; ++i) {
-        JournalRecord r = sampleRecord(i);
+        JournalRecord r = bench::SampleJournalRecord(i);
         QElapsedTimer timer;
         timer.start();
         if (!journal.append(r, &error)) {
@@ -138,16 +113,11 @@ int measure(const QString &socket, int port)
                 filling.elapsed() / 1000.0);
 
     bench::SilentPrompter prompter;
-    QList<qint64> opening;
-    QList<qint64> openingFooter;
-    for (int i = 0; i < 21; ++i) {
-        const bench::DialogTimes times = bench::TimeDialogOpening(journal, prompter, folder.path());
-        if (times.rowsNs < 0 || times.footerNs < 0) {
-            std::fprintf(stderr, "the dialog shows no records\n");
-            return 1;
-        }
-        opening.append(times.rowsNs);
-        openingFooter.append(times.footerNs);
+    const std::optional<bench::DialogMedians> opening =
+        bench::MedianDialogOpening(journal, prompter, folder.path());
+    if (!opening) {
+        std::fprintf(stderr, "the dialog shows no records\n");
+        return 1;
     }
     QList<qint64> firstPage;
     for (int i = 0; i < 21; ++i) {
@@ -168,12 +138,12 @@ int measure(const QString &socket, int port)
     }
     std::printf(
         "bench_journal_server: one record written over the Unix socket: median %.2f ms (201 records)\n",
-        medianMs(writing));
+        bench::MedianMs(writing));
     std::printf("bench_journal_server: %d records, the dialog open with its first rows on the screen: median "
                 "%.1f ms (its footer's totals, counted after the rows show: %.1f ms); the first 256 rows "
                 "alone: median %.1f ms; the footer's totals alone: median %.1f ms\n",
-                RecordCount, medianMs(opening), medianMs(openingFooter), medianMs(firstPage),
-                medianMs(totalling));
+                RecordCount, opening->rowsMs, opening->footerMs, bench::MedianMs(firstPage),
+                bench::MedianMs(totalling));
     return 0;
 }
 
