@@ -424,6 +424,45 @@ QPrinterInfo printerToPrintOn(const QString &name, QString *error)
     return info;
 }
 
+// A new empty file in PrintFileFolder() for a job's pages; nullptr with *error when none can be made.
+std::shared_ptr<QTemporaryFile> newPrintFile(QString *error)
+{
+    auto file = std::make_shared<QTemporaryFile>(
+        QDir(PrintFileFolder()).filePath(QStringLiteral("vozaroz-XXXXXX.pdf")));
+    if (!file->open()) {
+        setError(error, QStringLiteral("无法创建打印用的临时文件：%1").arg(file->errorString()));
+        return nullptr;
+    }
+    file->close();
+    return file;
+}
+
+// A printer that writes the pages of the job `title` as PDF to `file`, on pages of `layout`.
+std::unique_ptr<QPrinter> printerWriting(const QTemporaryFile &file, const QString &title,
+                                         const QPageLayout &layout)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file.fileName());
+    printer->setCreator(QStringLiteral("vozaroz"));
+    printer->setDocName(title);
+    printer->setPageLayout(layout);
+    return printer;
+}
+
+// Hands the written file to the spooler queue `printer` as the job `title` on the paper of
+// `layout`; a file not written to its end is removed instead, and *error says why.
+bool sendPrintFile(const QString &printer, QTemporaryFile &file, const QPageLayout &layout,
+                   const QString &title, QString *error, int *job)
+{
+    if (const QString problem = writtenFileProblem(file.fileName()); !problem.isEmpty()) {
+        file.remove();
+        setError(error, problem);
+        return false;
+    }
+    return submitToSpooler(printer, file.fileName(), SpoolerMediaName(layout.pageSize()), title, error, job);
+}
+
 } // namespace
 
 bool QtPrinterService::printDocument(const PagedDocument &document, QString *error, int *job)
@@ -431,31 +470,15 @@ bool QtPrinterService::printDocument(const PagedDocument &document, QString *err
     const QString name = currentPrinterName();
     if (printerToPrintOn(name, error).isNull())
         return false;
-    QTemporaryFile file(QDir(PrintFileFolder()).filePath(QStringLiteral("vozaroz-XXXXXX.pdf")));
-    if (!file.open()) {
-        setError(error, QStringLiteral("无法创建打印用的临时文件：%1").arg(file.errorString()));
+    const std::shared_ptr<QTemporaryFile> file = newPrintFile(error);
+    if (!file)
         return false;
-    }
-    file.close();
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file.fileName());
-        printer.setCreator(QStringLiteral("vozaroz"));
-        printer.setDocName(document.title);
-        printer.setPageLayout(document.layout);
-        if (!document.paint(printer)) {
-            setError(error, QStringLiteral("%1没有画完，没有送到打印机。").arg(document.title));
-            return false;
-        }
-    }
-    if (const QString problem = writtenFileProblem(file.fileName()); !problem.isEmpty()) {
-        setError(error, problem);
+    if (!document.paint(*printerWriting(*file, document.title, document.layout))) {
+        setError(error, QStringLiteral("%1没有画完，没有送到打印机。").arg(document.title));
         return false;
     }
     int sent = 0;
-    if (!submitToSpooler(name, file.fileName(), SpoolerMediaName(document.layout.pageSize()), document.title,
-                         error, &sent))
+    if (!sendPrintFile(name, *file, document.layout, document.title, error, &sent))
         return false;
     if (job)
         *job = sent;
@@ -471,30 +494,13 @@ std::unique_ptr<PrintSurface> QtPrinterService::openSurface(QString *error)
 
     const QPageLayout page = jobPageLayout(info);
 
-    auto file = std::make_shared<QTemporaryFile>(
-        QDir(PrintFileFolder()).filePath(QStringLiteral("vozaroz-XXXXXX.pdf")));
-    if (!file->open()) {
-        setError(error, QStringLiteral("无法创建打印用的临时文件：%1").arg(file->errorString()));
+    const std::shared_ptr<QTemporaryFile> file = newPrintFile(error);
+    if (!file)
         return nullptr;
-    }
-    file->close();
-
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(file->fileName());
-    printer->setCreator(QStringLiteral("vozaroz"));
-    printer->setDocName(ChequeJobTitle());
-    printer->setPageLayout(page);
-
-    const QString media = SpoolerMediaName(page.pageSize());
+    auto printer = printerWriting(*file, ChequeJobTitle(), page);
     // The printer lives as long as the surface that calls this.
-    auto submit = [name, file, media, device = printer.get()](QString *why, int *job) {
-        if (const QString problem = writtenFileProblem(file->fileName()); !problem.isEmpty()) {
-            file->remove();
-            setError(why, problem);
-            return false;
-        }
-        return submitToSpooler(name, file->fileName(), media, device->docName(), why, job);
+    auto submit = [name, file, page, device = printer.get()](QString *why, int *job) {
+        return sendPrintFile(name, *file, page, device->docName(), why, job);
     };
     auto surface = SurfaceWithPrinter(std::move(printer), submit);
     surface->refuseOutsidePrintableArea(name);
